@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/Breakpoints.h"
+TEST (Breakpoints, DefaultIsValid) { EXPECT_TRUE (tesk::Breakpoints{}.valid()); }
