@@ -2,6 +2,7 @@
 
 #include "engine/Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -742,7 +743,7 @@ TEST (EnvelopeLoop, SwitchingTheLoopOnAndOffMidNote)
     EXPECT_EQ (envelope.stage, Envelope::stageSustain);
 }
 
-TEST (EnvelopeLoop, OutputStaysFiniteAndInRangeAcrossExtremeSettings)
+TEST (EnvelopeRange, OutputStaysFiniteAndWithinZeroToOneAtTheParameterExtremes)
 {
     struct Case
     {
