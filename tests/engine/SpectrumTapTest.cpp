@@ -65,7 +65,7 @@ MeterReading takeMeter (tesk::SpectrumTap& tap)
 }
 } // namespace
 
-TEST (SpectrumTapSwitch, InactiveOrChannelessPushChangesNothing)
+TEST (SpectrumTapSwitch, InactiveOrChannellessPushChangesNothing)
 {
     tesk::SpectrumTap tap;
     ASSERT_FALSE (tap.active.load());
@@ -81,9 +81,9 @@ TEST (SpectrumTapSwitch, InactiveOrChannelessPushChangesNothing)
     tap.active.exchange (true);
     tap.push (juce::AudioBuffer<float> (0, 256));
     EXPECT_EQ (tap.fifo.getNumReady(), 0);
-    const auto channeless = takeMeter (tap);
-    EXPECT_EQ (channeless.clipFlags, 0);
-    EXPECT_EQ (channeless.peakLeft, 0.0f);
+    const auto channelless = takeMeter (tap);
+    EXPECT_EQ (channelless.clipFlags, 0);
+    EXPECT_EQ (channelless.peakLeft, 0.0f);
 
     // Switching off keeps what was gathered for the meter's next refresh, and gathers nothing more.
     tap.push (makeBlock (2, 64, [] (int c, int) { return c == 0 ? 0.5f : 1.25f; }));
