@@ -96,15 +96,15 @@ std::shared_ptr<Bank> makeEmptyBank()
 
 float Bank::read (double phase, float position, float level, bool fast) const noexcept
 {
+    // A tiny negative phase rounds p up to exactly 1.0, which is the same point as 0.0 (and would index one
+    // past the row); a non-finite phase has no point at all and reads 0.0 too.
     double p = phase - std::floor (phase);
-    if (! (p >= 0.0 && p < 1.0)) // non-finite phase
+    if (! (p >= 0.0 && p < 1.0))
         p = 0.0;
     const double x = p * frameSize;
-    const int whole = (int) x;
-    const float t = (float) (x - whole);
-    // A tiny negative phase can round p up to exactly 1.0: index 1024 is the same point as index 0.
-    const int i0 = whole & (frameSize - 1);
+    const int i0 = (int) x;
     const int i1 = (i0 + 1) & (frameSize - 1);
+    const float t = (float) (x - i0);
 
     const int lastFrame = std::clamp (frames, 1, maxFrames) - 1;
     const float fp = (float) lastFrame * clampOrLow (position, 1.0f);

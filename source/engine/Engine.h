@@ -38,7 +38,12 @@ struct Engine
 
     Engine() noexcept;
 
-    /** One sample of a shaped wavetable oscillator (defined with the oscillator). */
+    /** One sample of a shaped wave: the bank read at `phase` + `phaseOffset` (cycles) after bend, asymmetry,
+        hard sync and phase distortion, at the band-limited level for `frequency` x sync ratio, then
+        wavefolded. The six shaping values are read from params[first] onwards (scan, bend, asymmetry,
+        sync, fold, distortion). `fast` skips steps whose amount is exactly neutral and the level
+        computation for notes at or below one table step per sample, without changing the sound. `cache`
+        may be null. Callable from any thread (the wave views draw with it); defined with the oscillator. */
     static float osc (const Bank& bank, double phase, const std::array<float, numParams>& params, int first,
                       double frequency, double sampleRate, float phaseOffset, bool fast,
                       OscillatorCache* cache) noexcept;

@@ -7,8 +7,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout TeskProcessor::layout()
     {
         const auto& spec = tesk::specs[(size_t) i];
         juce::NormalisableRange<float> range (spec.min, spec.max, tesk::discreteParam (i) ? 1.0f : 0.0f);
-        if (const float centre = tesk::skewCentreOf (i); centre > spec.min)
-            range.setSkewForCentre (centre);
+        if (const auto centre = tesk::skewCentreOf (i))
+            range.setSkewForCentre (*centre);
         result.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 },
                                                                  spec.name,
                                                                  range,

@@ -378,12 +378,12 @@ const std::array<Param, 80> modulationTargets {{
 }};
 // clang-format on
 
-float skewCentreOf (int param) noexcept
+std::optional<float> skewCentreOf (int param) noexcept
 {
     for (const auto& row : skewCentres)
         if (row.param == param)
             return row.centre;
-    return -1.0f;
+    return std::nullopt;
 }
 
 bool sourceParam (int param) noexcept

@@ -7,6 +7,7 @@
 // No JUCE include: the engine and the factory library depend on this file.
 
 #include <array>
+#include <optional>
 
 namespace tesk
 {
@@ -33,8 +34,8 @@ struct SkewCentre
 };
 extern const std::array<SkewCentre, 15> skewCentres;
 
-/** Returns the centre value of a skewed parameter, or a negative number for a linear one. */
-float skewCentreOf (int param) noexcept;
+/** The centre value of a skewed parameter; nothing for a linear one. */
+std::optional<float> skewCentreOf (int param) noexcept;
 
 /** True for parameters that take whole values only (interval 1 in the host's range). */
 bool discreteParam (int param) noexcept;
