@@ -32,17 +32,6 @@ Engine::ParameterValues defaultValues() noexcept
     return v;
 }
 
-void releaseEnvelope (Envelope& envelope, float releaseSeconds, double sampleRate) noexcept
-{
-    if (envelope.stage == 0 || envelope.stage == 4)
-        return;
-    if (envelope.looped)
-        envelope.level = envelope.output;
-    envelope.releaseLevel = envelope.level;
-    envelope.releaseOutput = envelope.output;
-    envelope.releaseStep = envelope.level / (float) ((double) releaseSeconds * sampleRate * 4.0);
-    envelope.stage = 4;
-}
 } // namespace
 
 Engine::Engine() noexcept
@@ -156,9 +145,10 @@ void Engine::syncMode() noexcept
 
 void Engine::releaseVoice (Voice& voice) noexcept
 {
-    releaseEnvelope (voice.ampEnvelope, values[releaseParam], sampleRate);
-    releaseEnvelope (voice.modEnvelope, values[modReleaseParam], sampleRate);
-    releaseEnvelope (voice.modEnvelope2, values[env2ReleaseParam], sampleRate);
+    const double rate4 = sampleRate * 4.0;
+    voice.ampEnvelope.release (values[releaseParam], rate4);
+    voice.modEnvelope.release (values[modReleaseParam], rate4);
+    voice.modEnvelope2.release (values[env2ReleaseParam], rate4);
 }
 
 void Engine::seedVoiceRandom (Voice& voice) noexcept
