@@ -52,7 +52,7 @@ inline StageOutputs runStage (double* s, double v, double g, double damping, dou
     return { lp, bp, hp };
 }
 
-// tan x by its series to the ninth power: accurate to well under a part per million up to the highest
+// tan x by its series to the ninth power: accurate to under a part per million up to the highest
 // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
 inline double tangentSeries (double x) noexcept
 {

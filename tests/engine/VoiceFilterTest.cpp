@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -415,7 +416,8 @@ TEST (VoiceFilterSettings, TypeChangeCrossfadesThroughBothResponses)
     EXPECT_LT (lowAfter, 0.05);
     EXPECT_GT (highAfter, 0.95);
 
-    // No step: right after the switch the output moves no faster than it did before it.
+    // No step: right after the switch the output moves about as fast as before it; a hard switch would jump
+    // by the difference of the two responses, around a quarter of the signal here.
     double fastestBefore = 0.0;
     for (size_t i = 1; i < before.size(); ++i)
         fastestBefore = std::max (fastestBefore, (double) std::abs (before[i] - before[i - 1]));
