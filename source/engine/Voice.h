@@ -71,6 +71,11 @@ struct Voice
     bool stepTied = false;
     uint64_t age = 0;
 
+    // Filter key-tracking factors last computed, and the pitch and amount they were computed for.
+    float keyTrackPitch[2] { 1e9f, 1e9f };
+    float keyTrackAmount[2] { 0.0f, 0.0f };
+    float keyTrackFactor[2] { 1.0f, 1.0f };
+
     /** Idle exactly while the amplitude envelope is in stage 0. */
     bool sounding() const noexcept { return ampEnvelope.stage != 0; }
 

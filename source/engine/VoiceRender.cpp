@@ -235,12 +235,24 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
         || voice.filters[2].wet > 0.0f)
     {
         const auto pitchNow = (float) voice.pitch;
-        auto keyFactor = [pitchNow] (float key) { return key != 0.0f ? std::exp2 ((pitchNow - 60.0f) * key / 12.0f) : 1.0f; };
+        // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
+        auto keyFactor = [&voice, pitchNow] (int filter, float key)
+        {
+            if (key == 0.0f)
+                return 1.0f;
+            if (pitchNow != voice.keyTrackPitch[filter] || key != voice.keyTrackAmount[filter])
+            {
+                voice.keyTrackPitch[filter] = pitchNow;
+                voice.keyTrackAmount[filter] = key;
+                voice.keyTrackFactor[filter] = std::exp2 ((pitchNow - 60.0f) * key / 12.0f);
+            }
+            return voice.keyTrackFactor[filter];
+        };
         const float coefficient = fastSmoothing * 0.25f;
 
-        const float y1 = voice.filters[0].tick (x, M[288], (int) M[289], M[290] * keyFactor (M[294]), M[291], M[292],
+        const float y1 = voice.filters[0].tick (x, M[288], (int) M[289], M[290] * keyFactor (0, M[294]), M[291], M[292],
                                                 M[293], rate4, coefficient);
-        const float cutoff2 = M[297] * keyFactor (M[301]);
+        const float cutoff2 = M[297] * keyFactor (1, M[301]);
         const float y2s = voice.filters[1].tick (y1, M[295], (int) M[296], cutoff2, M[298], M[299], M[300], rate4,
                                                  coefficient);
         const float y2p = voice.filters[2].tick (x, M[295], (int) M[296], cutoff2, M[298], M[299], M[300], rate4,

@@ -149,7 +149,7 @@ void busyPatch (Engine& engine)
     p[40] = 8;  p[41] = 18; p[42] = 0.2f;  // route 4: random smooth -> B level
     p[51] = 9;  p[52] = 0;  p[53] = 0.5f; p[331 + 4] = 1;  // route 5: mod wheel -> filter 1 cutoff
     p[54] = 6;  p[55] = 22; p[56] = 0.3f;  // route 6: LFO 3 -> LFO 2 rate
-    p[288] = 1; p[290] = 3000; p[291] = 0.5f; p[292] = 6;
+    p[288] = 1; p[290] = 3000; p[291] = 0.5f; p[292] = 6; p[294] = 0.7f;
     p[295] = 1; p[296] = 2; p[297] = 200; p[302] = 0.5f;
     p[105] = 1; p[145] = 1; p[147] = 0.5f;  // oscillator C modulates A
     p[89] = 8; p[176] = 0.3f;
