@@ -188,7 +188,8 @@ TEST (ModulationSources, SequencerSwingGatesTiesAndProbability)
         std::array<float, 4> chances;
         std::vector<StepObservation> expected; // two cycles of four steps
     };
-    // 120 bpm, 1/16 steps: 6000 samples per step; every gate 0.5.
+    // Lengths in samples at 120 bpm with 1/16 steps (6000 samples per step); played at 480 bpm, a quarter
+    // of that, to keep the render short. Every gate 0.5.
     const Case cases[] {
         { "plain", 0.0f, { 0, 0, 0, 0 }, { 1, 1, 1, 1 },
           { { 0, 6000, 0.3f, 3000 }, { 1, 6000, 0.6f, 3000 }, { 2, 6000, 0.9f, 3000 }, { 3, 6000, 0.1f, 3000 },
@@ -222,17 +223,18 @@ TEST (ModulationSources, SequencerSwingGatesTiesAndProbability)
         }
         engine->sequence = { 0.3f, 0.6f, 0.9f, 0.1f };
         engine->prepare (rate);
+        engine->tempo = 480.0;
 
-        const auto runs = observeSequencer (*engine, 6000 * 4 + 6000 * 4 / 2);
+        const auto runs = observeSequencer (*engine, (6000 * 4 + 6000 * 4 / 2) / 4);
         ASSERT_GE (runs.size(), c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i)
         {
             SCOPED_TRACE (i);
             EXPECT_EQ (runs[i].step, c.expected[i].step);
             if (i + 1 < runs.size())
-                EXPECT_NEAR (runs[i].lengthSamples, c.expected[i].lengthSamples, 1);
+                EXPECT_NEAR (runs[i].lengthSamples, c.expected[i].lengthSamples / 4, 1);
             EXPECT_FLOAT_EQ (runs[i].value, c.expected[i].value);
-            EXPECT_NEAR (runs[i].openSamples, c.expected[i].openSamples, 1);
+            EXPECT_NEAR (runs[i].openSamples, c.expected[i].openSamples / 4, 1);
         }
     }
 }
@@ -487,15 +489,16 @@ TEST (ModulationSources, RoutedLfoRateChangesOnlyTheFreeRate)
         engine->parameters[49] = 1.0f;
         engine->parameters[46] = c.clock;
         engine->prepare (rate);
+        const int samples = underSanitizer ? 12000 : 48000;
         double cycles = 0.0;
         float last = 0.0f;
-        renderProbing (*engine, 48000, { noteOnAt (0, 60) }, [&] (int)
+        renderProbing (*engine, samples, { noteOnAt (0, 60) }, [&] (int)
         {
             const float now = engine->sourcePositions[0];
             cycles += now >= last ? now - last : now + 1.0f - last;
             last = now;
         });
-        EXPECT_NEAR (cycles, c.expectedCycles, 0.01);
+        EXPECT_NEAR (cycles, c.expectedCycles * samples / 48000.0, 0.01);
     }
 }
 
