@@ -22,10 +22,10 @@ constexpr double reverbTailSeconds = 0.5;
     held inside the parameter's range. */
 float safeSetting (float raw, Param param) noexcept
 {
-    const auto& spec = specs[(size_t) param];
+    const auto& row = specs[(size_t) param];
     if (! std::isfinite (raw))
-        return spec.defaultValue;
-    return std::clamp (raw, spec.min, spec.max);
+        return row.defaultValue;
+    return std::clamp (raw, row.min, row.max);
 }
 
 /** A mode or clock read raw: truncated into 0..maxValue, a non-finite value taken as 0 (every mode and
@@ -35,6 +35,12 @@ int wholeSetting (float raw, int maxValue) noexcept
     if (! std::isfinite (raw))
         return 0;
     return (int) std::clamp (raw, 0.0f, (float) maxValue);
+}
+
+/** The mode a smoothed mode setting stands for. */
+int nearestMode (float smoothed) noexcept
+{
+    return wholeSetting (std::round (smoothed), 2);
 }
 
 bool switchedOn (float raw) noexcept
@@ -124,6 +130,8 @@ void GlobalFx::prepare (double newSampleRate, const std::array<float, numParams>
         line.allocate (lineSize (diffuserLineSeconds, sampleRate));
 
     clearRunningState();
+    distModeWeights[(size_t) wholeSetting (values[fxParam::distMode], 2)] = 1.0f;
+    modModeWeights[(size_t) wholeSetting (values[fxParam::modFxMode], 2)] = 1.0f;
 }
 
 void GlobalFx::reset() noexcept
@@ -140,7 +148,12 @@ void GlobalFx::reset() noexcept
     restartAll (reverbLines);
     restartAll (diffuserLines);
 
+    // The modes restart where the last processed sound left them, so the next one crossfades from them.
+    // The smoothed copy of a mode that rose stalls a little below the whole number (its last steps fall
+    // under half a float step), so it is rounded: the mode settings are whole numbers to begin with.
     clearRunningState();
+    distModeWeights[(size_t) nearestMode (values[fxParam::distMode])] = 1.0f;
+    modModeWeights[(size_t) nearestMode (values[fxParam::modFxMode])] = 1.0f;
 }
 
 void GlobalFx::clearRunningState() noexcept
@@ -162,10 +175,6 @@ void GlobalFx::clearRunningState() noexcept
     reverbSilence = 0;
     delayTail = false;
     reverbTail = false;
-
-    // The modes restart where the last processed settings left them, so a new sound crossfades from them.
-    distModeWeights[(size_t) wholeSetting (values[fxParam::distMode], 2)] = 1.0f;
-    modModeWeights[(size_t) wholeSetting (values[fxParam::modFxMode], 2)] = 1.0f;
 }
 
 std::array<float, 2> GlobalFx::process (std::array<float, 2> input,

@@ -11,6 +11,10 @@
 // Every continuous setting, on/off switch and mode choice moves with one 10 ms one-pole, so nothing clicks
 // when a sound changes. The delay and the reverb ring on after being switched off until their output has
 // stayed silent for a while. Until prepare() has sized the lines, process() passes its input through.
+//
+// The chain expects finite input. Its guards sit where a bad value could spread (every line write, so no
+// feedback path can be poisoned) and at the output; the distortion's and the phaser's own states take what
+// arrives, so a non-finite input while those run silences them until the next reset() or prepare().
 
 #include "engine/FxDelayLine.h"
 #include "processor/ParameterTable.h"

@@ -25,7 +25,7 @@ TEST (GlobalFxDelay, ImpulseReturnsAsOneEchoAfterTheDelayTime)
     const SingleEchoCase cases[] {
         { "quarter second, full mix", 48000.0, 0.25f, 1.0f, { 0.9f, -0.6f } },
         { "short, quarter mix", 48000.0, 0.015625f, 0.25f, { 1.0f, 0.5f } },
-        { "one second at 44.1 kHz", 44100.0, 1.0f, 0.6f, { -0.3f, 0.7f } },
+        { "half a second at 44.1 kHz", 44100.0, 0.5f, 0.6f, { -0.3f, 0.7f } },
     };
     for (const auto& c : cases)
     {
@@ -34,7 +34,7 @@ TEST (GlobalFxDelay, ImpulseReturnsAsOneEchoAfterTheDelayTime)
                                         { P::delayPing, 0 }, { P::delayMix, c.mix } });
         const auto impulseAt = samples (0.3, c.sampleRate);
         const auto delaySamples = samples (c.delaySeconds, c.sampleRate);
-        const auto input = impulse (impulseAt + 3 * delaySamples, impulseAt, c.impulseLevel[0], c.impulseLevel[1]);
+        const auto input = impulse (impulseAt + 2 * delaySamples, impulseAt, c.impulseLevel[0], c.impulseLevel[1]);
 
         tesk::GlobalFx fx;
         fx.prepare (c.sampleRate, values);

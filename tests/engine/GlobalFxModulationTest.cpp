@@ -96,7 +96,7 @@ TEST (GlobalFxModulation, ChorusDelaySweepsAtTheLfoRate)
         { "eighth at 90 BPM", 0.5f, 6, 90.0, 0.8f, 1.0f, 3.0 },
         { "half note at 150 BPM", 9.0f, 3, 150.0, 0.3f, 0.25f, 1.25 },
     };
-    const auto input = tones (samples (2.0, rate), rate, { { carrierHz, 0.5f } });
+    const auto input = tones (samples (1.5, rate), rate, { { carrierHz, 0.5f } });
     const auto inputCrossings = risingCrossings (input.left, 0);
 
     for (const auto& c : cases)

@@ -217,4 +217,43 @@ TEST (GlobalFxShaping, SwitchedOffEffectsFadeAndThenPassBitExact)
         EXPECT_LT ((double) (lastChanged - offAt) / rate, 0.162);
     }
 }
+
+struct ModeHistoryCase
+{
+    float prepared;
+    float played; // the mode of the sound playing when the reset comes
+};
+
+// After a reset the distortion fades in again in the mode the last sound played, whether that mode was
+// reached by rising or falling from the prepared one: from the first millisecond its contribution, divided
+// by the 10 ms fade, is already that mode's steady contribution.
+TEST (GlobalFxDistortion, ResetResumesTheModeLastPlayed)
+{
+    const ModeHistoryCase cases[] { { 0, 2 }, { 0, 1 }, { 1, 2 }, { 2, 1 }, { 2, 0 }, { 1, 1 } };
+    const std::function<double (double)> curves[] {
+        [] (double v) { return std::tanh (v); },
+        [] (double v) { return std::clamp (v, -1.0, 1.0); },
+        [] (double v) { return std::sin (v); },
+    };
+    static constexpr float x = 0.5f;
+    const auto gain = std::pow (10.0, 12.0 / 20.0);
+    const auto dist = [] (float mode)
+    { return settings ({ { P::distOn, 1 }, { P::distMode, mode }, { P::distDrive, 12 }, { P::distMix, 1 } }); };
+    const auto constant = [] (size_t length)
+    { return Stereo { std::vector<float> (length, x), std::vector<float> (length, x) }; };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("prepared in mode " + std::to_string (c.prepared) + ", played in mode " + std::to_string (c.played));
+        tesk::GlobalFx fx;
+        fx.prepare (rate, dist (c.prepared));
+        render (fx, constant (samples (0.2, rate)), dist (c.played));
+        fx.reset();
+        const auto out = render (fx, constant (samples (0.01, rate)), dist (c.played));
+
+        const auto steady = curves[(size_t) c.played] (gain * x) / std::sqrt (gain) - x;
+        for (size_t n : { size_t { 48 }, size_t { 96 }, size_t { 240 } })
+            EXPECT_NEAR ((out.left[n] - x) / onePoleShare (n), steady, 0.02 * std::abs (steady)) << "sample " << n;
+    }
+}
 } // namespace

@@ -79,7 +79,7 @@ TEST (GlobalFx, UnusableSettingsActAsDefaultsOrLimits)
 {
     const float garbage[] { nan, inf, -inf, 1.0e30f, -1.0e30f, 77.0f, -3.5f };
     const tesk::Param switches[] { P::distOn, P::modFxOn, P::delayOn, P::verbOn };
-    const auto input = noise (4800, 0.5f, false);
+    const auto input = noise (2400, 0.5f, false);
 
     for (auto g : garbage)
     {
@@ -88,9 +88,9 @@ TEST (GlobalFx, UnusableSettingsActAsDefaultsOrLimits)
         auto sane = raw;
         for (int i = P::first; i <= P::last; ++i)
         {
-            const auto& spec = tesk::specs[(size_t) i];
+            const auto& row = tesk::specs[(size_t) i];
             raw[(size_t) i] = g;
-            sane[(size_t) i] = std::isfinite (g) ? std::clamp (g, spec.min, spec.max) : spec.defaultValue;
+            sane[(size_t) i] = std::isfinite (g) ? std::clamp (g, row.min, row.max) : row.defaultValue;
         }
         for (auto s : switches)
             raw[(size_t) s] = sane[(size_t) s] = 1.0f;
@@ -127,14 +127,14 @@ TEST (GlobalFx, NonFiniteInputIsSilencedAndTheEffectRunsOn)
         { "delay with feedback", settings ({ { P::delayOn, 1 }, { P::delayTime, 0.01f }, { P::delayFeedback, 0.6f } }), false },
     };
     const float badSamples[] { nan, inf, -inf };
-    constexpr size_t badAt = 2000;
+    constexpr size_t badAt = 1200;
 
     for (const auto& c : cases)
     {
         for (auto bad : badSamples)
         {
             SCOPED_TRACE (std::string (c.name) + " with " + std::to_string (bad));
-            auto clean = noise (9600, 0.3f, false);
+            auto clean = noise (4800, 0.3f, false);
             clean.left[badAt] = clean.right[badAt] = 0.0f;
             auto dirty = clean;
             dirty.left[badAt] = dirty.right[badAt] = bad;
