@@ -204,5 +204,4 @@ TEST (GlobalFx, ResetForgetsThePreviousSound)
             ASSERT_EQ (after.at (n), (Frame { 0.0f, 0.0f })) << "sample " << n;
     }
 }
-
 } // namespace
