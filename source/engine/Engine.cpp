@@ -24,19 +24,12 @@ constexpr Param env2LoopParam = 285;
 bool switchedOn (float value) noexcept { return value > 0.5f; }
 int truncated (float value) noexcept { return (int) value; }
 
-Engine::ParameterValues defaultValues() noexcept
-{
-    Engine::ParameterValues v {};
-    for (size_t i = 0; i < v.size(); ++i)
-        v[i] = specs[i].defaultValue;
-    return v;
-}
 
 } // namespace
 
 Engine::Engine() noexcept
 {
-    values = defaultValues();
+    values = defaultParameterValues();
     parameters = values;
     displayValues = values;
     modulated = values;

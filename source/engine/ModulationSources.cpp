@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Curve.h"
 #include "engine/TempoDivisions.h"
 
 namespace tesk
@@ -122,8 +123,7 @@ float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept
     if (a.curve == Breakpoints::holdCurve)
         return a.y;
     float t = std::clamp ((x - a.x) / std::max (b.x - a.x, 1e-9f), 0.0f, 1.0f);
-    if (a.curve != 0.0f)
-        t = std::pow (t, std::exp2 (2.0f * a.curve));
+    t = bendProgress (t, a.curve);
     return a.y + (b.y - a.y) * t;
 }
 
