@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "library/FactoryLibrary.h"
+TEST (Smoke, Size) { EXPECT_EQ (tesk::factoryLibrary().size(), 442u); }
