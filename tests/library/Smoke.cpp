@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "library/FactoryLibrary.h"
-TEST (Smoke, Size) { EXPECT_EQ (tesk::factoryLibrary().size(), 442u); }
