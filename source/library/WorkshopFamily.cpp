@@ -73,7 +73,6 @@ constexpr std::array<float, slotsPerGroup> seqStepsBySlot { 8, 8, 7, 8, 12, 5 };
 constexpr std::array<float, slotsPerGroup> seqClockBySlot { 5, 7, 5, 6, 5, 5 };
 // clang-format on
 
-
 void setRoute (FactoryPatch& patch, int slot, float source, float destination, float depth)
 {
     const auto first = (size_t) slotParams[(size_t) slot - 1];

@@ -36,7 +36,7 @@ std::shared_ptr<Bank> workshopFrames (int row)
         {
             const double t = i / 1024.0 + offset;
             const auto u = (float) ((t - std::floor (t)) * 8.0);
-            const int a = std::min ((int) u, 7);
+            const int a = (int) u;
             const int b = (a + 1) % 8;
             const float w = u - (float) a;
             const float c = contour[(size_t) a] + (contour[(size_t) b] - contour[(size_t) a]) * w;

@@ -28,5 +28,8 @@ float peakOf (const float* cycle);
 
 /** Finished workshop table of row 0-95 and heavy bass table 200-203, each computed once. */
 const tesk::Bank& cachedWorkshopTable (int row);
+
+/** The workshop rows the table sweeps check: all 96 in optimised builds. */
+std::vector<int> sweptWorkshopRows();
 const tesk::Bank& cachedHeavyBassTable (int table);
 } // namespace librarytest

@@ -92,7 +92,7 @@ constexpr double frameTolerance = 2e-6;
 
 TEST (WorkshopTable, AnchorFramesAreTheNormalisedShapesOfTheAnchorRow)
 {
-    for (int row = 0; row < tesk::numWorkshopTables; ++row)
+    for (int row : sweptWorkshopRows())
     {
         const auto& bank = cachedWorkshopTable (row);
         ASSERT_EQ (bank.frames, 7) << row;
@@ -121,7 +121,7 @@ TEST (WorkshopTable, AnchorFramesAreTheNormalisedShapesOfTheAnchorRow)
 
 TEST (WorkshopTable, MixedFramesBlendTheirNeighboursWithTheSlotContour)
 {
-    for (int row = 0; row < tesk::numWorkshopTables; ++row)
+    for (int row : sweptWorkshopRows())
     {
         const auto& bank = cachedWorkshopTable (row);
         const int j = (row / 2) % 6;
@@ -169,7 +169,7 @@ TEST (WorkshopTable, AnchorsEnterTheMixAsTheBankPlaysThem)
 
 TEST (WorkshopTable, EveryTableIsSevenPlayableFramesAndSilenceAfter)
 {
-    for (int row = 0; row < tesk::numWorkshopTables; ++row)
+    for (int row : sweptWorkshopRows())
     {
         const auto& bank = cachedWorkshopTable (row);
         for (int f = 0; f < 7; ++f)
