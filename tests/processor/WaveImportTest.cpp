@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include <juce_audio_formats/juce_audio_formats.h>
