@@ -413,6 +413,7 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         }
     }
 
+    spectrumTap.push (buffer);
     publishDisplayValues();
     midi.clear();
     lastBlockSize.exchange (numSamples);

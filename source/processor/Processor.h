@@ -25,6 +25,7 @@
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
 #include "engine/MotionShape.h"
+#include "engine/SpectrumTap.h"
 #include "processor/ParameterTable.h"
 
 class TeskProcessor : public juce::AudioProcessor
@@ -106,7 +107,7 @@ public:
 
     //==================================================================================================
     juce::AudioProcessorValueTreeState parameters;
-
+    tesk::SpectrumTap spectrumTap;
     std::atomic<int32_t> presetGeneration { 0 };
     juce::MemoryBlock comparisonSlots[2];
     bool comparisonEdited[2] { false, false };
