@@ -1,4 +1,5 @@
 #include "engine/Envelope.h"
+#include "engine/Curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +8,6 @@ namespace tesk
 {
 namespace
 {
-// Bends a progress x in [0, 1] to x^(2^(2c)): c = 1 starts the change slowly (x^4), c = -1 starts it
-// fast (x^0.25). A curve of exactly 0 leaves x untouched, bit for bit, so straight settings cost no pow.
-inline float bend (float x, float curve) noexcept
-{
-    return curve != 0.0f ? std::pow (x, std::exp2 (2.0f * curve)) : x;
-}
-
 inline float releaseFraction (float level, float releaseLevel) noexcept
 {
     return std::clamp (level / releaseLevel, 0.0f, 1.0f);
@@ -46,13 +40,13 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
         if (t < (double) attack)
         {
             const auto x = (float) std::clamp (t / (double) attack, 0.0, 1.0);
-            shaped = bend (x, attackCurve);
+            shaped = bendProgress (x, attackCurve);
             newStage = stageAttack;
         }
         else
         {
             const auto x = (float) std::clamp (1.0 - (t - (double) attack) / (double) decay, 0.0, 1.0);
-            shaped = (1.0f - sustain) * bend (x, decayCurve) + sustain;
+            shaped = (1.0f - sustain) * bendProgress (x, decayCurve) + sustain;
             newStage = stageDecay;
         }
 
@@ -72,7 +66,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
 
         if (releaseLevel > 0.0f)
         {
-            output = releaseOutput * bend (releaseFraction (level, releaseLevel), releaseCurve);
+            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), releaseCurve);
             position = 4.0f - level / releaseLevel;
         }
         else
@@ -140,11 +134,11 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
         switch (stage)
         {
             case stageAttack:
-                output = bend (std::clamp (level, 0.0f, 1.0f), attackCurve);
+                output = bendProgress (std::clamp (level, 0.0f, 1.0f), attackCurve);
                 break;
 
             case stageDecay:
-                output = (1.0f - sustain) * bend (std::clamp ((level - sustain) / decayRange, 0.0f, 1.0f), decayCurve)
+                output = (1.0f - sustain) * bendProgress (std::clamp ((level - sustain) / decayRange, 0.0f, 1.0f), decayCurve)
                          + sustain;
                 break;
 
@@ -152,7 +146,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
                 // The curve shapes the fraction of the level left, scaled from the output at the
                 // moment of release, so a release never jumps whatever curve the earlier stage had.
                 output = releaseLevel > 0.0f
-                             ? releaseOutput * bend (releaseFraction (level, releaseLevel), releaseCurve)
+                             ? releaseOutput * bendProgress (releaseFraction (level, releaseLevel), releaseCurve)
                              : 0.0f;
                 break;
 

@@ -97,14 +97,6 @@ float onePoleCoefficient (double cutoffHz, double rate) noexcept
 }
 } // namespace
 
-std::array<float, numParams> GlobalFx::defaultValues()
-{
-    std::array<float, numParams> defaults {};
-    for (size_t i = 0; i < defaults.size(); ++i)
-        defaults[i] = specs[i].defaultValue;
-    return defaults;
-}
-
 void GlobalFx::prepare (double newSampleRate, const std::array<float, numParams>& parameterValues)
 {
     sampleRate = newSampleRate;

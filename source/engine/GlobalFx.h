@@ -29,7 +29,7 @@ struct GlobalFx
     double modPhase = 0.0;          // modulation-effect LFO, 0 <= phase < 1
     float smoothing = 0.001f;       // 1 - exp(-1 / (0.01 x sampleRate)): the 10 ms one-pole of every smoother
     float delaySeconds = 0.375f;    // echo time, smoothed once more on top of its parameter
-    std::array<float, numParams> values = defaultValues(); // smoothed copy; only the effect settings move
+    std::array<float, numParams> values = defaultParameterValues(); // smoothed copy; only the effect settings move
 
     std::array<FxDelayLine, 2> chorusLines;
     std::array<FxDelayLine, 2> flangerLines;
@@ -68,9 +68,6 @@ struct GlobalFx
     /** Forgets the running sound (line positions, filter states, weights, tails) without touching the line
         storage; the modes restart at those of the last processed sample. Never allocates. */
     void reset() noexcept;
-
-    /** Every parameter's default from the parameter table. */
-    static std::array<float, numParams> defaultValues();
 
 private:
     void smoothSettings (const std::array<float, numParams>& parameterValues) noexcept;

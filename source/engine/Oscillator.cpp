@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/Curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ float Engine::osc (const Bank& bank, double phase, const std::array<float, numPa
 
     if (! (fast && bend == 0.0f))
     {
-        const float exponent = std::exp2 (2.0f * bend);
+        const float exponent = curveExponent (bend);
         q = std::pow (q, (double) exponent);
     }
 

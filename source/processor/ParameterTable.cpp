@@ -447,6 +447,14 @@ Param routeTarget (const std::array<float, numParams>& values, int slot) noexcep
                         values[(size_t) slotFxDestination (slot)]);
 }
 
+std::array<float, numParams> defaultParameterValues() noexcept
+{
+    std::array<float, numParams> values {};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = specs[i].defaultValue;
+    return values;
+}
+
 Param paramIndex (const char* id) noexcept
 {
     if (id == nullptr)

@@ -68,6 +68,9 @@ Param routeTarget (float destination, float extDestination, float depthDestinati
 /** The same resolution, reading the four destination values of route slot 1-12 from a value array. */
 Param routeTarget (const std::array<float, numParams>& values, int slot) noexcept;
 
+/** Every parameter at its default, in index order. */
+std::array<float, numParams> defaultParameterValues() noexcept;
+
 /** Index of the parameter with this id, or -1. */
 Param paramIndex (const char* id) noexcept;
 } // namespace tesk

@@ -40,7 +40,7 @@ TEST (GlobalFx, ParameterIndicesMatchTheTable)
 TEST (GlobalFx, DefaultsPassEveryInputBitExactAndHoldTheSmoothers)
 {
     tesk::GlobalFx fx;
-    fx.prepare (48000.0, tesk::GlobalFx::defaultValues());
+    fx.prepare (48000.0, tesk::defaultParameterValues());
     const auto before = fx.values;
 
     // Settings that would move the smoothers if anything ran; every switch stays off.
@@ -49,7 +49,7 @@ TEST (GlobalFx, DefaultsPassEveryInputBitExactAndHoldTheSmoothers)
     {
         for (const auto& frame : unusualFrames)
         {
-            const auto out = fx.process (frame, repeat % 2 == 0 ? tesk::GlobalFx::defaultValues() : moved, 120.0);
+            const auto out = fx.process (frame, repeat % 2 == 0 ? tesk::defaultParameterValues() : moved, 120.0);
             ASSERT_TRUE (sameBits (out[0], frame[0]) && sameBits (out[1], frame[1]))
                 << "input " << frame[0] << ", " << frame[1];
         }
@@ -84,7 +84,7 @@ TEST (GlobalFx, UnusableSettingsActAsDefaultsOrLimits)
     for (auto g : garbage)
     {
         SCOPED_TRACE (g);
-        auto raw = tesk::GlobalFx::defaultValues();
+        auto raw = tesk::defaultParameterValues();
         auto sane = raw;
         for (int i = P::first; i <= P::last; ++i)
         {

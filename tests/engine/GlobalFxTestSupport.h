@@ -21,7 +21,7 @@ inline constexpr double twoPi = 6.283185307179586476925286766559;
 /** The table defaults with the given settings changed. */
 inline Values settings (std::initializer_list<std::pair<tesk::Param, float>> changes)
 {
-    auto values = tesk::GlobalFx::defaultValues();
+    auto values = tesk::defaultParameterValues();
     for (const auto& [param, value] : changes)
         values[(size_t) param] = value;
     return values;

@@ -11,7 +11,7 @@
 // the heap or a lock once prepare() has sized the lines.
 TEST (GlobalFxRealtime, ProcessAndResetNeverAllocateOrLock)
 {
-    auto values = tesk::GlobalFx::defaultValues();
+    auto values = tesk::defaultParameterValues();
     for (const char* id : { "distOn", "modFxOn", "delayOn", "verbOn" })
         values[(size_t) tesk::paramIndex (id)] = 1.0f;
 
