@@ -102,7 +102,10 @@ void TeskProcessor::prepareToPlay (double newSampleRate, int)
     activeVoices.exchange (0);
     lastBlockSize.exchange (0);
 
+    engine.configurePerformance (maxPolyphony.load(), pitchBendRange.load());
     takeSnapshot();
+    unison.prepare (engine, parameterSnapshot, rate);
+    globalFx.prepare (rate, parameterSnapshot);
 
     delayTailActive.exchange (false);
     reverbTailActive.exchange (false);
@@ -358,22 +361,39 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
 
+    // A block of no samples leaves the keyboard's events waiting in the keyboard state.
     if (numSamples > 0)
         mergeKeyboard (midi, numSamples);
 
     takeSnapshot();
 
-    // Paired with the publisher's exchange-then-check: these loads must not move above the increment.
-    const tesk::Bank* bankPointers[numBankSlots];
-    for (int slot = 0; slot < numBankSlots; ++slot)
-        bankPointers[slot] = audioBanks[slot].load();
-    juce::ignoreUnused (bankPointers);
+    const auto presetNow = (uint32_t) presetGeneration.load();
+    if (audioPresetGeneration != presetNow)
+    {
+        globalFx.reset();
+        audioPresetGeneration = presetNow;
+    }
+    const auto stateNow = stateGeneration.load();
+    if (audioStateGeneration != stateNow)
+    {
+        for (int k = 0; k <= tesk::Unison::numLayers; ++k)
+            unison.layer (engine, k).startDeclick();
+        audioStateGeneration = stateNow;
+    }
+
+    pickUpPublished();
+    readTransport();
+
+    engine.configurePerformance (maxPolyphony.load(), pitchBendRange.load());
+    unison.sync (engine, parameterSnapshot);
 
     if (panicRequested.exchange (false))
     {
         keyboardState.reset();
         midi.clear();
         heldEventCount = 0;
+        unison.panic (engine);
+        globalFx.reset();
     }
 
     if (numSamples == 0)
@@ -384,14 +404,14 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     {
         auto event = midi.cbegin();
         const auto end = midi.cend();
-        int held = heldEventCount;
+        const int held = heldEventCount;
         heldEventCount = 0;
+        for (int h = 0; h < held; ++h)
+            dispatch (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size, 0);
+
+        const int numChannels = buffer.getNumChannels();
         for (int i = 0; i < numSamples; ++i)
         {
-            for (int h = 0; h < held; ++h)
-                dispatch (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size, 0);
-            held = 0;
-
             // Nothing the host sent is lost: events at or past the last sample play there.
             const bool last = i == numSamples - 1;
             for (; event != end && (last || (*event).samplePosition <= i); ++event)
@@ -400,27 +420,76 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
                 dispatch (meta.data, meta.numBytes, i);
             }
 
-            const auto stereo = renderSample();
-            if (buffer.getNumChannels() == 1)
+            const auto stereo = globalFx.process (unison.sample (engine, *blockBankA, *blockBankB,
+                                                                 parameterSnapshot[tesk::Unison::spreadParam]),
+                                                  engine.displayValues,
+                                                  engine.tempo);
+            if (numChannels == 1)
             {
                 buffer.setSample (0, i, (stereo[0] + stereo[1]) * 0.5f);
             }
             else
             {
-                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int channel = 0; channel < numChannels; ++channel)
                     buffer.setSample (channel, i, stereo[(size_t) (channel & 1)]);
             }
         }
     }
 
+    delayTailActive.exchange (globalFx.delayTail);
+    reverbTailActive.exchange (globalFx.reverbTail);
     spectrumTap.push (buffer);
     publishDisplayValues();
     midi.clear();
+
+    int sounding = 0;
+    for (const auto& voice : engine.voices)
+        if (voice.ampEnvelope.stage != 0)
+            ++sounding;
+    activeVoices.exchange (sounding);
     lastBlockSize.exchange (numSamples);
     updateLoad (startTicks, numSamples);
 
     blockEpoch.fetch_add (1);
     blocksInProgress.fetch_sub (1);
+}
+
+void TeskProcessor::pickUpPublished() noexcept
+{
+    // One attempt per contour: a writer inside leaves last block's copy in place.
+    for (int k = 0; k < numContourSlots; ++k)
+        tryReadContour (k, engine.breakpoints[k]);
+
+    // Sequentially consistent loads after the sequentially consistent blocksInProgress increment: a
+    // publisher that then finds no block running can be sure this block reads its new pointers.
+    engine.sequence = *audioShapes[3].load();
+    for (int k = 0; k < 3; ++k)
+        engine.lfoShapes[k] = *audioShapes[k].load();
+    blockBankA = audioBanks[0].load();
+    blockBankB = audioBanks[1].load();
+    for (int k = 0; k < 4; ++k)
+        engine.extraBanks[k] = audioBanks[k + 2].load();
+}
+
+void TeskProcessor::readTransport() noexcept
+{
+    engine.tempo = 120.0;
+    engine.hasPosition = false;
+    engine.playing = false;
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return;
+    const auto position = head->getPosition();
+    if (! position.hasValue())
+        return;
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+        engine.tempo = std::clamp (*bpm, 1.0, 999.0);
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+    {
+        engine.ppqPosition = *ppq;
+        engine.hasPosition = true;
+    }
+    engine.playing = position->getIsPlaying();
 }
 
 void TeskProcessor::mergeKeyboard (juce::MidiBuffer& midi, int numSamples)
@@ -459,20 +528,30 @@ void TeskProcessor::dispatch (const uint8_t* data, int size, int samplePosition)
         return;
     const juce::MidiMessage message (data, size, (double) samplePosition);
     applyMidiController (message);
-}
-
-std::array<float, 2> TeskProcessor::renderSample() noexcept
-{
-    return { 0.0f, 0.0f };
+    // A learned controller may have changed any snapshot value, the layer count included.
+    unison.sync (engine, parameterSnapshot);
+    for (int k = 0; k < unison.count; ++k)
+        unison.layer (engine, k).midi (message);
 }
 
 void TeskProcessor::publishDisplayValues() noexcept
 {
+    for (size_t i = 0; i < std::size (motionPositions); ++i)
+        motionPositions[i].store (engine.sourcePositions[i], std::memory_order_relaxed);
+    sequencerStep.exchange (engine.sequencerStep);
+    shapeLevels[0].exchange (engine.lfo1Level);
+    envelopeLevels[0].exchange (engine.envelope1Level);
+    envelopeLevels[1].exchange (engine.envelope2Level);
+    shapeLevels[3].exchange (engine.sequenceLevel);
+    shapeLevels[1].exchange (engine.lfo2Level);
+    shapeLevels[2].exchange (engine.lfo3Level);
+    for (size_t p = 0; p < (size_t) tesk::numParams; ++p)
+        modulationOffsets[p].exchange (engine.displayValues[p] - engine.values[p]);
 }
 
 void TeskProcessor::updateLoad (int64_t startTicks, int numSamples) noexcept
 {
-    const double rate = sampleRate.load();
+    const double rate = engine.sampleRate;
     if (numSamples <= 0 || rate <= 0.0)
         return;
     const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);

@@ -24,8 +24,11 @@
 
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
+#include "engine/Engine.h"
+#include "engine/GlobalFx.h"
 #include "engine/MotionShape.h"
 #include "engine/SpectrumTap.h"
+#include "engine/Unison.h"
 #include "processor/ParameterTable.h"
 
 class TeskProcessor : public juce::AudioProcessor
@@ -107,6 +110,7 @@ public:
 
     //==================================================================================================
     juce::AudioProcessorValueTreeState parameters;
+    tesk::Engine engine;
     tesk::SpectrumTap spectrumTap;
     std::atomic<int32_t> presetGeneration { 0 };
     juce::MemoryBlock comparisonSlots[2];
@@ -133,6 +137,8 @@ public:
     std::atomic<int> activeVoices { 0 };
     std::atomic<int> lastBlockSize { 0 };
     std::atomic<bool> panicRequested { false };
+    tesk::Unison unison;
+    tesk::GlobalFx globalFx;
     std::atomic<bool> delayTailActive { false };
     std::atomic<bool> reverbTailActive { false };
     std::array<float, tesk::numParams> parameterSnapshot {};
@@ -167,10 +173,10 @@ private:
 
     void takeSnapshot() noexcept;
     void readTransport() noexcept;
+    void pickUpPublished() noexcept;
     void mergeKeyboard (juce::MidiBuffer& midi, int numSamples);
     void dispatch (const uint8_t* data, int size, int samplePosition);
     void holdEvents (const juce::MidiBuffer& midi) noexcept;
-    std::array<float, 2> renderSample() noexcept;
     void publishDisplayValues() noexcept;
     void updateLoad (int64_t startTicks, int numSamples) noexcept;
 
@@ -188,6 +194,8 @@ private:
     std::array<HeldEvent, heldEventCapacity> heldEvents {};
     int heldEventCount = 0;
     juce::MidiBuffer keyboardEvents;
+    const tesk::Bank* blockBankA = nullptr;
+    const tesk::Bank* blockBankB = nullptr;
 
     friend struct ProcessorInternals;
 
