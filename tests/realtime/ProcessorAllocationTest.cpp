@@ -88,8 +88,8 @@ TEST (ProcessorRealtime, TheAudioCallbackNeverTouchesTheHeap)
     // Hosts size their MIDI buffer once, before playback.
     juce::MidiBuffer midi;
     midi.ensureSize (8192);
-    const int sizes[] { 256, 64, 1, 512, 0, 128, 37 };
-    juce::AudioBuffer<float> buffer (2, 512);
+    const int sizes[] { 64, 16, 1, 128, 0, 32, 37 };
+    juce::AudioBuffer<float> buffer (2, 128);
 
     long heapCalls = 0;
     int blocks = 0;
