@@ -65,13 +65,15 @@ struct Rig
     tesk::Unison unison;
 };
 
-/** Amplitude of the component at exactly `hz`, from a Hann-windowed single-frequency transform. */
+/** Amplitude of the component at exactly `hz`, from a single-frequency transform under a 4-term
+    Blackman-Harris window: its side lobes (-92 dB) keep a neighbour more than 4 bins away out of the reading. */
 double amplitudeAt (const std::vector<float>& x, size_t from, size_t length, double hz)
 {
     double re = 0.0, im = 0.0, windowSum = 0.0;
     for (size_t i = 0; i < length; ++i)
     {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) length);
+        const double t = 2.0 * M_PI * (double) i / (double) length;
+        const double w = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2.0 * t) - 0.01168 * std::cos (3.0 * t);
         const double phase = 2.0 * M_PI * hz * (double) i / rate;
         re += w * x[from + i] * std::cos (phase);
         im -= w * x[from + i] * std::sin (phase);
@@ -103,8 +105,8 @@ TEST (Unison, SevenUndetunedUnspreadLayersSoundExactlyLikeOne)
     seven->play ({ 48, 55, 64 });
 
     std::vector<float> l1, r1, l7, r7;
-    one->render (9600, l1, r1);
-    seven->render (9600, l7, r7);
+    one->render (4800, l1, r1);
+    seven->render (4800, l7, r7);
     float peak = 0.0f, worst = 0.0f;
     for (size_t i = 0; i < l1.size(); ++i)
     {
@@ -126,48 +128,52 @@ TEST (Unison, TwoLayersPlayTheDetunedPairAndAverageIt)
     EXPECT_NEAR (rig->unison.engines[0].parameters[6], 0.12f, 1e-6f);
     EXPECT_TRUE (rig->main.unisonActive && rig->unison.engines[0].unisonActive);
 
-    const int note = 84;
+    // At 4186 Hz the pair lies 58 Hz apart: 8192 samples resolve it, and the written pitch between them
+    // is a dip.
+    const int note = 108;
+    constexpr size_t from = 2400, length = 8192;
     rig->play ({ note });
     std::vector<float> left, right;
-    rig->render (2400 + 32768, left, right);
+    rig->render ((int) (from + length), left, right);
     EXPECT_EQ (left, right) << "no spread: both channels carry the average";
 
-    // 0.68 s of sound resolves the pair 14.6 Hz apart; the written pitch between them is a dip.
     const double low = noteHz (note - 0.12), high = noteHz (note + 0.12), centre = noteHz (note);
-    const double atLow = amplitudeAt (left, 2400, 32768, low);
-    const double atHigh = amplitudeAt (left, 2400, 32768, high);
+    const double atLow = amplitudeAt (left, from, length, low);
+    const double atHigh = amplitudeAt (left, from, length, high);
     EXPECT_NEAR (atLow / atHigh, 1.0, 0.02);
     EXPECT_GT (atLow, 0.05);
-    for (double cents : { -30.0, -20.0, 20.0, 30.0 })
-        EXPECT_LT (amplitudeAt (left, 2400, 32768, centre * std::pow (2.0, cents / 1200.0)), atLow * 0.1) << cents;
-    // Each layer has the level of half the sound.
+    for (double cents : { -40.0, 0.0, 40.0 })
+        EXPECT_LT (amplitudeAt (left, from, length, centre * std::pow (2.0, cents / 1200.0)), atLow * 0.01) << cents;
+
+    // Each layer carries half the level of the same note played by one layer.
     auto single = std::make_unique<Rig>();
     single->prepare (0.0f, 12.0f, 0.0f);
     single->play ({ note });
     std::vector<float> l1, r1;
-    single->render (2400 + 32768, l1, r1);
-    EXPECT_NEAR (atLow / amplitudeAt (l1, 2400, 32768, centre), 0.5, 0.01);
+    single->render ((int) (from + length), l1, r1);
+    EXPECT_NEAR (atLow / amplitudeAt (l1, from, length, centre), 0.5, 0.01);
 }
 
 TEST (Unison, FullSpreadPansTheSevenLayersLinearly)
 {
-    // 50 cents of detune gives every layer its own frequency, so each layer's share of each channel can
-    // be read off the spectrum.
+    // 50 cents of detune gives every layer its own frequency (at 4186 Hz at least 32 Hz apart), so each
+    // layer's share of each channel can be read off the spectrum.
     auto rig = std::make_unique<Rig>();
     rig->prepare (2.0f, 50.0f, 1.0f);
-    const int note = 96;
+    const int note = 108;
+    constexpr size_t from = 2400, length = 8192;
     rig->play ({ note });
     std::vector<float> left, right;
-    rig->render (2400 + 32768, left, right);
+    rig->render ((int) (from + length), left, right);
 
     const double weightsLeft[7] { 2.0, 5.0 / 3.0, 4.0 / 3.0, 1.4, 2.0 / 3.0, 1.0 / 3.0, 0.0 };
-    const double centreLeft = amplitudeAt (left, 2400, 32768, noteHz (note));
+    const double centreLeft = amplitudeAt (left, from, length, noteHz (note));
     ASSERT_GT (centreLeft, 0.01);
     for (int k = 0; k < 7; ++k)
     {
         const double hz = noteHz (note + tesk::Unison::sevenOffsets[k] * 0.5);
-        const double l = amplitudeAt (left, 2400, 32768, hz);
-        const double r = amplitudeAt (right, 2400, 32768, hz);
+        const double l = amplitudeAt (left, from, length, hz);
+        const double r = amplitudeAt (right, from, length, hz);
         // Relative to the centre layer (1.4 on both sides); leakage keeps "zero" a little above zero.
         EXPECT_NEAR (l / centreLeft, weightsLeft[k] / 1.4, 0.01) << "layer " << k << " left";
         EXPECT_NEAR (r / centreLeft, weightsLeft[6 - k] / 1.4, 0.01) << "layer " << k << " right";

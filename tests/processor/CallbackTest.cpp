@@ -175,8 +175,8 @@ TEST_F (Callback, PublishesDeclickAndLoadsResetTheEffectsOnTheNextBlock)
         set ("unisonVoices", 2.0f);
         p->prepareToPlay (48000.0, 512);
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-        play (4800);
-        play (4800);
+        play (480);
+        play (480);
         const auto echoFill = p->globalFx.echoLines[0].filled;
         ASSERT_GT (echoFill, 0u);
 
@@ -185,7 +185,7 @@ TEST_F (Callback, PublishesDeclickAndLoadsResetTheEffectsOnTheNextBlock)
         {
             p->prepareToPlay (48000.0, 512);
             midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-            play (4800);
+            play (480);
         }
         const auto fillBefore = p->globalFx.echoLines[0].filled;
         play (0); // a block of no samples runs every step but the render
