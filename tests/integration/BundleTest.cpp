@@ -126,9 +126,9 @@ TEST_F (Bundle, HasOneProgramCalledCurrent)
     else
     {
         // This wrapper shows no program list for a single program: ask the processor itself.
-        TeskProcessor direct;
-        EXPECT_EQ (direct.getNumPrograms(), 1);
-        EXPECT_EQ (direct.getProgramName (0), "Current");
+        auto direct = std::make_unique<TeskProcessor>();
+        EXPECT_EQ (direct->getNumPrograms(), 1);
+        EXPECT_EQ (direct->getProgramName (0), "Current");
     }
 }
 
