@@ -54,12 +54,16 @@ TEST_F (Learn, ControllerBindsThePendingTargetAndMovesItAtOnce)
 
 TEST_F (Learn, OnlyControllersBelow120LearnOrMap)
 {
-    p->midiLearnTarget = 5;
-    for (int controller : { 120, 121, 123, 127 })
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 64), 0);
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    play (32);
+    ASSERT_EQ (p->engine.voices[0].ampEnvelope.stage, 1);
+
+    p->midiLearnTarget = 5;
+    for (int controller : { 121, 123, 127 })
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 64), 0);
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 0), 0);
     play (32);
+    EXPECT_EQ (p->engine.voices[0].ampEnvelope.stage, 4) << "all notes off still reaches the engines";
     EXPECT_EQ (p->midiLearnTarget.load(), 5) << "nothing above 119 ends a learn";
     EXPECT_EQ (p->lastLearnedParameter.load(), -1);
     for (int i = 0; i < tesk::numParams; ++i)
