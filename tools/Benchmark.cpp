@@ -1,6 +1,8 @@
-// Rendering cost of one voice engine at 48 kHz in blocks of 512 with flush-to-zero, as the audio callback
-// runs it: the default sound and a heavy patch, each with all eight voices sounding. The "realtime"
-// counter is the real-time factor: seconds of audio rendered per second of CPU time.
+// Rendering cost at 48 kHz in blocks of 512 with flush-to-zero. First one voice engine alone (the default
+// sound and a heavy patch, all eight voices sounding), then the whole audio callback through the unison
+// layers and the global effects in four scenarios: the default sound with unison off and with seven layers,
+// a heavy realistic patch, and the worst case the parameters allow. The "realtime" counter is the
+// real-time factor: seconds of audio rendered per second of CPU time, on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Engine.h"
+#include "processor/Processor.h"
 
 namespace
 {
@@ -76,9 +79,209 @@ void render (benchmark::State& state, bool heavy)
 
 void defaultSoundEightVoices (benchmark::State& state) { render (state, false); }
 void heavyPatchEightVoices (benchmark::State& state) { render (state, true); }
+
+//======================================================================================================
+// The whole callback
+
+void set (TeskProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void set (TeskProcessor& processor, tesk::Param index, float value)
+{
+    set (processor, tesk::specs[(size_t) index].id, value);
+}
+
+void route (TeskProcessor& processor, int slot, int source, int destination, float depth)
+{
+    const auto first = tesk::slotParams[(size_t) slot];
+    set (processor, first, (float) source);
+    set (processor, first + 1, (float) destination);
+    set (processor, first + 2, depth);
+}
+
+/** A and B shaped and interacting through phase modulation and FM, one driven filter, delay and reverb. */
+void heavyRealisticPatch (TeskProcessor& processor)
+{
+    for (int osc = 0; osc < 2; ++osc)
+    {
+        const auto first = tesk::oscillatorFirstParams[(size_t) osc];
+        set (processor, first + 0, 0.35f);
+        set (processor, first + 1, 0.25f);
+        set (processor, first + 4, 1.2f);
+        set (processor, first + 5, 0.15f);
+    }
+    set (processor, "bLevel", 0.6f);
+    set (processor, "pm", 0.4f);
+    set (processor, "fm", 1.5f);
+    set (processor, "filter1On", 1.0f);
+    set (processor, "filter1Type", 1.0f);
+    set (processor, "filter1Cutoff", 1800.0f);
+    set (processor, "filter1Res", 0.4f);
+    set (processor, "filter1Drive", 9.0f);
+    set (processor, "delayOn", 1.0f);
+    set (processor, "verbOn", 1.0f);
+    set (processor, "unisonVoices", 2.0f);
+    set (processor, "unisonSpread", 0.7f);
+    route (processor, 0, 1, 0, 0.2f);
+}
+
+std::shared_ptr<tesk::Bank> sixteenFrameBank (int seed)
+{
+    auto bank = tesk::makeEmptyBank();
+    bank->frames = tesk::Bank::maxFrames;
+    for (int f = 0; f < bank->frames; ++f)
+        for (int i = 0; i < tesk::Bank::frameSize; ++i)
+        {
+            const double x = (double) i / tesk::Bank::frameSize;
+            bank->samples[f][i] = (float) (std::sin (2.0 * juce::MathConstants<double>::pi * x * (1 + (f + seed) % 7))
+                                           * (1.0 - x) + 0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * x * 13));
+        }
+    bank->build (true);
+    return bank;
+}
+
+/** Everything on at once: six shaped oscillators on 16-frame banks, both filters at 24 dB with drive and key
+    tracking, curved and looping envelopes, three 65-point contours, the 32-step sequence, twelve live
+    routes, all four effects, seven layers. */
+void worstCasePatch (TeskProcessor& processor)
+{
+    for (int slot = 0; slot < TeskProcessor::numBankSlots; ++slot)
+        processor.publishBank (slot, sixteenFrameBank (slot));
+    for (int osc = 0; osc < 6; ++osc)
+    {
+        const auto first = tesk::oscillatorFirstParams[(size_t) osc];
+        const float shaping[6] { 0.45f, 0.3f, -0.25f, 2.5f, 1.5f, 0.2f };
+        for (int i = 0; i < 6; ++i)
+            set (processor, first + i, shaping[i]);
+    }
+    for (const char* id : { "cEnabled", "dEnabled", "eEnabled", "fEnabled" })
+        set (processor, id, 1.0f);
+    set (processor, "bLevel", 0.6f);
+    set (processor, "pm", 0.3f);
+    set (processor, "fm", 1.0f);
+    set (processor, "ring", 0.2f);
+    set (processor, "sub", 0.3f);
+    set (processor, "noise", 0.05f);
+
+    for (const char* prefix : { "filter1", "filter2" })
+    {
+        const juce::String p (prefix);
+        set (processor, (p + "On").toRawUTF8(), 1.0f);
+        set (processor, (p + "Type").toRawUTF8(), 1.0f);
+        set (processor, (p + "Cutoff").toRawUTF8(), 2500.0f);
+        set (processor, (p + "Res").toRawUTF8(), 0.5f);
+        set (processor, (p + "Drive").toRawUTF8(), 12.0f);
+        set (processor, (p + "Key").toRawUTF8(), 0.7f);
+    }
+    for (tesk::Param curve = 273; curve <= 281; ++curve)
+        set (processor, curve, (curve % 2) ? 0.6f : -0.4f);
+    set (processor, "env1Loop", 1.0f);
+    set (processor, "env2Loop", 1.0f);
+    set (processor, "seqSteps", 32.0f);
+
+    tesk::Breakpoints contour;
+    contour.enabled = true;
+    contour.count = tesk::Breakpoints::maxPoints;
+    for (int i = 0; i < contour.count; ++i)
+        contour.points[(size_t) i] = { (float) i / (float) (contour.count - 1), std::sin ((float) i * 0.7f), (i % 3 - 1) * 0.5f };
+    for (int lfo = 0; lfo < 3; ++lfo)
+        processor.publishBreakpoints (lfo, contour);
+    tesk::MotionShape sequence {};
+    for (size_t i = 0; i < sequence.size(); ++i)
+        sequence[i] = (float) ((i * 7) % 11) / 11.0f - 0.5f;
+    processor.publishShape (sequence, 3);
+
+    // Random / hold into A's scan, LFO 2 into LFO 1's rate, and ten more across the sources.
+    const int sources[12] { 7, 5, 1, 2, 6, 8, 13, 14, 9, 10, 11, 3 };
+    const int destinations[12] { 0, 21, 6, 1, 7, 2, 8, 3, 17, 4, 9, 12 };
+    for (int s = 0; s < 12; ++s)
+        route (processor, s, sources[s], destinations[s], 0.15f);
+
+    for (const char* id : { "distOn", "modFxOn", "delayOn", "verbOn" })
+        set (processor, id, 1.0f);
+    set (processor, "unisonVoices", 2.0f);
+    set (processor, "unisonSpread", 1.0f);
+}
+
+enum class Scenario
+{
+    defaultUnisonOff,
+    defaultUnisonSeven,
+    heavyRealistic,
+    worstCase
+};
+
+void callback (benchmark::State& state, Scenario scenario)
+{
+    auto processor = std::make_unique<TeskProcessor>();
+    if (scenario == Scenario::defaultUnisonSeven)
+        set (*processor, "unisonVoices", 2.0f);
+    if (scenario == Scenario::heavyRealistic)
+        heavyRealisticPatch (*processor);
+    const bool worst = scenario == Scenario::worstCase;
+    if (worst)
+        worstCasePatch (*processor);
+    processor->prepareToPlay (sampleRate, blockSize);
+    processor->assignMidi (tesk::paramIndex ("filter1Cutoff"), 74, 1);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    const int restrikeSamples = (int) (0.25 * sampleRate);
+    long long position = 0;
+    int chord = 0;
+
+    auto strike = [&] (int at) {
+        for (int v = 0; v < tesk::Engine::numVoices; ++v)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 5 * v + chord % 3, (juce::uint8) 100), at);
+        ++chord;
+    };
+    strike (0);
+
+    for (auto _ : state)
+    {
+        if (worst)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto sample = position + i;
+                if (sample % restrikeSamples == 0 && sample > 0)
+                {
+                    for (int v = 0; v < tesk::Engine::numVoices; ++v)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 5 * v + (chord - 1) % 3), i);
+                    strike (i);
+                }
+                if (sample % 16 == 0)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, (int) ((sample / 16) % 128)), i);
+            }
+            // The layer count toggles once a second, between seven layers and one.
+            if (position / (long long) sampleRate != (position + blockSize) / (long long) sampleRate)
+                set (*processor, "unisonVoices", ((position + blockSize) / (long long) sampleRate) % 2 ? 0.0f : 2.0f);
+        }
+        processor->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        midi.clear();
+        position += blockSize;
+    }
+    state.counters["realtime"] = benchmark::Counter ((double) blockSize / sampleRate,
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void callbackDefaultUnisonOff (benchmark::State& state) { callback (state, Scenario::defaultUnisonOff); }
+void callbackDefaultUnisonSeven (benchmark::State& state) { callback (state, Scenario::defaultUnisonSeven); }
+void callbackHeavyRealistic (benchmark::State& state) { callback (state, Scenario::heavyRealistic); }
+void callbackWorstCase (benchmark::State& state) { callback (state, Scenario::worstCase); }
 } // namespace
 
 BENCHMARK (defaultSoundEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 BENCHMARK (heavyPatchEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (callbackDefaultUnisonOff)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (callbackDefaultUnisonSeven)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (callbackHeavyRealistic)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (callbackWorstCase)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 
 BENCHMARK_MAIN();
