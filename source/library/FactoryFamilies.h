@@ -51,6 +51,10 @@ void refreshMotionVoices (FactoryList& library);
 /** Replaces designs in place and sets curated output gains. */
 void curateFactoryLibrary (FactoryList& library);
 
+/** The curated output gain of a factory index: its fixed gain when the index is listed, else `gainDb`
+    unchanged. Pure; any thread. */
+float curatedFactoryGain (int factoryIndex, float gainDb);
+
 /** The heavy bass family (factory 392-417). */
 void appendHeavyBass (FactoryList& library);
 

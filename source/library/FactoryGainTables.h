@@ -16,4 +16,23 @@ extern const std::array<float, numInitialPatches> initialGainTrimsDb;
 
 /** Output gain of each workshop sound, in family order (dB). */
 extern const std::array<float, numWorkshop> workshopGainsDb;
+
+/** Output gain of each expansion sound, in family order (dB). */
+extern const std::array<float, numExpansion> expansionGainsDb;
+
+/** Output gains the motion voices pass gives the interactions sounds and the motion recipes (factory
+    356-391, dB). */
+extern const std::array<float, numInteractions + numMotionRecipes> motionVoiceGainsDb;
+
+/** A fixed output gain that the curation pass gives one factory index. */
+struct CuratedGain
+{
+    int factoryIndex;
+    float gainDb;
+};
+
+inline constexpr int numCuratedGains = 196;
+
+/** The curated gains in ascending factory index order. */
+extern const std::array<CuratedGain, numCuratedGains> curatedGainsDb;
 } // namespace tesk

@@ -45,16 +45,17 @@ TEST (FactoryLibrary, IsBuiltOnceAndSharedWithEveryFamilyInPlace)
     std::thread ([&] { fromOtherThread = &tesk::factoryLibrary(); }).join();
     EXPECT_EQ (fromOtherThread, &library);
 
-    // The first entry of each family sits at its factory index.
+    // The first and last entries of each family sit at their factory indices (after curation).
     const std::pair<int, const char*> firsts[] {
-        { 6, "Round Foundation" }, { 65, "Fractured Bell" }, { 302, "MORPH - Velvet Teeth" },
+        { 6, "Round Foundation" }, { 65, "Fractured Bell" }, { 66, "SUB - Floor Pressure" }, { 85, "TOUCH - Pressure Beast" },
+        { 86, "LOW - Flint Tesk" }, { 301, "PAD - Sulfur Filament" }, { 302, "MORPH - Thumbscrew" },
         { 349, "TEXTURE - Spectral Shards" }, { 350, "UNISON - Twin Reese" }, { 355, "UNISON - Wide Seven" },
-        { 356, "TESK - Tidal Reese" }, { 367, "TESK - Phase Avalanche" }, { 392, "Load Bearing" },
-        { 417, "Slow Rupture" },
+        { 356, "TESK - Tidal Reese" }, { 367, "TESK - Loose Gears" }, { 368, "MOTION - Rubber Current" },
+        { 391, "MOTION - Folding Steps" }, { 392, "Load Bearing" }, { 417, "Slow Rupture" }, { 418, "Pressure Vessel" },
+        { 447, "Pressure Vent" },
     };
     for (const auto& [index, name] : firsts)
         EXPECT_STREQ (entry (index).name, name) << index;
-    EXPECT_NE (std::string (entry (447).name), "");
 }
 
 TEST (FactoryLibrary, PassesRunInTheirOrder)
@@ -71,7 +72,7 @@ TEST (FactoryLibrary, PassesRunInTheirOrder)
         { 21, "gain", -20.0f + 1.3101f, "initial trims apply after the copy" },
         { 50, "gain", -24.0f + 16.1261f, "initial trims apply after the copy" },
         { 65, "gain", -23.0f + 11.3441f, "initial trims apply after the copy" },
-        { 350, "gain", -12.4108f, "trims touch only the initial sixty" },
+        { 354, "gain", -14.2973f, "trims touch only the initial sixty, and curation does not list it" },
         { 392, "gain", -14.57002f, "heavy bass comes after the gain passes" },
         { 304, "gain", -12.2194195f, "the reset leaves the workshop untouched" },
         { 353, "unisonVoices", 2.0f, "the reset runs before the unison family" },
@@ -89,9 +90,11 @@ TEST (FactoryLibrary, PassesRunInTheirOrder)
     // The array of initial designs keeps its untrimmed gains.
     EXPECT_EQ (value (tesk::initialPatches()[0], "gain"), -20.0f);
 
-    // Families built before the upper parameters existed hold their defaults there after the reset.
+    // Families built before the upper parameters existed hold their defaults there after the reset (the
+    // designs curation puts in their place may use them).
+    const std::set<int> curated { 112, 119, 128, 145, 161, 167, 205, 215, 218, 225, 252 };
     for (int index = 86; index <= 301; ++index)
-        for (int p = 94; p < tesk::numParams; ++p)
+        for (int p = 94; p < tesk::numParams && ! curated.count (index); ++p)
             ASSERT_EQ (entry (index).values[(size_t) p], specs[(size_t) p].defaultValue) << index << " " << specs[(size_t) p].id;
     EXPECT_EQ (value (entry (86), "filter1Cutoff"), 1000.0f);
     EXPECT_EQ (value (entry (86), "unisonDetune"), 12.0f);
@@ -160,9 +163,13 @@ TEST (UnisonFamily, LayersDetuneAndSpreadFollowTheTable)
         { "UNISON - Slow Twin", 1, 6, 0, -12.3431f },   { "UNISON - Heavy Seven", 2, 32, 0, -6.2545f },
         { "UNISON - Wide Twin", 1, 12, 0.7f, -14.2973f }, { "UNISON - Wide Seven", 2, 21, 0.7f, -7.7845f },
     };
+    // The family as built; curation later gives five of the six their own gains.
+    tesk::FactoryList built;
+    tesk::appendUnison (built);
+    ASSERT_EQ (built.size(), 6u);
     for (int j = 0; j < 6; ++j)
     {
-        const auto& patch = entry (350 + j);
+        const auto& patch = built[(size_t) j];
         const auto& row = rows[j];
         EXPECT_STREQ (patch.name, row.name);
         EXPECT_STREQ (patch.description, "Detuned saws. Open Reese for 1/2/7 voices, Detune and optional Spread. Centre by default on the first four sounds.");
@@ -183,10 +190,14 @@ TEST (UnisonFamily, LayersDetuneAndSpreadFollowTheTable)
 
 TEST (InteractionsFamily, GroupsAndFormulasShapeEachSound)
 {
+    // The family as its builder makes it: later passes revise all of it and replace five sounds.
+    tesk::FactoryList built;
+    tesk::appendInteractions (built);
+    ASSERT_EQ (built.size(), 12u);
     for (int j = 0; j < 12; ++j)
     {
         const int g = j / 4, k = j % 4, m = j % 3;
-        const auto& p = entry (356 + j);
+        const auto& p = built[(size_t) j];
         SCOPED_TRACE (p.name);
         EXPECT_EQ (p.waveA, g == 0 ? 0 : k + 2);
         EXPECT_EQ (p.waveB, g == 2 ? 11 : 0);
@@ -211,7 +222,7 @@ TEST (InteractionsFamily, GroupsAndFormulasShapeEachSound)
         EXPECT_EQ (tesk::routeTarget (p.values, 2), tesk::paramIndex ("dFold"));
     }
 
-    const auto& glass = entry (364);
+    const auto& glass = built[8];
     EXPECT_STREQ (glass.name, "TESK - Glass To Saw");
     EXPECT_EQ (glass.waveA, 2);
     EXPECT_EQ (glass.waveB, 11);
@@ -221,7 +232,7 @@ TEST (InteractionsFamily, GroupsAndFormulasShapeEachSound)
     EXPECT_EQ (value (glass, "bExtraFM"), 0.0f);
     EXPECT_EQ (tesk::routeTarget (glass.values, 8), tesk::paramIndex ("fLevel"));
 
-    const auto& foundry = entry (363);
+    const auto& foundry = built[7];
     EXPECT_STREQ (foundry.name, "TESK - Alien Foundry");
     EXPECT_NEAR (value (foundry, "cSync"), 3.3f, sumTolerance);
     EXPECT_NEAR (value (foundry, "aExtraFM"), 1.45f, sumTolerance);

@@ -16,7 +16,18 @@ namespace
 {
 using tesk::FactoryPatch;
 
+/** The family as its builder makes it; curation later replaces four sounds and re-gains 22. */
 const FactoryPatch& workshop (int k)
+{
+    static const tesk::FactoryList built = [] {
+        tesk::FactoryList list;
+        tesk::appendWorkshop (list);
+        return list;
+    }();
+    return built.at ((size_t) k);
+}
+
+const FactoryPatch& inLibrary (int k)
 {
     return tesk::factoryLibrary().at ((size_t) (296 + k));
 }
@@ -342,11 +353,21 @@ TEST (WorkshopFamily, LaterPassesLeaveTheFamilyAsBuilt)
     for (int k = 0; k < 48; ++k)
     {
         const auto& built = fresh[(size_t) k];
-        const auto& inLibrary = workshop (k);
-        EXPECT_EQ (inLibrary.values, built.values) << built.name;
-        EXPECT_EQ (inLibrary.sequence, built.sequence) << built.name;
-        EXPECT_EQ (inLibrary.lfoShapes, built.lfoShapes) << built.name;
-        EXPECT_STREQ (inLibrary.category, tesk::factoryClassifications[(size_t) (302 + k)].category);
+        const auto& final = inLibrary (k);
+        const int index = 302 + k;
+        EXPECT_STREQ (final.category, tesk::factoryClassifications[(size_t) index].category);
+        if (index == 302 || index == 329 || index == 330 || index == 333)
+        {
+            EXPECT_STRNE (final.name, built.name) << "curation replaces " << index;
+            continue;
+        }
+        // Only the curated gain may differ from the sound as built.
+        const auto gain = (size_t) tesk::paramIndex ("gain");
+        auto expected = built.values;
+        expected[gain] = tesk::curatedFactoryGain (index, built.values[gain]);
+        EXPECT_EQ (final.values, expected) << built.name;
+        EXPECT_EQ (final.sequence, built.sequence) << built.name;
+        EXPECT_EQ (final.lfoShapes, built.lfoShapes) << built.name;
         for (int p = 93; p < tesk::numParams; ++p)
             EXPECT_EQ (built.values[(size_t) p], tesk::specs[(size_t) p].defaultValue) << built.name << " sets " << tesk::specs[(size_t) p].id;
     }
