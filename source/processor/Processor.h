@@ -97,6 +97,18 @@ public:
     std::shared_ptr<const MotionShape> currentShape (int slot) const;
 
     //==================================================================================================
+    // Whole sounds and waves (message thread)
+
+    /** Loads factory sound 0-447 (0-5 built in, the rest from the factory library): all parameters, banks,
+        drawings, sequence and contours, and the sound's identity in the state. Any other index changes
+        nothing at all; success shows only as a moved presetGeneration. */
+    void factory (int factoryIndex);
+
+    /** Cuts an audio file into 1-16 frames of frameSize samples and publishes them as oscillator slot 0-5's
+        bank. Returns the reason for a refusal, in which case nothing changed, or an empty text. */
+    juce::String importWave (int slot, const juce::File& file, int frameSize);
+
+    //==================================================================================================
     // MIDI learn (audio thread for applyMidiController, any thread for assignMidi)
 
     /** Learn and learned-controller handling for one message; ignores everything but controllers 0-119. */
