@@ -61,16 +61,16 @@ juce::String encodeBase64 (const void* data, size_t numBytes)
 
     std::string text = std::to_string (numBytes) + ".";
     text.reserve (text.size() + numChars);
-    for (size_t i = 0; i < numChars; ++i)
+
+    // Three bytes hold exactly four characters, lowest bits first; bits past the end read as 0.
+    for (size_t first = 0; first < numBytes; first += 3)
     {
-        int value = 0;
-        for (int bit = 0; bit < 6; ++bit)
-        {
-            const size_t b = i * 6 + (size_t) bit;
-            if (b / 8 < numBytes && (bytes[b / 8] >> (b % 8)) & 1)
-                value |= 1 << bit;
-        }
-        text += alphabet[value];
+        uint32_t group = 0;
+        for (size_t i = 0; i < 3 && first + i < numBytes; ++i)
+            group |= (uint32_t) bytes[first + i] << (8 * i);
+        const size_t bitsLeft = (numBytes - first) * 8;
+        for (size_t c = 0; c < 4 && c * 6 < bitsLeft; ++c)
+            text += alphabet[(group >> (6 * c)) & 63];
     }
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
@@ -91,9 +91,13 @@ bool decodeBase64 (const juce::String& text, size_t expectedBytes, std::vector<u
         const int value = decodeTable[(unsigned char) *p];
         if (value < 0)
             continue;
-        for (int bit = 0; bit < 6 && position < numBits; ++bit, ++position)
-            if ((value >> bit) & 1)
-                bytes[position / 8] |= (uint8_t) (1u << (position % 8));
+        // Six bits from `position` on, spread over at most two bytes; bits past the end are dropped.
+        const uint32_t shifted = (uint32_t) value << (position % 8);
+        const size_t byte = position / 8;
+        bytes[byte] |= (uint8_t) shifted;
+        if (byte + 1 < expectedBytes)
+            bytes[byte + 1] |= (uint8_t) (shifted >> 8);
+        position += 6;
     }
     out = std::move (bytes);
     return true;

@@ -108,6 +108,11 @@ public:
         if (carriedContentBytes (tree) + regeneratedBytesBound() > (size_t) maxStateBytes)
             return "too much content to save again";
 
+        // Built only once the whole block is known good: a refused block costs no transforms.
+        for (size_t k = 0; k < unbuilt.size(); ++k)
+            if (unbuilt[k])
+                state.banks[k]->build (false);
+
         state.tree = tree;
         return nullptr;
     }
@@ -188,8 +193,8 @@ private:
                         return "bank sample value";
                     bank->samples[f][s] = v;
                 }
-            bank->build (false);
             state.banks[(size_t) *index] = std::move (bank);
+            unbuilt[(size_t) *index] = true;
         }
 
         if (state.banks[0] == nullptr || state.banks[1] == nullptr)
@@ -308,6 +313,7 @@ private:
     juce::ValueTree tree;
     int formatVersion = 0;
     std::array<bool, numParams> seenParameter {};
+    std::array<bool, numStateBanks> unbuilt {};
 };
 } // namespace
 

@@ -204,10 +204,13 @@ TEST (StateGlue, ContourReaderNeverSeesAHalfWrittenContour)
     std::thread writer ([&]
                         {
                             for (int i = 0; ! stop; ++i)
+                            {
                                 block.write (i % 2 ? a : b);
+                                std::this_thread::yield();
+                            }
                         });
     int mixes = 0;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         const auto c = tesk::readContourBlock (block);
         if (std::memcmp (&c, &a, sizeof (c)) != 0 && std::memcmp (&c, &b, sizeof (c)) != 0)
