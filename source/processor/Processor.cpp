@@ -159,8 +159,21 @@ void TeskProcessor::setCurrentProgram (int) {}
 const juce::String TeskProcessor::getProgramName (int) { return "Current"; }
 void TeskProcessor::changeProgramName (int, const juce::String&) {}
 
-void TeskProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TeskProcessor::setStateInformation (const void*, int) {}
+void TeskProcessor::getStateInformation (juce::MemoryBlock& destData) { tesk::writeProcessorState (*this, destData); }
+void TeskProcessor::setStateInformation (const void* data, int sizeInBytes) { restoreState (data, sizeInBytes, true); }
+
+void TeskProcessor::getPresetInformation (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+    tesk::reduceToPresetInformation (destData);
+}
+
+void TeskProcessor::setPresetInformation (const void* data, int sizeInBytes) { restoreState (data, sizeInBytes, false); }
+
+void TeskProcessor::restoreState (const void* data, int sizeInBytes, bool fullState)
+{
+    tesk::restoreProcessorState (*this, data, sizeInBytes, fullState);
+}
 
 juce::String TeskProcessor::systemInfo() const
 {

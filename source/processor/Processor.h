@@ -30,6 +30,8 @@
 #include "engine/SpectrumTap.h"
 #include "engine/Unison.h"
 #include "processor/ParameterTable.h"
+#include "processor/RoutingTools.h"
+#include "processor/StateGlue.h"
 
 class TeskProcessor : public juce::AudioProcessor
 {
@@ -97,6 +99,35 @@ public:
     std::shared_ptr<const MotionShape> currentShape (int slot) const;
 
     //==================================================================================================
+    // Preset information and routing (message thread)
+
+    /** The sound without the per-instance settings and the MIDI map: what presets and A/B slots hold. */
+    void getPresetInformation (juce::MemoryBlock& destData);
+    /** Installs a whole preset-information block, keeping the per-instance settings; a refused block
+        changes nothing (presetGeneration does not move). */
+    void setPresetInformation (const void* data, int sizeInBytes);
+    void restoreState (const void* data, int sizeInBytes, bool fullState);
+
+    using RoutingSnapshot = tesk::RoutingSnapshot;
+    using RoutingChange = tesk::RoutingChange;
+    RoutingSnapshot routingSnapshot() const { return routing.snapshot(); }
+    bool routingHistoryCurrent() { return routing.historyCurrent(); }
+    void beginRoutingEdit (int parameter) { routing.beginEdit (parameter); }
+    void endRoutingEdit() { routing.endEdit(); }
+    bool canUndoRouting() { return routing.canUndo(); }
+    bool canRedoRouting() { return routing.canRedo(); }
+    bool undoRouting() { return routing.undo(); }
+    bool redoRouting() { return routing.redo(); }
+    void writeRoutingValue (int parameter, float value) { routing.writeValue (parameter, value); }
+    void editRoutingParameter (int parameter, float value) { routing.editParameter (parameter, value); }
+    void restoreRouting (const RoutingSnapshot& target) { routing.restore (target); }
+    bool routeMatches (int slot, int source, int target, int generation) const { return routing.routeMatches (slot, source, target, generation); }
+    int connectModulation (int source, int target) { return routing.connect (source, target); }
+    bool disconnectModulation (int slot, int source, int target, int generation) { return routing.disconnect (slot, source, target, generation); }
+    bool setRouteMuted (int slot, bool muted, int source, int target, int generation) { return routing.setMuted (slot, muted, source, target, generation); }
+    bool setRouteAmount (int slot, float amount, int source, int target, int generation) { return routing.setAmount (slot, amount, source, target, generation); }
+
+    //==================================================================================================
     // Whole sounds and waves (message thread)
 
     /** Loads factory sound 0-447 (0-5 built in, the rest from the factory library): all parameters, banks,
@@ -140,6 +171,8 @@ public:
     std::atomic<float> envelopeLevels[2] {};
     std::array<std::atomic<float>, tesk::numParams> modulationOffsets {};
     std::atomic<uint32_t> stateGeneration { 0 };
+    tesk::ParameterTreeRouting routingAccess { parameters, stateGeneration }; // after parameters and stateGeneration
+    tesk::RoutingTools routing { routingAccess };
     std::atomic<int> lastLearnedParameter { -1 };
     std::atomic<int> uiScale { 100 };
     std::atomic<int> maxPolyphony { 8 };
