@@ -3,6 +3,7 @@
 #include "library/FactoryLibrary.h"
 #include "processor/FactorySound.h"
 #include "processor/PresetLfo.h"
+#include "processor/StateReader.h"
 #include "processor/Processor.h"
 
 #include <cmath>
@@ -165,8 +166,9 @@ TEST_F (FactoryLoad, AFactorySoundReplacesAUserPresetsIdentity)
     EXPECT_EQ ((int) p->parameters.state.getProperty ("factoryIndex"), 3);
 }
 
-// Every factory sound loads and plays: finite and audible through the whole callback.
-TEST_F (FactoryLoad, EverySoundLoadsAndRendersFiniteAudibleSound)
+// Every factory sound loads, saves a state its own reader accepts, and plays finite, audible sound
+// through the whole callback.
+TEST_F (FactoryLoad, EverySoundLoadsSavesAndRendersFiniteAudibleSound)
 {
 #if defined(__SANITIZE_ADDRESS__)
     const int step = 37; // a spread of sounds; the sanitizer build is an order of magnitude slower
@@ -176,6 +178,12 @@ TEST_F (FactoryLoad, EverySoundLoadsAndRendersFiniteAudibleSound)
     for (int index = 0; index < 448; index += step)
     {
         p->factory (index);
+        juce::MemoryBlock saved;
+        p->getStateInformation (saved);
+        EXPECT_LE (saved.getSize(), 2097152u) << index;
+        const auto reading = tesk::readState (saved.getData(), (int) saved.getSize());
+        EXPECT_TRUE (reading.state.has_value()) << index << ": " << (reading.refusal ? reading.refusal : "");
+
         const float peak = renderPeak (4096);
         EXPECT_TRUE (std::isfinite (peak)) << index;
         EXPECT_GT (peak, 1e-3f) << index << " " << tesk::factoryLibrary()[(size_t) std::max (0, index - 6)].name;
