@@ -20,4 +20,3 @@ mv "$target.tmp" "$target"
 echo "Installed $target"
 
 build/release/tools/vintrel-host "$target" build/release/vintrel-phrase.wav
-echo "Wrote the phrase to build/release/vintrel-phrase.wav"
