@@ -11,19 +11,6 @@
 
 namespace librarytest
 {
-std::vector<std::complex<double>> spectrumOf (const float* cycle)
-{
-    juce::dsp::FFT fft (10);
-    std::vector<juce::dsp::Complex<float>> in (1024), out (1024);
-    for (size_t i = 0; i < 1024; ++i)
-        in[i] = { cycle[i], 0.0f };
-    fft.perform (in.data(), out.data(), false);
-    std::vector<std::complex<double>> result (513);
-    for (size_t h = 0; h <= 512; ++h)
-        result[h] = std::complex<double> (out[h].real(), out[h].imag()) / 512.0;
-    return result;
-}
-
 std::array<double, 1024> normalised (const std::array<double, 1024>& frame)
 {
     double mean = 0.0;
@@ -40,14 +27,6 @@ std::array<double, 1024> normalised (const std::array<double, 1024>& frame)
         for (auto& v : result)
             v /= peak;
     return result;
-}
-
-float peakOf (const float* cycle)
-{
-    float peak = 0.0f;
-    for (int i = 0; i < 1024; ++i)
-        peak = std::max (peak, std::abs (cycle[i]));
-    return peak;
 }
 
 const tesk::Bank& cachedWorkshopTable (int row)

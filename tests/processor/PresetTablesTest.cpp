@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/CycleAnalysis.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -23,26 +25,8 @@ using Spectrum = std::vector<std::complex<double>>;
 constexpr double pi = 3.14159265358979323846;
 
 /** Bins 0-512 of one cycle, scaled so that a sin (2 pi h x + phi) shows at bin h as a e^(i (phi - pi/2)). */
-Spectrum spectrumOf (const float* cycle)
-{
-    juce::dsp::FFT fft (10);
-    std::vector<juce::dsp::Complex<float>> in (1024), out (1024);
-    for (size_t i = 0; i < 1024; ++i)
-        in[i] = { cycle[i], 0.0f };
-    fft.perform (in.data(), out.data(), false);
-    Spectrum bins (513);
-    for (size_t h = 0; h <= 512; ++h)
-        bins[h] = std::complex<double> (out[h].real(), out[h].imag()) / 512.0;
-    return bins;
-}
-
-float peakOf (const float* cycle)
-{
-    float peak = 0.0f;
-    for (int i = 0; i < 1024; ++i)
-        peak = std::max (peak, std::abs (cycle[i]));
-    return peak;
-}
+using tesk::test::peakOf;
+using tesk::test::spectrumOf;
 
 double is (bool condition)
 {
