@@ -4,8 +4,9 @@
 // global effects, the spectrum tap and everything the editor and the audio thread share.
 //
 // Threads:
-// - Message thread: construction, destruction, createEditor, systemInfo, the program calls, the state
-//   calls, publishBank / publishShape / publishBreakpoints (serialised by publishLock) and readBreakpoints.
+// - Message thread: construction, destruction, createEditor, systemInfo, the program calls, the state and
+//   preset-information calls, factory, importWave, the routing operations and history,
+//   publishBank / publishShape / publishBreakpoints (serialised by publishLock) and readBreakpoints.
 //   The editor reads and writes the public atomics directly.
 // - prepareToPlay / releaseResources: called by the host while no block runs.
 // - Audio thread: processBlock and applyMidiController, one call at a time. They never allocate, free,
