@@ -38,12 +38,12 @@ TEST (FactoryLoudness, MeasuredGainsHoldTheirSoundsAtTheLibraryLoudness)
         int factoryIndex;
         const char* what;
     };
-    // One sound from each gain table, across the phrases: bass line, struck chords, notes, held chord,
-    // held note, melody. The sanitizer build plays two of them: its renders are slow.
+    // One sound from each gain table, across the phrases: bass line, held chord, struck chords, notes,
+    // held note, melody. The sanitizer build plays the first only: its renders are slow.
     const Case cases[] {
         { 9, "initial trim, bass line" },
-        { 287, "expansion gain, held chord" },
 #if ! defined(__SANITIZE_ADDRESS__)
+        { 287, "expansion gain, held chord" },
         { 46, "initial trim, struck chords" },
         { 63, "initial trim, experimental notes" },
         { 338, "workshop gain, held note" },
