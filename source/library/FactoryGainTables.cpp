@@ -1,588 +1,577 @@
 #include "FactoryGainTables.h"
 
+// Written by the loudness tool (vintrel-loudness --fit, tools/LoudnessFit.cpp); change a sound, then run
+// the tool again rather than editing these numbers. Entries marked "measured" are set so that their
+// sound reads -22.5 LUFS in its category's phrase, clamped to the range the table allows; the rest are
+// fixed by their sounds' designs. A trim, expansion or workshop entry that the library overrides with
+// a curated gain is still measured on its own family's design.
+
 namespace tesk
 {
-namespace
-{
-// Mid-range placeholders until the loudness tool has measured the finished sounds; every entry that uses
-// one of these is still waiting for its measured value.
-constexpr float provisionalTrimDb = 8.7181f;
-constexpr float provisionalWorkshopGainDb = -11.335f;
-} // namespace
-
 // clang-format off
 const std::array<float, numInitialPatches> initialGainTrimsDb {
     5.0347f, // 6 Round Foundation
-    provisionalTrimDb, // 7 Rubber Thumb
-    provisionalTrimDb, // 8 Folded Oak
-    provisionalTrimDb, // 9 Square Root
-    provisionalTrimDb, // 10 Reed Pressure
-    provisionalTrimDb, // 11 Octave Engine
-    provisionalTrimDb, // 12 Iron Cable
-    provisionalTrimDb, // 13 Low Voltage
-    provisionalTrimDb, // 14 Hollow Anchor
-    provisionalTrimDb, // 15 Snapped String
-    provisionalTrimDb, // 16 Talking Coil
-    provisionalTrimDb, // 17 Tidal Fold
-    provisionalTrimDb, // 18 Sawtooth Walker
-    provisionalTrimDb, // 19 Tripwire
-    provisionalTrimDb, // 20 Vowel Crusher
+    9.2922f, // 7 Rubber Thumb (measured); the library plays its curated gain
+    7.0338f, // 8 Folded Oak (measured); the library plays its curated gain
+    4.2994f, // 9 Square Root (measured)
+    4.4746f, // 10 Reed Pressure (measured)
+    4.1702f, // 11 Octave Engine (measured)
+    9.4852f, // 12 Iron Cable (measured)
+    8.067f, // 13 Low Voltage (measured)
+    4.0676f, // 14 Hollow Anchor (measured)
+    11.4436f, // 15 Snapped String (measured); the library plays its curated gain
+    9.6906f, // 16 Talking Coil (measured); the library plays its curated gain
+    7.0214f, // 17 Tidal Fold (measured)
+    9.1108f, // 18 Sawtooth Walker (measured)
+    6.1773f, // 19 Tripwire (measured)
+    4.878f, // 20 Vowel Crusher (measured); the library plays its curated gain
     1.3101f, // 21 Reverse Current
-    provisionalTrimDb, // 22 Grit Pendulum
-    provisionalTrimDb, // 23 Ratchet Jaw
-    provisionalTrimDb, // 24 Deep Breather
-    provisionalTrimDb, // 25 Liquid Metal
-    provisionalTrimDb, // 26 Narrow Beam
-    provisionalTrimDb, // 27 Sync Flare
-    provisionalTrimDb, // 28 Copper Reed
-    provisionalTrimDb, // 29 Singing Wire
-    provisionalTrimDb, // 30 Folded Ribbon
-    provisionalTrimDb, // 31 Formant Call
-    provisionalTrimDb, // 32 Fifth Signal
-    provisionalTrimDb, // 33 Chrome Whistle
-    provisionalTrimDb, // 34 Oblique Pulse
-    provisionalTrimDb, // 35 Two Way Beacon
-    provisionalTrimDb, // 36 Glass Seed
-    provisionalTrimDb, // 37 Thumb Piano
-    provisionalTrimDb, // 38 Wire Harp
-    provisionalTrimDb, // 39 Bamboo Tick
-    provisionalTrimDb, // 40 Prism Drop
-    provisionalTrimDb, // 41 Soft Rubber
-    provisionalTrimDb, // 42 Needle Sync
-    provisionalTrimDb, // 43 Paper Spring
-    provisionalTrimDb, // 44 Hollow Pebble
-    provisionalTrimDb, // 45 Vowel Droplet
-    provisionalTrimDb, // 46 Soft Tines
-    provisionalTrimDb, // 47 Reed Organ
-    provisionalTrimDb, // 48 Hollow Chords
-    provisionalTrimDb, // 49 Metal Tines
+    6.948f, // 22 Grit Pendulum (measured)
+    2.181f, // 23 Ratchet Jaw (measured)
+    5.7139f, // 24 Deep Breather (measured); curation replaced the design
+    7.6473f, // 25 Liquid Metal (measured); curation replaced the design
+    2.4762f, // 26 Narrow Beam (measured); the library plays its curated gain
+    1.9942f, // 27 Sync Flare (measured)
+    1.8181f, // 28 Copper Reed (measured); curation replaced the design
+    4.6324f, // 29 Singing Wire (measured)
+    4.4111f, // 30 Folded Ribbon (measured)
+    6.4105f, // 31 Formant Call (measured)
+    5.4318f, // 32 Fifth Signal (measured); the library plays its curated gain
+    1.3101f, // 33 Chrome Whistle (measured, clamped)
+    5.2937f, // 34 Oblique Pulse (measured); curation replaced the design
+    5.8566f, // 35 Two Way Beacon (measured)
+    9.1481f, // 36 Glass Seed (measured); the library plays its curated gain
+    1.8889f, // 37 Thumb Piano (measured)
+    5.6148f, // 38 Wire Harp (measured)
+    10.6635f, // 39 Bamboo Tick (measured); the library plays its curated gain
+    12.5807f, // 40 Prism Drop (measured)
+    6.8844f, // 41 Soft Rubber (measured); curation replaced the design
+    9.8273f, // 42 Needle Sync (measured); the library plays its curated gain
+    7.4447f, // 43 Paper Spring (measured); the library plays its curated gain
+    8.6171f, // 44 Hollow Pebble (measured)
+    12.5876f, // 45 Vowel Droplet (measured); the library plays its curated gain
+    5.2924f, // 46 Soft Tines (measured)
+    1.3101f, // 47 Reed Organ (measured, clamped); curation replaced the design
+    1.3179f, // 48 Hollow Chords (measured)
+    5.8657f, // 49 Metal Tines (measured)
     16.1261f, // 50 Pulse Clavier
-    provisionalTrimDb, // 51 Porcelain
-    provisionalTrimDb, // 52 Vowel Keys
-    provisionalTrimDb, // 53 Folding Piano
-    provisionalTrimDb, // 54 Slow Tide
-    provisionalTrimDb, // 55 Breathing Choir
-    provisionalTrimDb, // 56 Glass Horizon
-    provisionalTrimDb, // 57 Reed Cloud
-    provisionalTrimDb, // 58 Folded Aurora
-    provisionalTrimDb, // 59 Fifth Veil
-    provisionalTrimDb, // 60 Amber Drift
-    provisionalTrimDb, // 61 Distant Prism
-    provisionalTrimDb, // 62 Clockwork Jaw
-    provisionalTrimDb, // 63 Broken Compass
-    provisionalTrimDb, // 64 Phase Creature
+    2.0847f, // 51 Porcelain (measured)
+    8.7498f, // 52 Vowel Keys (measured); the library plays its curated gain
+    6.1574f, // 53 Folding Piano (measured)
+    3.2657f, // 54 Slow Tide (measured)
+    6.135f, // 55 Breathing Choir (measured)
+    5.5713f, // 56 Glass Horizon (measured)
+    2.4706f, // 57 Reed Cloud (measured)
+    5.198f, // 58 Folded Aurora (measured); curation replaced the design
+    2.4748f, // 59 Fifth Veil (measured)
+    6.898f, // 60 Amber Drift (measured)
+    8.8515f, // 61 Distant Prism (measured)
+    11.6358f, // 62 Clockwork Jaw (measured)
+    12.3914f, // 63 Broken Compass (measured)
+    6.4789f, // 64 Phase Creature (measured)
     11.3441f, // 65 Fractured Bell
 };
 
 // Added to the blank patch's -20 dB once the revoiced bass family is appended.
 const std::array<float, numRevoicedBass> revoicedGainsDb {
-    6.480617f,  // 66 SUB - Floor Pressure
+    6.480617f, // 66 SUB - Floor Pressure
     12.983747f, // 67 808 - Pitch Drop
-    6.529155f,  // 68 REESE - Beating Saws
+    6.529155f, // 68 REESE - Beating Saws
     14.368622f, // 69 SYNC - Rubber Mouth
-    9.987766f,  // 70 VOWEL - Talking Throat
-    4.262595f,  // 71 FM - Rusted Wire
+    9.987766f, // 70 VOWEL - Talking Throat
+    4.262595f, // 71 FM - Rusted Wire
     15.800374f, // 72 RING - Broken Droid
     10.851054f, // 73 PLUCK - Wood Knock
-    8.122535f,  // 74 DRONE - Undertow
-    3.050944f,  // 75 PULSE - Square Chopper
+    8.122535f, // 74 DRONE - Undertow
+    3.050944f, // 75 PULSE - Square Chopper
     19.416325f, // 76 NOISE - Sandblaster
-    7.318974f,  // 77 FOLD - Torn Cone
-    3.929647f,  // 78 SEQ - Octave Stairs
-    9.171392f,  // 79 SEQ - Ratchet Teeth
-    7.087389f,  // 80 GLIDE - Elastic Sub
+    7.318974f, // 77 FOLD - Torn Cone
+    3.929647f, // 78 SEQ - Octave Stairs
+    9.171392f, // 79 SEQ - Ratchet Teeth
+    7.087389f, // 80 GLIDE - Elastic Sub
     10.385983f, // 81 SEQ - Call Response
-    14.15419f,  // 82 SHOT - Laser Kick
-    9.458284f,  // 83 SEQ - Minor Machine
-    7.698734f,  // 84 FREE - Orbiting Reed
+    14.15419f, // 82 SHOT - Laser Kick
+    9.458284f, // 83 SEQ - Minor Machine
+    7.698734f, // 84 FREE - Orbiting Reed
     10.752088f, // 85 TOUCH - Pressure Beast
 };
 
 const std::array<float, numWorkshop> workshopGainsDb {
-    provisionalWorkshopGainDb, // 302 MORPH - Velvet Teeth
-    provisionalWorkshopGainDb, // 303 MORPH - Hollow Current
+    -12.734f, // 302 MORPH - Velvet Teeth (measured); curation replaced the design
+    -10.6676f, // 303 MORPH - Hollow Current (measured)
     -12.2194195f, // 304 MORPH - Reed Transit
-    provisionalWorkshopGainDb, // 305 MORPH - Pulse Excavator
-    provisionalWorkshopGainDb, // 306 MORPH - Amber Chew
-    provisionalWorkshopGainDb, // 307 MORPH - Split Foundation
-    provisionalWorkshopGainDb, // 308 FOLD - Paper Anvil
-    provisionalWorkshopGainDb, // 309 FOLD - Brass Knuckle
-    provisionalWorkshopGainDb, // 310 FOLD - Broken Spring
-    provisionalWorkshopGainDb, // 311 FOLD - Saw Foundry
-    provisionalWorkshopGainDb, // 312 FOLD - Throat Hammer
-    provisionalWorkshopGainDb, // 313 FOLD - Serrated Rubber
-    provisionalWorkshopGainDb, // 314 PLUCK - Bent Bamboo
-    provisionalWorkshopGainDb, // 315 PLUCK - Tin Thread
-    provisionalWorkshopGainDb, // 316 PLUCK - Glass Nail
-    provisionalWorkshopGainDb, // 317 PLUCK - Cork Circuit
-    provisionalWorkshopGainDb, // 318 PLUCK - Elastic Pick
-    provisionalWorkshopGainDb, // 319 PLUCK - Copper Dew
-    provisionalWorkshopGainDb, // 320 BELL - Porcelain Orbit
-    provisionalWorkshopGainDb, // 321 BELL - Steel Petal
-    provisionalWorkshopGainDb, // 322 BELL - Hollow Lantern
-    provisionalWorkshopGainDb, // 323 BELL - Prism Chime
-    provisionalWorkshopGainDb, // 324 BELL - Clockwork Pearl
-    provisionalWorkshopGainDb, // 325 BELL - Bronze Halo
-    provisionalWorkshopGainDb, // 326 LEAD - Silk Razor
-    provisionalWorkshopGainDb, // 327 LEAD - Cinder Flute
-    provisionalWorkshopGainDb, // 328 LEAD - Neon Ribbon
-    provisionalWorkshopGainDb, // 329 LEAD - Singing Alloy
-    provisionalWorkshopGainDb, // 330 LEAD - Organ Kite
-    provisionalWorkshopGainDb, // 331 LEAD - Narrow Horizon
-    provisionalWorkshopGainDb, // 332 PAD - Linen Nebula
-    provisionalWorkshopGainDb, // 333 PAD - Opal Weather
-    provisionalWorkshopGainDb, // 334 PAD - Breathing Porcelain
-    provisionalWorkshopGainDb, // 335 PAD - Hollow Aurora
-    provisionalWorkshopGainDb, // 336 PAD - Solar Gauze
-    provisionalWorkshopGainDb, // 337 PAD - Distant Tesk
-    provisionalWorkshopGainDb, // 338 SEQ - Staircase Alloy
-    provisionalWorkshopGainDb, // 339 SEQ - Pulse Mosaic
-    provisionalWorkshopGainDb, // 340 SEQ - Hollow Footsteps
-    provisionalWorkshopGainDb, // 341 SEQ - Tin Switchyard
-    provisionalWorkshopGainDb, // 342 SEQ - Organ Dominoes
+    -9.6021f, // 305 MORPH - Pulse Excavator (measured); the library plays its curated gain
+    -12.9364f, // 306 MORPH - Amber Chew (measured); the library plays its curated gain
+    -11.304f, // 307 MORPH - Split Foundation (measured); the library plays its curated gain
+    -9.636f, // 308 FOLD - Paper Anvil (measured); the library plays its curated gain
+    -10.8071f, // 309 FOLD - Brass Knuckle (measured)
+    -12.2428f, // 310 FOLD - Broken Spring (measured); the library plays its curated gain
+    -10.6356f, // 311 FOLD - Saw Foundry (measured); the library plays its curated gain
+    -9.0582f, // 312 FOLD - Throat Hammer (measured)
+    -10.4227f, // 313 FOLD - Serrated Rubber (measured); the library plays its curated gain
+    -8.2039f, // 314 PLUCK - Bent Bamboo (measured)
+    -9.1651f, // 315 PLUCK - Tin Thread (measured); the library plays its curated gain
+    -13.6016f, // 316 PLUCK - Glass Nail (measured)
+    -7.07f, // 317 PLUCK - Cork Circuit (measured, clamped)
+    -7.07f, // 318 PLUCK - Elastic Pick (measured, clamped); the library plays its curated gain
+    -11.9988f, // 319 PLUCK - Copper Dew (measured)
+    -15.6f, // 320 BELL - Porcelain Orbit (measured, clamped)
+    -14.1784f, // 321 BELL - Steel Petal (measured)
+    -15.6f, // 322 BELL - Hollow Lantern (measured, clamped); the library plays its curated gain
+    -7.07f, // 323 BELL - Prism Chime (measured, clamped)
+    -15.6f, // 324 BELL - Clockwork Pearl (measured, clamped); the library plays its curated gain
+    -15.6f, // 325 BELL - Bronze Halo (measured, clamped); the library plays its curated gain
+    -11.3165f, // 326 LEAD - Silk Razor (measured)
+    -12.8772f, // 327 LEAD - Cinder Flute (measured)
+    -15.557f, // 328 LEAD - Neon Ribbon (measured)
+    -9.6582f, // 329 LEAD - Singing Alloy (measured); curation replaced the design
+    -12.4884f, // 330 LEAD - Organ Kite (measured); curation replaced the design
+    -15.3686f, // 331 LEAD - Narrow Horizon (measured)
+    -15.6f, // 332 PAD - Linen Nebula (measured, clamped)
+    -13.6627f, // 333 PAD - Opal Weather (measured); curation replaced the design
+    -15.6f, // 334 PAD - Breathing Porcelain (measured, clamped); the library plays its curated gain
+    -15.6f, // 335 PAD - Hollow Aurora (measured, clamped); the library plays its curated gain
+    -15.6f, // 336 PAD - Solar Gauze (measured, clamped); the library plays its curated gain
+    -15.6f, // 337 PAD - Distant Tesk (measured, clamped)
+    -11.1583f, // 338 SEQ - Staircase Alloy (measured)
+    -10.5404f, // 339 SEQ - Pulse Mosaic (measured)
+    -12.7413f, // 340 SEQ - Hollow Footsteps (measured); the library plays its curated gain
+    -12.3386f, // 341 SEQ - Tin Switchyard (measured)
+    -14.2612f, // 342 SEQ - Organ Dominoes (measured)
     -9.876742f, // 343 SEQ - Rubber Escalator
-    provisionalWorkshopGainDb, // 344 TEXTURE - Foil Garden
+    -13.4249f, // 344 TEXTURE - Foil Garden (measured)
     -10.01794f, // 345 TEXTURE - Wire Pollen
-    provisionalWorkshopGainDb, // 346 TEXTURE - Ceramic Static
-    provisionalWorkshopGainDb, // 347 TEXTURE - Tidal Machine
-    provisionalWorkshopGainDb, // 348 TEXTURE - Folding Mirrors
-    provisionalWorkshopGainDb, // 349 TEXTURE - Spectral Shards
+    -15.6f, // 346 TEXTURE - Ceramic Static (measured, clamped)
+    -15.6f, // 347 TEXTURE - Tidal Machine (measured, clamped); the library plays its curated gain
+    -15.6f, // 348 TEXTURE - Folding Mirrors (measured, clamped)
+    -7.07f, // 349 TEXTURE - Spectral Shards (measured, clamped); the library plays its curated gain
 };
-// clang-format on
 
-// Two sounds have measured gains; the rest are provisional, set from their sub-family until the loudness
-// tool has measured them.
-// clang-format off
 const std::array<float, numExpansion> expansionGainsDb {
     -10.341663f, // 86 LOW - Flint Tesk
-    -10.598287f, // 87 LOW - Glass Wire (provisional)
-    -12.362588f, // 88 LOW - Graphite Comb (provisional)
-    -12.35256f, // 89 LOW - Lava Bloom (provisional)
-    -10.629258f, // 90 LOW - Mercury Filament (provisional)
-    -9.568705f, // 91 LOW - Opal Needle (provisional)
-    -9.575168f, // 92 DROP - Cobalt Tesk (provisional)
-    -8.461574f, // 93 DROP - Ferro Hinge (provisional)
-    -8.981293f, // 94 DROP - Flint Orbit (provisional)
-    -8.364389f, // 95 DROP - Frost Spiral (provisional)
-    -9.349669f, // 96 DROP - Jade Valve (provisional)
-    -10.706586f, // 97 DROP - Lava Column (provisional)
-    -10.459929f, // 98 DROP - Neon Shell (provisional)
-    -9.761017f, // 99 DROP - Nickel Arc (provisional)
-    -9.293875f, // 100 DROP - Obsidian Engine (provisional)
-    -10.059873f, // 101 DROP - Onyx Lattice (provisional)
-    -10.630599f, // 102 DROP - Pearl Thread (provisional)
-    -9.901416f, // 103 DROP - Quartz Coil (provisional)
-    -8.140797f, // 104 DROP - Rust Furnace (provisional)
-    -8.813831f, // 105 DROP - Slate Shard (provisional)
-    -8.878806f, // 106 DROP - Steel Anchor (provisional)
-    -10.061261f, // 107 DROP - Sulfur Current (provisional)
-    -12.790109f, // 108 REESE - Amber Comb (provisional)
-    -12.16573f, // 109 REESE - Ferro Lens (provisional)
-    -12.040124f, // 110 REESE - Jade Arc (provisional)
-    -12.587522f, // 111 REESE - Slate Spring (provisional)
-    -11.465451f, // 112 PULSE - Cobalt Rail (provisional)
-    -12.284191f, // 113 PULSE - Copper Valve (provisional)
-    -10.869735f, // 114 PULSE - Neon Anchor (provisional)
-    -13.26444f, // 115 PULSE - Steel Comb (provisional)
-    -12.774079f, // 116 FOLD - Ferro Pulse (provisional)
-    -13.510552f, // 117 FOLD - Mercury Prism (provisional)
-    -13.727798f, // 118 FOLD - Saffron Spiral (provisional)
-    -13.120441f, // 119 FOLD - Zinc Column (provisional)
-    -12.270842f, // 120 SYNC - Cobalt Thread (provisional)
-    -12.977358f, // 121 SYNC - Neon Comb (provisional)
-    -13.094134f, // 122 SYNC - Nickel Hinge (provisional)
-    -13.636189f, // 123 SYNC - Umber Arc (provisional)
-    -10.314672f, // 124 VOWEL - Cobalt Anchor (provisional)
-    -11.789479f, // 125 VOWEL - Copper Current (provisional)
-    -10.464049f, // 126 VOWEL - Ember Prism (provisional)
-    -10.22364f, // 127 VOWEL - Ferro Spring (provisional)
-    -11.907317f, // 128 VOWEL - Ivory Comb (provisional)
-    -12.273226f, // 129 VOWEL - Jade Hinge (provisional)
-    -12.020767f, // 130 VOWEL - Nickel Lens (provisional)
-    -12.136652f, // 131 VOWEL - Opal Column (provisional)
-    -10.82973f, // 132 VOWEL - Steel Lattice (provisional)
-    -12.866591f, // 133 THROAT - Basalt Spring (provisional)
-    -11.1332f, // 134 THROAT - Ember Reed (provisional)
-    -11.205401f, // 135 THROAT - Nickel Needle (provisional)
-    -11.592194f, // 136 THROAT - Obsidian Shell (provisional)
-    -12.784092f, // 137 THROAT - Quartz Pulse (provisional)
-    -13.21248f, // 138 TZFM - Basalt Wire (provisional)
-    -13.002544f, // 139 TZFM - Cobalt Comb (provisional)
-    -12.219257f, // 140 TZFM - Ember Spiral (provisional)
-    -13.286078f, // 141 TZFM - Glass Rail (provisional)
-    -13.650205f, // 142 TZFM - Graphite Valve (provisional)
-    -13.433318f, // 143 TZFM - Indigo Column (provisional)
-    -12.772074f, // 144 TZFM - Ivory Halo (provisional)
-    -13.562187f, // 145 TZFM - Jade Needle (provisional)
-    -11.430786f, // 146 TZFM - Nickel Pulse (provisional)
-    -12.137964f, // 147 TZFM - Obsidian Thread (provisional)
-    -13.34266f, // 148 TZFM - Steel Prism (provisional)
-    -13.429261f, // 149 TZFM - Sulfur Spring (provisional)
-    -12.06464f, // 150 TZFM - Umber Flare (provisional)
-    -13.146534f, // 151 METAL - Crystal Rail (provisional)
-    -13.794679f, // 152 METAL - Ember Valve (provisional)
-    -13.934575f, // 153 METAL - Ferro Column (provisional)
-    -12.41719f, // 154 METAL - Flint Halo (provisional)
-    -11.194856f, // 155 METAL - Glass Shell (provisional)
-    -11.464513f, // 156 METAL - Ivory Lattice (provisional)
-    -13.964914f, // 157 METAL - Jade Pulse (provisional)
-    -12.078921f, // 158 METAL - Obsidian Anchor (provisional)
-    -13.066691f, // 159 METAL - Quartz Spring (provisional)
-    -12.321151f, // 160 ROBOT - Amber Valve (provisional)
-    -13.483346f, // 161 ROBOT - Cobalt Halo (provisional)
-    -12.197289f, // 162 ROBOT - Copper Needle (provisional)
-    -11.414535f, // 163 ROBOT - Ember Arc (provisional)
-    -12.565088f, // 164 ROBOT - Glass Thread (provisional)
-    -12.50138f, // 165 ROBOT - Graphite Coil (provisional)
-    -11.57925f, // 166 ROBOT - Lava Anchor (provisional)
-    -12.957129f, // 167 ROBOT - Quartz Wire (provisional)
-    -11.673575f, // 168 ROBOT - Umber Lens (provisional)
-    -13.855135f, // 169 DIGITAL - Amber Arc (provisional)
-    -11.80923f, // 170 DIGITAL - Crystal Thread (provisional)
-    -12.038595f, // 171 DIGITAL - Flint Loop (provisional)
-    -11.869433f, // 172 DIGITAL - Frost Shard (provisional)
-    -13.706569f, // 173 DIGITAL - Pearl Spiral (provisional)
-    -10.542082f, // 174 SLIDE - Ember Current (provisional)
-    -11.475501f, // 175 SLIDE - Frost Spring (provisional)
-    -12.223966f, // 176 SLIDE - Graphite Flare (provisional)
-    -11.485046f, // 177 SLIDE - Jade Wire (provisional)
-    -7.850314f, // 178 KNOCK - Basalt Hive (provisional)
-    -8.479527f, // 179 KNOCK - Ember Flare (provisional)
-    -9.27349f, // 180 KNOCK - Flint Reed (provisional)
-    -9.980918f, // 181 KNOCK - Glass Comb (provisional)
-    -8.251312f, // 182 KNOCK - Graphite Hinge (provisional)
-    -8.453027f, // 183 KNOCK - Mercury Lens (provisional)
-    -8.369793f, // 184 KNOCK - Neon Valve (provisional)
-    -8.312793f, // 185 KNOCK - Onyx Needle (provisional)
-    -9.556791f, // 186 KNOCK - Opal Shell (provisional)
-    -9.856116f, // 187 KNOCK - Pearl Arc (provisional)
-    -7.875133f, // 188 KNOCK - Rust Lattice (provisional)
-    -10.195484f, // 189 KNOCK - Saffron Pulse (provisional)
-    -7.908334f, // 190 KNOCK - Slate Thread (provisional)
-    -9.974644f, // 191 KNOCK - Sulfur Furnace (provisional)
-    -12.095835f, // 192 GRAIN - Amber Flare (provisional)
-    -13.454206f, // 193 GRAIN - Copper Wire (provisional)
-    -10.976623f, // 194 GRAIN - Crystal Comb (provisional)
-    -11.897413f, // 195 GRAIN - Ferro Orbit (provisional)
-    -13.256772f, // 196 GRAIN - Jade Column (provisional)
-    -12.822054f, // 197 GRAIN - Lava Halo (provisional)
-    -12.258752f, // 198 GRAIN - Mercury Needle (provisional)
-    -11.633182f, // 199 GRAIN - Obsidian Lattice (provisional)
-    -12.717776f, // 200 GRAIN - Opal Thread (provisional)
-    -12.362725f, // 201 GRAIN - Pearl Coil (provisional)
-    -13.312751f, // 202 GRAIN - Rust Loop (provisional)
-    -12.37547f, // 203 GRAIN - Slate Anchor (provisional)
-    -13.459438f, // 204 GRAIN - Sulfur Hive (provisional)
-    -13.451472f, // 205 GRAIN - Tin Prism (provisional)
-    -11.691253f, // 206 GRAIN - Umber Spring (provisional)
-    -12.236787f, // 207 DRONE - Amber Hinge (provisional)
-    -11.716115f, // 208 DRONE - Cobalt Spiral (provisional)
-    -11.632414f, // 209 DRONE - Ferro Rail (provisional)
-    -11.784799f, // 210 DRONE - Flint Valve (provisional)
-    -10.781647f, // 211 DRONE - Frost Column (provisional)
-    -11.545185f, // 212 DRONE - Glass Halo (provisional)
-    -10.360782f, // 213 DRONE - Lava Lattice (provisional)
-    -10.594243f, // 214 DRONE - Mercury Pulse (provisional)
-    -12.673215f, // 215 DRONE - Mica Thread (provisional)
-    -11.557528f, // 216 DRONE - Neon Coil (provisional)
-    -10.428015f, // 217 DRONE - Nickel Furnace (provisional)
-    -10.670291f, // 218 DRONE - Onyx Shard (provisional)
-    -12.277046f, // 219 DRONE - Pearl Current (provisional)
-    -12.650447f, // 220 DRONE - Saffron Spring (provisional)
-    -10.223233f, // 221 DRONE - Sulfur Tesk (provisional)
-    -11.563878f, // 222 DRONE - Tin Reed (provisional)
-    -12.434947f, // 223 STEP - Basalt Rail (provisional)
-    -10.212855f, // 224 STEP - Ember Needle (provisional)
-    -12.239151f, // 225 STEP - Neon Current (provisional)
-    -10.481597f, // 226 STEP - Sulfur Orbit (provisional)
+    -14.6036f, // 87 LOW - Glass Wire (measured); the library plays its curated gain
+    -13.3381f, // 88 LOW - Graphite Comb (measured); the library plays its curated gain
+    -10.9315f, // 89 LOW - Lava Bloom (measured); the library plays its curated gain
+    -12.8848f, // 90 LOW - Mercury Filament (measured); the library plays its curated gain
+    -12.0313f, // 91 LOW - Opal Needle (measured); the library plays its curated gain
+    -12.1993f, // 92 DROP - Cobalt Tesk (measured); the library plays its curated gain
+    -10.8362f, // 93 DROP - Ferro Hinge (measured); the library plays its curated gain
+    -14.6698f, // 94 DROP - Flint Orbit (measured); the library plays its curated gain
+    -13.7654f, // 95 DROP - Frost Spiral (measured); the library plays its curated gain
+    -12.9044f, // 96 DROP - Jade Valve (measured); the library plays its curated gain
+    -13.0377f, // 97 DROP - Lava Column (measured); the library plays its curated gain
+    -11.4908f, // 98 DROP - Neon Shell (measured); the library plays its curated gain
+    -11.3074f, // 99 DROP - Nickel Arc (measured)
+    -14.0188f, // 100 DROP - Obsidian Engine (measured); the library plays its curated gain
+    -12.0732f, // 101 DROP - Onyx Lattice (measured); the library plays its curated gain
+    -14.8986f, // 102 DROP - Pearl Thread (measured); the library plays its curated gain
+    -13.1299f, // 103 DROP - Quartz Coil (measured); the library plays its curated gain
+    -12.8367f, // 104 DROP - Rust Furnace (measured); the library plays its curated gain
+    -10.6818f, // 105 DROP - Slate Shard (measured); the library plays its curated gain
+    -13.5874f, // 106 DROP - Steel Anchor (measured); the library plays its curated gain
+    -11.8267f, // 107 DROP - Sulfur Current (measured); the library plays its curated gain
+    -11.6302f, // 108 REESE - Amber Comb (measured); the library plays its curated gain
+    -11.5835f, // 109 REESE - Ferro Lens (measured); the library plays its curated gain
+    -12.0209f, // 110 REESE - Jade Arc (measured); the library plays its curated gain
+    -12.1378f, // 111 REESE - Slate Spring (measured)
+    -6.7326f, // 112 PULSE - Cobalt Rail (measured); curation replaced the design
+    -5.9784f, // 113 PULSE - Copper Valve (measured); the library plays its curated gain
+    -8.1147f, // 114 PULSE - Neon Anchor (measured)
+    -6.0738f, // 115 PULSE - Steel Comb (measured); the library plays its curated gain
+    -12.6863f, // 116 FOLD - Ferro Pulse (measured); the library plays its curated gain
+    -14.9036f, // 117 FOLD - Mercury Prism (measured); the library plays its curated gain
+    -14.3156f, // 118 FOLD - Saffron Spiral (measured); the library plays its curated gain
+    -11.3537f, // 119 FOLD - Zinc Column (measured); curation replaced the design
+    -11.9603f, // 120 SYNC - Cobalt Thread (measured)
+    -13.5946f, // 121 SYNC - Neon Comb (measured)
+    -12.5281f, // 122 SYNC - Nickel Hinge (measured)
+    -13.7914f, // 123 SYNC - Umber Arc (measured)
+    -13.3941f, // 124 VOWEL - Cobalt Anchor (measured)
+    -14.2258f, // 125 VOWEL - Copper Current (measured); the library plays its curated gain
+    -9.2339f, // 126 VOWEL - Ember Prism (measured); the library plays its curated gain
+    -11.116f, // 127 VOWEL - Ferro Spring (measured)
+    -10.5999f, // 128 VOWEL - Ivory Comb (measured); curation replaced the design
+    -10.2546f, // 129 VOWEL - Jade Hinge (measured)
+    -11.1918f, // 130 VOWEL - Nickel Lens (measured)
+    -14.5683f, // 131 VOWEL - Opal Column (measured); the library plays its curated gain
+    -12.2086f, // 132 VOWEL - Steel Lattice (measured)
+    -14.5303f, // 133 THROAT - Basalt Spring (measured); the library plays its curated gain
+    -15.5731f, // 134 THROAT - Ember Reed (measured); the library plays its curated gain
+    -12.6767f, // 135 THROAT - Nickel Needle (measured); the library plays its curated gain
+    -13.6245f, // 136 THROAT - Obsidian Shell (measured)
+    -10.0409f, // 137 THROAT - Quartz Pulse (measured); the library plays its curated gain
+    -9.6767f, // 138 TZFM - Basalt Wire (measured)
+    -11.5631f, // 139 TZFM - Cobalt Comb (measured)
+    -11.7736f, // 140 TZFM - Ember Spiral (measured); the library plays its curated gain
+    -11.4026f, // 141 TZFM - Glass Rail (measured); the library plays its curated gain
+    -11.2631f, // 142 TZFM - Graphite Valve (measured)
+    -11.5188f, // 143 TZFM - Indigo Column (measured); the library plays its curated gain
+    -11.2515f, // 144 TZFM - Ivory Halo (measured)
+    -20.0129f, // 145 TZFM - Jade Needle (measured); curation replaced the design
+    -15.2778f, // 146 TZFM - Nickel Pulse (measured); the library plays its curated gain
+    -13.713f, // 147 TZFM - Obsidian Thread (measured)
+    -14.613f, // 148 TZFM - Steel Prism (measured)
+    -9.5047f, // 149 TZFM - Sulfur Spring (measured)
+    -10.3643f, // 150 TZFM - Umber Flare (measured)
+    -15.629f, // 151 METAL - Crystal Rail (measured)
+    -15.6074f, // 152 METAL - Ember Valve (measured)
+    -16.2342f, // 153 METAL - Ferro Column (measured)
+    -13.0814f, // 154 METAL - Flint Halo (measured)
+    -11.5577f, // 155 METAL - Glass Shell (measured)
+    -13.4702f, // 156 METAL - Ivory Lattice (measured)
+    -9.9814f, // 157 METAL - Jade Pulse (measured)
+    -12.4039f, // 158 METAL - Obsidian Anchor (measured)
+    -14.1077f, // 159 METAL - Quartz Spring (measured); the library plays its curated gain
+    -4.8688f, // 160 ROBOT - Amber Valve (measured); the library plays its curated gain
+    -5.3516f, // 161 ROBOT - Cobalt Halo (measured); curation replaced the design
+    -1.9614f, // 162 ROBOT - Copper Needle (measured); the library plays its curated gain
+    -5.3181f, // 163 ROBOT - Ember Arc (measured)
+    0.0f, // 164 ROBOT - Glass Thread (measured, clamped); the library plays its curated gain
+    -2.4219f, // 165 ROBOT - Graphite Coil (measured); the library plays its curated gain
+    -3.8345f, // 166 ROBOT - Lava Anchor (measured)
+    -6.0864f, // 167 ROBOT - Quartz Wire (measured); curation replaced the design
+    -2.3487f, // 168 ROBOT - Umber Lens (measured); the library plays its curated gain
+    -12.3121f, // 169 DIGITAL - Amber Arc (measured); the library plays its curated gain
+    -12.7462f, // 170 DIGITAL - Crystal Thread (measured)
+    -13.5872f, // 171 DIGITAL - Flint Loop (measured)
+    -11.608f, // 172 DIGITAL - Frost Shard (measured)
+    -13.7015f, // 173 DIGITAL - Pearl Spiral (measured)
+    -10.6461f, // 174 SLIDE - Ember Current (measured)
+    -12.7473f, // 175 SLIDE - Frost Spring (measured)
+    -12.0757f, // 176 SLIDE - Graphite Flare (measured)
+    -9.819f, // 177 SLIDE - Jade Wire (measured)
+    -9.8582f, // 178 KNOCK - Basalt Hive (measured); the library plays its curated gain
+    -6.8439f, // 179 KNOCK - Ember Flare (measured); the library plays its curated gain
+    -8.8275f, // 180 KNOCK - Flint Reed (measured); the library plays its curated gain
+    -7.6402f, // 181 KNOCK - Glass Comb (measured); the library plays its curated gain
+    -3.0554f, // 182 KNOCK - Graphite Hinge (measured); the library plays its curated gain
+    -9.221f, // 183 KNOCK - Mercury Lens (measured); the library plays its curated gain
+    -4.5226f, // 184 KNOCK - Neon Valve (measured); the library plays its curated gain
+    -7.4101f, // 185 KNOCK - Onyx Needle (measured); the library plays its curated gain
+    -9.7316f, // 186 KNOCK - Opal Shell (measured); the library plays its curated gain
+    -5.4264f, // 187 KNOCK - Pearl Arc (measured); the library plays its curated gain
+    -9.4753f, // 188 KNOCK - Rust Lattice (measured); the library plays its curated gain
+    -7.9973f, // 189 KNOCK - Saffron Pulse (measured); the library plays its curated gain
+    -10.1263f, // 190 KNOCK - Slate Thread (measured); the library plays its curated gain
+    -10.6246f, // 191 KNOCK - Sulfur Furnace (measured); the library plays its curated gain
+    -20.2652f, // 192 GRAIN - Amber Flare (measured)
+    -18.2765f, // 193 GRAIN - Copper Wire (measured); the library plays its curated gain
+    -19.9199f, // 194 GRAIN - Crystal Comb (measured); the library plays its curated gain
+    -20.4054f, // 195 GRAIN - Ferro Orbit (measured); the library plays its curated gain
+    -22.747f, // 196 GRAIN - Jade Column (measured)
+    -19.6998f, // 197 GRAIN - Lava Halo (measured); the library plays its curated gain
+    -16.7501f, // 198 GRAIN - Mercury Needle (measured); the library plays its curated gain
+    -21.2377f, // 199 GRAIN - Obsidian Lattice (measured)
+    -18.4257f, // 200 GRAIN - Opal Thread (measured); the library plays its curated gain
+    -22.2783f, // 201 GRAIN - Pearl Coil (measured); the library plays its curated gain
+    -20.1091f, // 202 GRAIN - Rust Loop (measured); the library plays its curated gain
+    -21.536f, // 203 GRAIN - Slate Anchor (measured); the library plays its curated gain
+    -19.3578f, // 204 GRAIN - Sulfur Hive (measured); the library plays its curated gain
+    -10.6527f, // 205 GRAIN - Tin Prism (measured); curation replaced the design
+    -19.7962f, // 206 GRAIN - Umber Spring (measured); the library plays its curated gain
+    -18.8982f, // 207 DRONE - Amber Hinge (measured)
+    -17.534f, // 208 DRONE - Cobalt Spiral (measured)
+    -18.0985f, // 209 DRONE - Ferro Rail (measured); the library plays its curated gain
+    -16.5349f, // 210 DRONE - Flint Valve (measured); the library plays its curated gain
+    -20.6831f, // 211 DRONE - Frost Column (measured); the library plays its curated gain
+    -21.7176f, // 212 DRONE - Glass Halo (measured); the library plays its curated gain
+    -19.5485f, // 213 DRONE - Lava Lattice (measured); the library plays its curated gain
+    -17.7305f, // 214 DRONE - Mercury Pulse (measured)
+    -19.8097f, // 215 DRONE - Mica Thread (measured); curation replaced the design
+    -20.4085f, // 216 DRONE - Neon Coil (measured); the library plays its curated gain
+    -17.2415f, // 217 DRONE - Nickel Furnace (measured); the library plays its curated gain
+    -19.1219f, // 218 DRONE - Onyx Shard (measured); curation replaced the design
+    -18.0276f, // 219 DRONE - Pearl Current (measured); the library plays its curated gain
+    -18.9029f, // 220 DRONE - Saffron Spring (measured); the library plays its curated gain
+    -18.6038f, // 221 DRONE - Sulfur Tesk (measured); the library plays its curated gain
+    -19.407f, // 222 DRONE - Tin Reed (measured); the library plays its curated gain
+    -14.1913f, // 223 STEP - Basalt Rail (measured)
+    -9.4256f, // 224 STEP - Ember Needle (measured)
+    -12.4715f, // 225 STEP - Neon Current (measured); curation replaced the design
+    -11.5493f, // 226 STEP - Sulfur Orbit (measured)
     -12.1376f, // 227 CHOP - Amber Needle
-    -11.458789f, // 228 CHOP - Ember Pulse (provisional)
-    -11.250718f, // 229 CHOP - Flint Coil (provisional)
-    -11.278109f, // 230 CHOP - Glass Loop (provisional)
-    -8.587541f, // 231 CHOP - Indigo Anchor (provisional)
-    -10.637469f, // 232 CHOP - Ivory Current (provisional)
-    -11.337572f, // 233 CHOP - Lava Prism (provisional)
-    -10.518328f, // 234 CHOP - Mercury Spring (provisional)
-    -9.358833f, // 235 CHOP - Mica Circuit (provisional)
-    -9.848762f, // 236 CHOP - Neon Flare (provisional)
-    -11.40551f, // 237 CHOP - Obsidian Reed (provisional)
-    -9.127567f, // 238 CHOP - Pearl Hinge (provisional)
-    -10.099436f, // 239 CHOP - Saffron Bloom (provisional)
-    -8.529331f, // 240 CHOP - Steel Lens (provisional)
-    -11.119127f, // 241 CHOP - Tin Valve (provisional)
-    -10.097005f, // 242 CHOP - Zinc Halo (provisional)
-    -10.980039f, // 243 MORPH - Cobalt Coil (provisional)
-    -10.902668f, // 244 MORPH - Ember Shard (provisional)
-    -12.653768f, // 245 MORPH - Neon Hinge (provisional)
-    -13.07306f, // 246 MORPH - Onyx Bloom (provisional)
-    -10.587189f, // 247 MORPH - Quartz Rail (provisional)
-    -12.300434f, // 248 MORPH - Saffron Column (provisional)
-    -13.076379f, // 249 MORPH - Steel Needle (provisional)
-    -9.681207f, // 250 ODD - Amber Shard (provisional)
-    -10.901289f, // 251 ODD - Cobalt Current (provisional)
-    -12.354872f, // 252 ODD - Crystal Prism (provisional)
-    -10.353011f, // 253 ODD - Ember Spring (provisional)
-    -11.172875f, // 254 ODD - Frost Tesk (provisional)
-    -11.664312f, // 255 ODD - Glass Reed (provisional)
-    -9.587582f, // 256 ODD - Neon Lens (provisional)
-    -11.570737f, // 257 ODD - Quartz Shell (provisional)
-    -12.179167f, // 258 ODD - Rust Arc (provisional)
-    -11.52647f, // 259 ODD - Zinc Loop (provisional)
-    -10.82027f, // 260 LEAD - Mica Halo (provisional)
-    -10.53657f, // 261 LEAD - Neon Needle (provisional)
-    -11.919207f, // 262 LEAD - Obsidian Arc (provisional)
-    -11.071187f, // 263 LEAD - Pearl Pulse (provisional)
-    -11.767186f, // 264 KEY - Amber Wire (provisional)
-    -11.823771f, // 265 KEY - Basalt Comb (provisional)
-    -11.999007f, // 266 KEY - Cobalt Hinge (provisional)
-    -10.821732f, // 267 KEY - Ember Bloom (provisional)
-    -11.839489f, // 268 KEY - Glass Valve (provisional)
-    -11.16401f, // 269 KEY - Graphite Column (provisional)
-    -11.93103f, // 270 KEY - Jade Shell (provisional)
-    -10.125211f, // 271 KEY - Mica Lattice (provisional)
-    -11.425152f, // 272 KEY - Nickel Thread (provisional)
-    -11.782917f, // 273 KEY - Opal Loop (provisional)
-    -11.335908f, // 274 KEY - Saffron Hive (provisional)
-    -9.569825f, // 275 KEY - Sulfur Circuit (provisional)
-    -10.619691f, // 276 PLUCK - Frost Shell (provisional)
-    -10.020395f, // 277 PLUCK - Graphite Engine (provisional)
-    -9.904508f, // 278 PLUCK - Ivory Pulse (provisional)
-    -10.064023f, // 279 PLUCK - Mica Loop (provisional)
-    -10.725744f, // 280 PLUCK - Nickel Anchor (provisional)
-    -9.404891f, // 281 PLUCK - Opal Prism (provisional)
-    -10.194604f, // 282 PLUCK - Saffron Tesk (provisional)
-    -8.904763f, // 283 PLUCK - Slate Reed (provisional)
-    -10.259668f, // 284 PLUCK - Steel Wire (provisional)
-    -11.271309f, // 285 PLUCK - Sulfur Comb (provisional)
-    -12.458409f, // 286 PAD - Basalt Halo (provisional)
-    -10.457221f, // 287 PAD - Cobalt Needle (provisional)
-    -12.659204f, // 288 PAD - Ferro Lattice (provisional)
-    -11.387111f, // 289 PAD - Glass Coil (provisional)
-    -11.933942f, // 290 PAD - Indigo Loop (provisional)
-    -11.694627f, // 291 PAD - Ivory Shard (provisional)
-    -12.828698f, // 292 PAD - Lava Current (provisional)
-    -10.866561f, // 293 PAD - Mica Prism (provisional)
-    -10.800817f, // 294 PAD - Neon Spring (provisional)
-    -10.450069f, // 295 PAD - Nickel Circuit (provisional)
-    -11.371337f, // 296 PAD - Onyx Tesk (provisional)
-    -10.498328f, // 297 PAD - Quartz Comb (provisional)
-    -12.437388f, // 298 PAD - Rust Hinge (provisional)
-    -10.722363f, // 299 PAD - Slate Spiral (provisional)
-    -11.627029f, // 300 PAD - Steel Bloom (provisional)
-    -12.031875f, // 301 PAD - Sulfur Filament (provisional)
+    -11.1394f, // 228 CHOP - Ember Pulse (measured)
+    -8.617f, // 229 CHOP - Flint Coil (measured); the library plays its curated gain
+    -3.7304f, // 230 CHOP - Glass Loop (measured); the library plays its curated gain
+    -11.2096f, // 231 CHOP - Indigo Anchor (measured)
+    -7.7706f, // 232 CHOP - Ivory Current (measured)
+    -6.7313f, // 233 CHOP - Lava Prism (measured); the library plays its curated gain
+    -7.7966f, // 234 CHOP - Mercury Spring (measured)
+    -10.779f, // 235 CHOP - Mica Circuit (measured)
+    -7.6823f, // 236 CHOP - Neon Flare (measured)
+    -5.0539f, // 237 CHOP - Obsidian Reed (measured)
+    -6.105f, // 238 CHOP - Pearl Hinge (measured)
+    -7.7028f, // 239 CHOP - Saffron Bloom (measured)
+    -6.1419f, // 240 CHOP - Steel Lens (measured)
+    -8.2231f, // 241 CHOP - Tin Valve (measured); the library plays its curated gain
+    -10.9639f, // 242 CHOP - Zinc Halo (measured)
+    -13.5496f, // 243 MORPH - Cobalt Coil (measured)
+    -11.5912f, // 244 MORPH - Ember Shard (measured)
+    -14.0394f, // 245 MORPH - Neon Hinge (measured)
+    -11.4455f, // 246 MORPH - Onyx Bloom (measured)
+    -10.9043f, // 247 MORPH - Quartz Rail (measured)
+    -12.513f, // 248 MORPH - Saffron Column (measured)
+    -10.7841f, // 249 MORPH - Steel Needle (measured)
+    -14.3534f, // 250 ODD - Amber Shard (measured)
+    -13.8371f, // 251 ODD - Cobalt Current (measured)
+    -15.7297f, // 252 ODD - Crystal Prism (measured); curation replaced the design
+    -13.1667f, // 253 ODD - Ember Spring (measured)
+    -13.1654f, // 254 ODD - Frost Tesk (measured)
+    -14.3527f, // 255 ODD - Glass Reed (measured)
+    -15.2326f, // 256 ODD - Neon Lens (measured)
+    -14.9686f, // 257 ODD - Quartz Shell (measured)
+    -12.5516f, // 258 ODD - Rust Arc (measured)
+    -16.0804f, // 259 ODD - Zinc Loop (measured)
+    -8.6533f, // 260 LEAD - Mica Halo (measured)
+    -2.7189f, // 261 LEAD - Neon Needle (measured)
+    -14.242f, // 262 LEAD - Obsidian Arc (measured)
+    -6.6818f, // 263 LEAD - Pearl Pulse (measured)
+    -18.2505f, // 264 KEY - Amber Wire (measured); the library plays its curated gain
+    -18.5256f, // 265 KEY - Basalt Comb (measured); the library plays its curated gain
+    -18.7803f, // 266 KEY - Cobalt Hinge (measured)
+    -18.7159f, // 267 KEY - Ember Bloom (measured)
+    -19.5301f, // 268 KEY - Glass Valve (measured); the library plays its curated gain
+    -20.4208f, // 269 KEY - Graphite Column (measured)
+    -19.4944f, // 270 KEY - Jade Shell (measured)
+    -20.3212f, // 271 KEY - Mica Lattice (measured)
+    -20.0218f, // 272 KEY - Nickel Thread (measured)
+    -19.555f, // 273 KEY - Opal Loop (measured)
+    -19.5308f, // 274 KEY - Saffron Hive (measured)
+    -19.6651f, // 275 KEY - Sulfur Circuit (measured); the library plays its curated gain
+    -2.4614f, // 276 PLUCK - Frost Shell (measured); the library plays its curated gain
+    -13.0551f, // 277 PLUCK - Graphite Engine (measured); the library plays its curated gain
+    -2.9125f, // 278 PLUCK - Ivory Pulse (measured); the library plays its curated gain
+    -1.2781f, // 279 PLUCK - Mica Loop (measured); the library plays its curated gain
+    -12.6873f, // 280 PLUCK - Nickel Anchor (measured); the library plays its curated gain
+    -0.1328f, // 281 PLUCK - Opal Prism (measured); the library plays its curated gain
+    -12.4441f, // 282 PLUCK - Saffron Tesk (measured); the library plays its curated gain
+    -13.8281f, // 283 PLUCK - Slate Reed (measured)
+    -11.994f, // 284 PLUCK - Steel Wire (measured); the library plays its curated gain
+    -13.892f, // 285 PLUCK - Sulfur Comb (measured); the library plays its curated gain
+    -24.0313f, // 286 PAD - Basalt Halo (measured); the library plays its curated gain
+    -12.6136f, // 287 PAD - Cobalt Needle (measured)
+    -15.1709f, // 288 PAD - Ferro Lattice (measured); the library plays its curated gain
+    -18.2027f, // 289 PAD - Glass Coil (measured)
+    -19.6927f, // 290 PAD - Indigo Loop (measured); the library plays its curated gain
+    -14.0251f, // 291 PAD - Ivory Shard (measured)
+    -20.1534f, // 292 PAD - Lava Current (measured); the library plays its curated gain
+    -17.8846f, // 293 PAD - Mica Prism (measured)
+    -16.0145f, // 294 PAD - Neon Spring (measured)
+    -12.6696f, // 295 PAD - Nickel Circuit (measured); the library plays its curated gain
+    -23.091f, // 296 PAD - Onyx Tesk (measured); the library plays its curated gain
+    -15.667f, // 297 PAD - Quartz Comb (measured)
+    -15.6774f, // 298 PAD - Rust Hinge (measured); the library plays its curated gain
+    -18.2369f, // 299 PAD - Slate Spiral (measured)
+    -15.3066f, // 300 PAD - Steel Bloom (measured); the library plays its curated gain
+    -14.1291f, // 301 PAD - Sulfur Filament (measured)
 };
-// clang-format on
 
-// clang-format off
 const std::array<float, numInteractions + numMotionRecipes> motionVoiceGainsDb {
     -16.0833f, -16.6081f, -15.1803f, -15.0051f, -14.0571f, -16.1877f, -15.5566f, -16.2496f, // 356-363
-    -15.6841f, -16.0957f, -15.3476f, -16.3955f,                                             // 364-367
-    -17.4095f, -13.1762f, -16.4193f, -18.7206f, -15.931f, -16.996f, -15.3981f, -16.6152f,   // 368-375
+    -15.6841f, -16.0957f, -15.3476f, -16.3955f, // 364-367
+    -17.4095f, -13.1762f, -16.4193f, -18.7206f, -15.931f, -16.996f, -15.3981f, -16.6152f, // 368-375
     -16.6958f, -13.2032f, -16.8638f, -18.2167f, -16.2841f, -14.6527f, -15.9244f, -16.2787f, // 376-383
     -16.4055f, -17.6188f, -16.1145f, -15.1034f, -14.7909f, -16.7254f, -14.1161f, -17.2346f, // 384-391
 };
-// clang-format on
 
-// Fixed output gains of the curation pass, by factory index. Rows marked provisional hold mid-range
-// placeholders (distinct, as the finished set must be) until the loudness tool has measured the sounds.
-// clang-format off
+// Output gains of the curation pass, by factory index.
 const std::array<CuratedGain, numCuratedGains> curatedGainsDb {{
-    { 7, -13.143069f },
-    { 8, -14.251809f },
-    { 15, -9.594199f },
-    { 16, -10.8224f },
-    { 20, -12.204079f },
-    { 24, -15.669027f },
-    { 25, -7.4442f },
-    { 26, -17.71744f },
-    { 28, -17.07446f },
-    { 32, -11.00f }, // provisional
-    { 34, -13.18848f },
-    { 36, -11.01f }, // provisional
-    { 39, -11.02f }, // provisional
-    { 41, -11.517333f },
-    { 42, -11.03f }, // provisional
-    { 43, -11.04f }, // provisional
-    { 45, -11.05f }, // provisional
-    { 47, -12.98445f },
-    { 52, -11.06f }, // provisional
-    { 58, -11.51435f },
-    { 66, -11.07f }, // provisional
-    { 67, -11.08f }, // provisional
-    { 68, -11.09f }, // provisional
-    { 69, -11.10f }, // provisional
-    { 70, -11.11f }, // provisional
-    { 72, -11.12f }, // provisional
-    { 73, -11.13f }, // provisional
-    { 74, -11.14f }, // provisional
-    { 76, -11.15f }, // provisional
-    { 79, -11.16f }, // provisional
-    { 80, -11.17f }, // provisional
-    { 84, -11.18f }, // provisional
-    { 86, -11.19f }, // provisional
-    { 87, -18.551435f },
-    { 88, -11.20f }, // provisional
-    { 89, -11.21f }, // provisional
-    { 90, -11.22f }, // provisional
-    { 91, -18.715578f },
-    { 92, -11.23f }, // provisional
-    { 93, -11.24f }, // provisional
-    { 94, -11.25f }, // provisional
-    { 95, -11.26f }, // provisional
-    { 96, -11.27f }, // provisional
-    { 97, -11.28f }, // provisional
-    { 98, -11.29f }, // provisional
-    { 100, -11.30f }, // provisional
-    { 101, -11.31f }, // provisional
-    { 102, -11.32f }, // provisional
-    { 103, -11.33f }, // provisional
-    { 104, -11.34f }, // provisional
-    { 105, -11.35f }, // provisional
-    { 106, -11.36f }, // provisional
-    { 107, -11.37f }, // provisional
-    { 108, -11.38f }, // provisional
-    { 109, -11.39f }, // provisional
-    { 110, -11.40f }, // provisional
-    { 112, -10.1165f },
-    { 113, -11.41f }, // provisional
-    { 115, -11.42f }, // provisional
-    { 116, -11.43f }, // provisional
-    { 117, -11.44f }, // provisional
-    { 118, -11.45f }, // provisional
-    { 119, -13.805021f },
-    { 125, -11.46f }, // provisional
-    { 126, -11.47f }, // provisional
-    { 128, -10.530184f },
-    { 131, -11.48f }, // provisional
-    { 133, -11.49f }, // provisional
-    { 134, -11.50f }, // provisional
-    { 135, -11.51f }, // provisional
-    { 137, -11.52f }, // provisional
-    { 140, -11.53f }, // provisional
-    { 141, -11.54f }, // provisional
-    { 143, -11.55f }, // provisional
-    { 145, -13.196434f },
-    { 146, -11.56f }, // provisional
-    { 159, -11.57f }, // provisional
-    { 160, -1.95111f },
-    { 161, -4.465057f },
-    { 162, -11.58f }, // provisional
-    { 164, -11.59f }, // provisional
-    { 165, -2.33469f },
-    { 167, -13.687558f },
-    { 168, -11.60f }, // provisional
-    { 169, -11.61f }, // provisional
-    { 178, -11.62f }, // provisional
-    { 179, -11.63f }, // provisional
-    { 180, -11.64f }, // provisional
-    { 181, -11.65f }, // provisional
-    { 182, -2.84147f },
-    { 183, -11.66f }, // provisional
-    { 184, -11.67f }, // provisional
-    { 185, -11.68f }, // provisional
-    { 186, -11.69f }, // provisional
-    { 187, -11.70f }, // provisional
-    { 188, -11.71f }, // provisional
-    { 189, -11.72f }, // provisional
-    { 190, -11.73f }, // provisional
-    { 191, -11.74f }, // provisional
-    { 193, -11.75f }, // provisional
-    { 194, -11.76f }, // provisional
-    { 195, -11.77f }, // provisional
-    { 197, -11.78f }, // provisional
-    { 198, -11.79f }, // provisional
-    { 200, -11.80f }, // provisional
-    { 201, -11.81f }, // provisional
-    { 202, -11.82f }, // provisional
-    { 203, -11.83f }, // provisional
-    { 204, -11.84f }, // provisional
-    { 205, -10.8301f },
-    { 206, -11.85f }, // provisional
-    { 209, -11.86f }, // provisional
-    { 210, -11.87f }, // provisional
-    { 211, -11.88f }, // provisional
-    { 212, -11.89f }, // provisional
-    { 213, -11.90f }, // provisional
-    { 215, -9.998447f },
-    { 216, -11.91f }, // provisional
-    { 217, -11.92f }, // provisional
-    { 218, -14.832696f },
-    { 219, -11.93f }, // provisional
-    { 220, -11.94f }, // provisional
-    { 221, -11.95f }, // provisional
-    { 222, -11.96f }, // provisional
-    { 225, -10.658f },
-    { 229, -11.97f }, // provisional
-    { 230, -11.98f }, // provisional
-    { 233, -11.99f }, // provisional
-    { 241, -12.00f }, // provisional
-    { 252, -11.200223f },
-    { 264, -12.01f }, // provisional
-    { 265, -12.02f }, // provisional
-    { 268, -12.03f }, // provisional
-    { 275, -12.04f }, // provisional
-    { 276, -12.05f }, // provisional
-    { 277, -12.06f }, // provisional
-    { 278, -12.07f }, // provisional
-    { 279, -12.08f }, // provisional
-    { 280, -12.09f }, // provisional
-    { 281, -12.10f }, // provisional
-    { 282, -12.11f }, // provisional
-    { 284, -12.12f }, // provisional
-    { 285, -12.13f }, // provisional
-    { 286, -12.14f }, // provisional
-    { 288, -12.15f }, // provisional
-    { 290, -12.16f }, // provisional
-    { 292, -12.17f }, // provisional
-    { 295, -12.18f }, // provisional
-    { 296, -12.19f }, // provisional
-    { 298, -12.20f }, // provisional
-    { 300, -12.21f }, // provisional
-    { 302, -6.4723f },
-    { 305, -12.22f }, // provisional
-    { 306, -12.23f }, // provisional
-    { 307, -12.24f }, // provisional
-    { 308, -12.25f }, // provisional
-    { 310, -12.26f }, // provisional
-    { 311, -12.27f }, // provisional
-    { 313, -12.28f }, // provisional
-    { 315, -12.29f }, // provisional
-    { 318, -12.30f }, // provisional
-    { 322, -12.31f }, // provisional
-    { 324, -12.32f }, // provisional
-    { 325, -12.33f }, // provisional
-    { 329, -8.686705f },
-    { 330, -14.4227f },
-    { 333, -8.663904f },
-    { 334, -12.34f }, // provisional
-    { 335, -12.35f }, // provisional
-    { 336, -12.36f }, // provisional
-    { 340, -12.37f }, // provisional
-    { 347, -12.38f }, // provisional
-    { 349, -12.39f }, // provisional
-    { 350, -12.40f }, // provisional
-    { 351, -12.41f }, // provisional
-    { 352, -12.42f }, // provisional
-    { 353, -12.43f }, // provisional
-    { 355, -12.44f }, // provisional
-    { 356, -12.45f }, // provisional
-    { 357, -12.46f }, // provisional
-    { 358, -12.47f }, // provisional
-    { 359, -10.046843f },
-    { 360, -6.4923f },
-    { 365, -12.2479f },
-    { 366, -6.324721f },
-    { 367, -10.175126f },
-    { 371, -4.6961f },
-    { 373, -12.630823f },
-    { 375, -15.103377f },
-    { 376, -13.207551f },
-    { 377, -6.877393f },
-    { 380, -12.48f }, // provisional
-    { 381, -12.49f }, // provisional
-    { 382, -12.50f }, // provisional
-    { 383, -12.51f }, // provisional
-    { 385, -9.692764f },
+    { 7, -13.143069f }, // Rubber Thumb
+    { 8, -14.251809f }, // Folded Oak
+    { 15, -9.594199f }, // Snapped String
+    { 16, -10.8224f }, // Talking Coil
+    { 20, -12.204079f }, // Vowel Crusher
+    { 24, -15.669027f }, // Deep Breather
+    { 25, -7.4442f }, // Copper Knock
+    { 26, -17.71744f }, // Narrow Beam
+    { 28, -17.07446f }, // Pocket Brass
+    { 32, -17.5682f }, // Fifth Signal (measured)
+    { 34, -13.18848f }, // Split Octave
+    { 36, -10.8519f }, // Glass Seed (measured)
+    { 39, -9.3365f }, // Bamboo Tick (measured)
+    { 41, -11.517333f }, // Felt Bead
+    { 42, -10.1727f }, // Needle Sync (measured)
+    { 43, -12.5553f }, // Paper Spring (measured)
+    { 45, -7.4124f }, // Vowel Droplet (measured)
+    { 47, -12.98445f }, // Fifth Register
+    { 52, -15.2502f }, // Vowel Keys (measured)
+    { 58, -11.51435f }, // Far Harmonics
+    { 66, -14.1908f }, // SUB - Floor Pressure (measured)
+    { 67, -14.4095f }, // 808 - Pitch Drop (measured)
+    { 68, -15.566f }, // REESE - Beating Saws (measured)
+    { 69, -12.7108f }, // SYNC - Rubber Mouth (measured)
+    { 70, -11.5388f }, // VOWEL - Talking Throat (measured)
+    { 72, -6.1197f }, // RING - Broken Droid (measured)
+    { 73, -11.1497f }, // PLUCK - Wood Knock (measured)
+    { 74, -18.7155f }, // DRONE - Undertow (measured, clamped)
+    { 76, -13.4549f }, // NOISE - Sandblaster (measured)
+    { 79, -13.0687f }, // SEQ - Ratchet Teeth (measured)
+    { 80, -14.0472f }, // GLIDE - Elastic Sub (measured)
+    { 84, -17.2925f }, // FREE - Orbiting Reed (measured)
+    { 86, -13.571f }, // LOW - Flint Tesk (measured)
+    { 87, -18.551435f }, // LOW - Glass Wire
+    { 88, -13.3381f }, // LOW - Graphite Comb (measured)
+    { 89, -10.9315f }, // LOW - Lava Bloom (measured)
+    { 90, -12.8848f }, // LOW - Mercury Filament (measured)
+    { 91, -18.715578f }, // LOW - Opal Needle
+    { 92, -12.1993f }, // DROP - Cobalt Tesk (measured)
+    { 93, -10.8362f }, // DROP - Ferro Hinge (measured)
+    { 94, -14.6698f }, // DROP - Flint Orbit (measured)
+    { 95, -13.7654f }, // DROP - Frost Spiral (measured)
+    { 96, -12.9044f }, // DROP - Jade Valve (measured)
+    { 97, -13.0377f }, // DROP - Lava Column (measured)
+    { 98, -11.4908f }, // DROP - Neon Shell (measured)
+    { 100, -14.0188f }, // DROP - Obsidian Engine (measured)
+    { 101, -12.0732f }, // DROP - Onyx Lattice (measured)
+    { 102, -14.8986f }, // DROP - Pearl Thread (measured)
+    { 103, -13.1299f }, // DROP - Quartz Coil (measured)
+    { 104, -12.8367f }, // DROP - Rust Furnace (measured)
+    { 105, -10.6818f }, // DROP - Slate Shard (measured)
+    { 106, -13.5875f }, // DROP - Steel Anchor (measured)
+    { 107, -11.8267f }, // DROP - Sulfur Current (measured)
+    { 108, -11.6302f }, // REESE - Amber Comb (measured)
+    { 109, -11.5835f }, // REESE - Ferro Lens (measured)
+    { 110, -12.0209f }, // REESE - Jade Arc (measured)
+    { 112, -10.1165f }, // PULSE - Offbeat
+    { 113, -5.9784f }, // PULSE - Copper Valve (measured)
+    { 115, -6.0738f }, // PULSE - Steel Comb (measured)
+    { 116, -12.6863f }, // FOLD - Ferro Pulse (measured)
+    { 117, -14.9036f }, // FOLD - Mercury Prism (measured)
+    { 118, -14.3156f }, // FOLD - Saffron Spiral (measured)
+    { 119, -13.805021f }, // FOLD - Wire Bow
+    { 125, -14.2258f }, // VOWEL - Copper Current (measured)
+    { 126, -9.2339f }, // VOWEL - Ember Prism (measured)
+    { 128, -10.530184f }, // VOWEL - Question
+    { 131, -14.5683f }, // VOWEL - Opal Column (measured)
+    { 133, -14.5303f }, // THROAT - Basalt Spring (measured)
+    { 134, -15.5731f }, // THROAT - Ember Reed (measured)
+    { 135, -12.6767f }, // THROAT - Nickel Needle (measured)
+    { 137, -10.0409f }, // THROAT - Quartz Pulse (measured)
+    { 140, -11.7736f }, // TZFM - Ember Spiral (measured)
+    { 141, -11.4026f }, // TZFM - Glass Rail (measured)
+    { 143, -11.5188f }, // TZFM - Indigo Column (measured)
+    { 145, -13.196434f }, // TZFM - Tuning Fork
+    { 146, -15.2778f }, // TZFM - Nickel Pulse (measured)
+    { 159, -14.1077f }, // METAL - Quartz Spring (measured)
+    { 160, -1.95111f }, // ROBOT - Amber Valve
+    { 161, -4.465057f }, // ROBOT - Relay
+    { 162, -1.9614f }, // ROBOT - Copper Needle (measured)
+    { 164, -1.9512f }, // ROBOT - Glass Thread (measured, clamped)
+    { 165, -2.33469f }, // ROBOT - Graphite Coil
+    { 167, -13.687558f }, // ROBOT - Dial Tone
+    { 168, -2.3487f }, // ROBOT - Umber Lens (measured)
+    { 169, -12.3121f }, // DIGITAL - Amber Arc (measured)
+    { 178, -9.8582f }, // KNOCK - Basalt Hive (measured)
+    { 179, -6.8439f }, // KNOCK - Ember Flare (measured)
+    { 180, -8.8275f }, // KNOCK - Flint Reed (measured)
+    { 181, -7.6402f }, // KNOCK - Glass Comb (measured)
+    { 182, -2.84147f }, // KNOCK - Graphite Hinge
+    { 183, -9.221f }, // KNOCK - Mercury Lens (measured)
+    { 184, -4.5226f }, // KNOCK - Neon Valve (measured)
+    { 185, -7.4101f }, // KNOCK - Onyx Needle (measured)
+    { 186, -9.7316f }, // KNOCK - Opal Shell (measured)
+    { 187, -5.4264f }, // KNOCK - Pearl Arc (measured)
+    { 188, -9.4753f }, // KNOCK - Rust Lattice (measured)
+    { 189, -7.9973f }, // KNOCK - Saffron Pulse (measured)
+    { 190, -10.1263f }, // KNOCK - Slate Thread (measured)
+    { 191, -10.6246f }, // KNOCK - Sulfur Furnace (measured)
+    { 193, -18.2765f }, // GRAIN - Copper Wire (measured)
+    { 194, -18.7154f }, // GRAIN - Crystal Comb (measured, clamped)
+    { 195, -18.7153f }, // GRAIN - Ferro Orbit (measured, clamped)
+    { 197, -18.7152f }, // GRAIN - Lava Halo (measured, clamped)
+    { 198, -16.7501f }, // GRAIN - Mercury Needle (measured)
+    { 200, -18.4257f }, // GRAIN - Opal Thread (measured)
+    { 201, -18.7151f }, // GRAIN - Pearl Coil (measured, clamped)
+    { 202, -18.715f }, // GRAIN - Rust Loop (measured, clamped)
+    { 203, -18.7149f }, // GRAIN - Slate Anchor (measured, clamped)
+    { 204, -18.7148f }, // GRAIN - Sulfur Hive (measured, clamped)
+    { 205, -10.8301f }, // GRAIN - Brush Stroke
+    { 206, -18.7147f }, // GRAIN - Umber Spring (measured, clamped)
+    { 209, -18.0985f }, // DRONE - Ferro Rail (measured)
+    { 210, -16.5349f }, // DRONE - Flint Valve (measured)
+    { 211, -18.7146f }, // DRONE - Frost Column (measured, clamped)
+    { 212, -18.7145f }, // DRONE - Glass Halo (measured, clamped)
+    { 213, -18.7144f }, // DRONE - Lava Lattice (measured, clamped)
+    { 215, -9.998447f }, // DRONE - Tide Pool
+    { 216, -18.7143f }, // DRONE - Neon Coil (measured, clamped)
+    { 217, -17.2415f }, // DRONE - Nickel Furnace (measured)
+    { 218, -14.832696f }, // DRONE - Fault Line
+    { 219, -18.0276f }, // DRONE - Pearl Current (measured)
+    { 220, -18.7142f }, // DRONE - Saffron Spring (measured, clamped)
+    { 221, -18.6038f }, // DRONE - Sulfur Tesk (measured)
+    { 222, -18.7141f }, // DRONE - Tin Reed (measured, clamped)
+    { 225, -10.658f }, // STEP - Five Stones
+    { 229, -8.617f }, // CHOP - Flint Coil (measured)
+    { 230, -3.7304f }, // CHOP - Glass Loop (measured)
+    { 233, -6.7313f }, // CHOP - Lava Prism (measured)
+    { 241, -8.2231f }, // CHOP - Tin Valve (measured)
+    { 252, -11.200223f }, // ODD - Six Against Five
+    { 264, -18.2505f }, // KEY - Amber Wire (measured)
+    { 265, -18.5256f }, // KEY - Basalt Comb (measured)
+    { 268, -18.714f }, // KEY - Glass Valve (measured, clamped)
+    { 275, -18.7139f }, // KEY - Sulfur Circuit (measured, clamped)
+    { 276, -2.4614f }, // PLUCK - Frost Shell (measured)
+    { 277, -13.0551f }, // PLUCK - Graphite Engine (measured)
+    { 278, -2.9125f }, // PLUCK - Ivory Pulse (measured)
+    { 279, -1.9513f }, // PLUCK - Mica Loop (measured, clamped)
+    { 280, -12.6873f }, // PLUCK - Nickel Anchor (measured)
+    { 281, -1.9514f }, // PLUCK - Opal Prism (measured, clamped)
+    { 282, -12.4441f }, // PLUCK - Saffron Tesk (measured)
+    { 284, -11.994f }, // PLUCK - Steel Wire (measured)
+    { 285, -13.892f }, // PLUCK - Sulfur Comb (measured)
+    { 286, -18.7138f }, // PAD - Basalt Halo (measured, clamped)
+    { 288, -15.1709f }, // PAD - Ferro Lattice (measured)
+    { 290, -18.7137f }, // PAD - Indigo Loop (measured, clamped)
+    { 292, -18.7136f }, // PAD - Lava Current (measured, clamped)
+    { 295, -12.6696f }, // PAD - Nickel Circuit (measured)
+    { 296, -18.7135f }, // PAD - Onyx Tesk (measured, clamped)
+    { 298, -15.6774f }, // PAD - Rust Hinge (measured)
+    { 300, -15.3066f }, // PAD - Steel Bloom (measured)
+    { 302, -6.4723f }, // MORPH - Thumbscrew
+    { 305, -9.6021f }, // MORPH - Pulse Excavator (measured)
+    { 306, -12.9364f }, // MORPH - Amber Chew (measured)
+    { 307, -11.304f }, // MORPH - Split Foundation (measured)
+    { 308, -9.636f }, // FOLD - Paper Anvil (measured)
+    { 310, -12.2428f }, // FOLD - Broken Spring (measured)
+    { 311, -10.6356f }, // FOLD - Saw Foundry (measured)
+    { 313, -10.4227f }, // FOLD - Serrated Rubber (measured)
+    { 315, -9.1651f }, // PLUCK - Tin Thread (measured)
+    { 318, -3.6281f }, // PLUCK - Elastic Pick (measured)
+    { 322, -17.1835f }, // BELL - Hollow Lantern (measured)
+    { 324, -16.2851f }, // BELL - Clockwork Pearl (measured)
+    { 325, -16.1638f }, // BELL - Bronze Halo (measured)
+    { 329, -8.686705f }, // LEAD - Cross Reed
+    { 330, -14.4227f }, // LEAD - Drawbars
+    { 333, -8.663904f }, // PAD - Weather Front
+    { 334, -17.5051f }, // PAD - Breathing Porcelain (measured)
+    { 335, -16.2858f }, // PAD - Hollow Aurora (measured)
+    { 336, -18.7134f }, // PAD - Solar Gauze (measured, clamped)
+    { 340, -12.7413f }, // SEQ - Hollow Footsteps (measured)
+    { 347, -15.7127f }, // TEXTURE - Tidal Machine (measured)
+    { 349, -5.6516f }, // TEXTURE - Spectral Shards (measured)
+    { 350, -11.5575f }, // UNISON - Twin Reese (measured)
+    { 351, -9.4279f }, // UNISON - Seven Reese (measured)
+    { 352, -12.7541f }, // UNISON - Slow Twin (measured)
+    { 353, -7.7182f }, // UNISON - Heavy Seven (measured)
+    { 355, -10.089f }, // UNISON - Wide Seven (measured)
+    { 356, -8.446f }, // TESK - Tidal Reese (measured)
+    { 357, -10.7623f }, // TESK - Crawling Twins (measured)
+    { 358, -6.2657f }, // TESK - Seven Serpents (measured)
+    { 359, -10.046843f }, // TESK - Low Bearing
+    { 360, -6.4923f }, // TESK - Rivet Press
+    { 365, -12.2479f }, // TESK - Glass Pendulum
+    { 366, -6.324721f }, // TESK - Open Circuit
+    { 367, -10.175126f }, // TESK - Loose Gears
+    { 371, -4.6961f }, // MOTION - Staggered Teeth
+    { 373, -12.630823f }, // MOTION - Understep
+    { 375, -15.103377f }, // MOTION - Cello Grip
+    { 376, -13.207551f }, // MOTION - Air Column
+    { 377, -6.877393f }, // MOTION - Switchback
+    { 380, -13.232f }, // MOTION - Porcelain Drop (measured)
+    { 381, -11.6303f }, // MOTION - Carbon Thumb (measured)
+    { 382, -7.473f }, // MOTION - Tin Raindrops (measured)
+    { 383, -16.9621f }, // MOTION - Velvet Mallet (measured)
+    { 385, -9.692764f }, // MOTION - High Windows
 }};
 // clang-format on
 } // namespace tesk
