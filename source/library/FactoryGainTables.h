@@ -1,7 +1,7 @@
 #pragma once
 
-// Output gains of the families whose loudness is matched by trimming, in one place so that a measured set
-// can replace the provisional values wholesale.
+// Output gains of the families whose loudness is matched by trimming, in one place. The open gains are
+// measured: `vintrel-loudness --fit --write` rewrites them so every sound lands at one target loudness.
 //
 // Threads: constant data, any thread.
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes source/library/ExpansionRecords.cpp and prints the provisional expansion gains.
+"""Writes source/library/ExpansionRecords.cpp and prints a starting gain per sound.
 
 The expansion family is 216 complete sounds. Writing each by hand would take days and drift from the
 family rules, so they are designed here by rule and written out as a plain constant table:
@@ -131,7 +131,7 @@ OBJECTS = {
     "Tesk": (0.4, 0.4, 0.4), "Thread": (-0.7, 0.4, 0.3), "Valve": (0.3, 0.3, 0.6), "Wire": (-0.8, 0.2, 0.6),
 }
 
-# Provisional output gain by sub-family (dB), replaced once measured.
+# Starting output gain by sub-family (dB); the loudness tool measures the real ones.
 BASE_GAIN = {
     "LOW": -11.0, "DROP": -9.5, "REESE": -12.5, "PULSE": -12.0, "FOLD": -13.5, "SYNC": -13.0, "VOWEL": -11.5,
     "THROAT": -12.0, "TZFM": -12.5, "METAL": -12.5, "ROBOT": -12.0, "DIGITAL": -12.5, "SLIDE": -11.0,
