@@ -209,7 +209,9 @@ TEST (Publication, ReadersNeverSeeAHalfWrittenContourOrAFreedObject)
 
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + 400.0;
     int publishes = 0;
-    while (juce::Time::getMillisecondCounterHiRes() < deadline || reads.load() < 100 || blocks.load() < 100)
+    // Time alone is not enough on a busy machine (a bank build is slow under the sanitizers): also wait for
+    // enough of each side's work to have overlapped.
+    while (juce::Time::getMillisecondCounterHiRes() < deadline || reads.load() < 100 || blocks.load() < 100 || publishes < 20)
     {
         p->publishBreakpoints (1, (publishes % 2) == 0 ? b : a);
         p->publishBank (publishes % 6, sineBank());
@@ -221,6 +223,5 @@ TEST (Publication, ReadersNeverSeeAHalfWrittenContourOrAFreedObject)
     stop = true;
     reader.join();
     audio.join();
-    EXPECT_EQ (torn.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_GT (publishes, 10);
+    EXPECT_EQ (torn.load(), 0) << "of " << reads.load() << " reads over " << publishes << " publishes";
 }
