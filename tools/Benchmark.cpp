@@ -1,23 +1,94 @@
-// Rendering cost of one voice engine at 48 kHz in blocks of 512 with flush-to-zero, as the audio callback
-// runs it: the default sound and a heavy patch, each with all eight voices sounding. The "realtime"
-// counter is the real-time factor: seconds of audio rendered per second of CPU time.
+// Rendering cost of the voice engines at 48 kHz in blocks of 512 with flush-to-zero, as the audio callback
+// runs them: four scenarios through the unison layers and the global effects, the heavy one again at
+// 96 kHz, and one engine alone for the default sound and a heavy patch. The "realtime" counter is the
+// real-time factor (seconds of audio rendered per second of CPU time); "worstBlock" is the slowest block's
+// CPU time over the mean block's, the spike a host would hear as a dropout.
+//
+//   vintrel-benchmark                              every case through Google Benchmark
+//   vintrel-benchmark --render=c --seconds=1       renders one scenario once and exits (for callgrind:
+//       valgrind --tool=callgrind --toggle-collect='renderForProfile*' vintrel-benchmark --render=c)
 
 #include <benchmark/benchmark.h>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
 
+#include "BenchmarkScenarios.h"
+#include "LayeredRig.h"
 #include "engine/Bank.h"
 #include "engine/Engine.h"
+#include "engine/GlobalFx.h"
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using Rig = tesk::bench::LayeredRig<tesk::Engine, tesk::GlobalFx>;
+using Player = tesk::bench::ScenarioPlayer<Rig>;
+
 constexpr int blockSize = 512;
 
-/** All six oscillators shaped, both filters driven, twelve live routes. */
-void heavyPatch (tesk::Engine& engine, const tesk::Bank& bank)
+const tesk::Bank& basicBank()
+{
+    static const auto bank = tesk::Bank::factory();
+    return *bank;
+}
+
+const tesk::Bank& sixteenFrameBank()
+{
+    static const auto bank = tesk::bench::sixteenFrameBank();
+    return *bank;
+}
+
+tesk::bench::Scenario scenarioFor (char letter)
+{
+    switch (letter)
+    {
+        case 'a': return tesk::bench::defaultSound (1);
+        case 'b': return tesk::bench::defaultSound (7);
+        case 'c': return tesk::bench::heavyRealistic();
+        default: return tesk::bench::worstCase();
+    }
+}
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
+}
+
+void renderScenario (benchmark::State& state, char letter, double sampleRate)
+{
+    const auto scenario = scenarioFor (letter);
+    auto rig = std::make_unique<Rig>();
+    Player player (scenario, *rig, basicBank(), sixteenFrameBank(), sampleRate);
+
+    juce::ScopedNoDenormals noDenormals;
+    double totalSeconds = 0.0, worstSeconds = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        const double start = threadSeconds();
+        player.block (blockSize);
+        const double spent = threadSeconds() - start;
+        benchmark::DoNotOptimize (rig->output);
+        totalSeconds += spent;
+        worstSeconds = std::max (worstSeconds, spent);
+        ++blocks;
+    }
+    state.counters["realtime"] = benchmark::Counter ((double) blockSize / sampleRate,
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+    if (blocks > 0 && totalSeconds > 0.0)
+        state.counters["worstBlock"] = worstSeconds / (totalSeconds / (double) blocks);
+}
+
+/** All six oscillators shaped, both filters driven, twelve live routes: one engine, no layers, no effects. */
+void heavyEnginePatch (tesk::Engine& engine, const tesk::Bank& bank)
 {
     auto& p = engine.parameters;
     for (int first : tesk::oscillatorFirstParams)
@@ -52,13 +123,13 @@ void heavyPatch (tesk::Engine& engine, const tesk::Bank& bank)
         engine.sequence[(size_t) i] = (float) ((i * 7) % 11) / 11.0f - 0.5f;
 }
 
-void render (benchmark::State& state, bool heavy)
+void renderOneEngine (benchmark::State& state, bool heavy)
 {
-    const auto bank = tesk::Bank::factory();
+    const auto& bank = basicBank();
     auto engine = std::make_unique<tesk::Engine>();
     if (heavy)
-        heavyPatch (*engine, *bank);
-    engine->prepare (sampleRate);
+        heavyEnginePatch (*engine, bank);
+    engine->prepare (48000.0);
     for (int v = 0; v < tesk::Engine::numVoices; ++v)
         engine->midi (juce::MidiMessage::noteOn (1, 48 + 5 * v, (juce::uint8) 100));
 
@@ -67,18 +138,72 @@ void render (benchmark::State& state, bool heavy)
     for (auto _ : state)
     {
         for (float& x : block)
-            x = engine->sample (*bank, *bank, nullptr);
+            x = engine->sample (bank, bank, nullptr);
         benchmark::DoNotOptimize (block);
     }
-    state.counters["realtime"] = benchmark::Counter ((double) blockSize / sampleRate,
+    state.counters["realtime"] = benchmark::Counter ((double) blockSize / 48000.0,
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void defaultSoundEightVoices (benchmark::State& state) { render (state, false); }
-void heavyPatchEightVoices (benchmark::State& state) { render (state, true); }
+void scenarioA (benchmark::State& state) { renderScenario (state, 'a', 48000.0); }
+void scenarioB (benchmark::State& state) { renderScenario (state, 'b', 48000.0); }
+void scenarioC (benchmark::State& state) { renderScenario (state, 'c', 48000.0); }
+void scenarioD (benchmark::State& state) { renderScenario (state, 'd', 48000.0); }
+void scenarioC96k (benchmark::State& state) { renderScenario (state, 'c', 96000.0); }
+void defaultSoundOneEngine (benchmark::State& state) { renderOneEngine (state, false); }
+void heavyPatchOneEngine (benchmark::State& state) { renderOneEngine (state, true); }
 } // namespace
 
-BENCHMARK (defaultSoundEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
-BENCHMARK (heavyPatchEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+/** Renders `seconds` of one scenario in blocks of 512; kept out of line so a profiler can count exactly it. */
+extern "C" __attribute__ ((noinline)) float renderForProfile (Player& player, Rig& rig, int blocks)
+{
+    float sum = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        player.block (blockSize, [&rig, &sum] (int64_t) { sum += rig.output[0]; });
+    }
+    return sum;
+}
 
-BENCHMARK_MAIN();
+BENCHMARK (scenarioA)->Name ("a_defaultSound_unisonOff")->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioB)->Name ("b_defaultSound_unison7")->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioC)->Name ("c_heavyRealistic_unison7")->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioD)->Name ("d_worstCase")->Unit (benchmark::kMicrosecond);
+BENCHMARK (scenarioC96k)->Name ("c_heavyRealistic_unison7_96kHz")->Unit (benchmark::kMicrosecond);
+BENCHMARK (defaultSoundOneEngine)->Name ("engine_defaultSound_8voices")->Unit (benchmark::kMicrosecond);
+BENCHMARK (heavyPatchOneEngine)->Name ("engine_heavyPatch_8voices")->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    char letter = 0;
+    double seconds = 1.0, sampleRate = 48000.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp (argv[i], "--render=", 9) == 0)
+            letter = argv[i][9];
+        else if (std::strncmp (argv[i], "--seconds=", 10) == 0)
+            seconds = std::atof (argv[i] + 10);
+        else if (std::strncmp (argv[i], "--rate=", 7) == 0)
+            sampleRate = std::atof (argv[i] + 7);
+    }
+
+    if (letter != 0)
+    {
+        const auto scenario = scenarioFor (letter);
+        auto rig = std::make_unique<Rig>();
+        Player player (scenario, *rig, basicBank(), sixteenFrameBank(), sampleRate);
+        juce::ScopedNoDenormals noDenormals;
+        const int blocks = std::max (1, (int) (seconds * sampleRate / blockSize));
+        const double start = threadSeconds();
+        const float sum = renderForProfile (player, *rig, blocks);
+        const double spent = threadSeconds() - start;
+        std::printf ("%s: %d blocks, %.3f s CPU, real-time factor %.3f (checksum %g)\n", scenario.name, blocks, spent,
+                     blocks * blockSize / sampleRate / spent, (double) sum);
+        return 0;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

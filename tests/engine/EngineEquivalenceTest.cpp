@@ -1,0 +1,150 @@
+// The optimised engine against the plain reference it was optimised from: the benchmark's four scenarios
+// and a randomised sweep of settings, MIDI, automation and block sizes, rendered through both in lock
+// step. Every layer's output and the effects' output stay within 1e-5 of the reference (-100 dB), the
+// display values within 1e-5 relative, and oscillator frequencies, phases, tune ratios and clocks stay
+// bit-identical. The long runs are disabled by default; run them with --gtest_also_run_disabled_tests.
+
+#include "EquivalenceSupport.h"
+
+namespace tesk::testing
+{
+const Bank& sixteenFrameBank()
+{
+    static const auto bank = bench::sixteenFrameBank();
+    return *bank;
+}
+
+const Bank& noiseBank()
+{
+    static const auto bank = []
+    {
+        auto b = makeEmptyBank();
+        b->frames = 5;
+        std::mt19937 random (99);
+        std::uniform_real_distribution<float> range (-1.6f, 1.6f);
+        for (int f = 0; f < b->frames; ++f)
+            for (auto& x : b->samples[f])
+                x = range (random);
+        b->build (false);
+        return b;
+    }();
+    return *bank;
+}
+
+namespace
+{
+void compareScenario (bench::Scenario scenario, double sampleRate, double seconds)
+{
+    LockStep run;
+    bench::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBank(), sampleRate);
+    bench::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBank(), sampleRate);
+
+    juce::ScopedNoDenormals noDenormals;
+    const auto total = (int64_t) (seconds * sampleRate);
+    while (run.samples < total)
+    {
+        const int size = (int) std::min<int64_t> (512, total - run.samples);
+        reference.beginBlock (size);
+        optimised.beginBlock (size);
+        for (int i = 0; i < size; ++i)
+        {
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    EXPECT_GT (run.peak, 1e-3f); // the scenario makes sound, or the comparison proves nothing
+}
+
+/** Returns whether the session made sound. */
+bool compareRandomSession (uint32_t seed, double seconds)
+{
+    SCOPED_TRACE (::testing::Message() << "seed " << seed);
+    const auto session = randomSession (seed, seconds);
+    LockStep run;
+    SessionPlayer<ReferenceRig> reference (session, *run.reference);
+    SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
+
+    juce::ScopedNoDenormals noDenormals;
+    while (! reference.finished())
+    {
+        const int size = reference.beginBlock();
+        EXPECT_EQ (optimised.beginBlock(), size);
+        for (int i = 0; i < size; ++i)
+        {
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    return run.peak > 1e-3f;
+}
+
+struct ScenarioCase
+{
+    const char* name;
+    bench::Scenario scenario;
+    double sampleRate;
+    double seconds;
+};
+
+/** The benchmark's scenarios with their event periods shortened so that short renders still cross
+    re-strikes, steals and unison-count changes. */
+std::vector<ScenarioCase> scenarioCases (double scale)
+{
+    auto heavy = bench::heavyRealistic();
+    heavy.restrikeSeconds = 0.06;
+    auto worst = bench::worstCase();
+    worst.restrikeSeconds = 0.03;
+    worst.toggleSeconds = 0.05;
+    return {
+        { "a: default sound, unison off", bench::defaultSound (1), 48000.0, 0.5 * scale },
+        { "b: default sound, unison 7", bench::defaultSound (7), 48000.0, 0.2 * scale },
+        { "c: heavy realistic patch, unison 7", heavy, 48000.0, 0.12 * scale },
+        { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale },
+        { "d: worst case", worst, 48000.0, 0.1 * scale },
+    };
+}
+} // namespace
+
+TEST (EngineEquivalence, BenchmarkScenariosMatchTheReference)
+{
+    for (const auto& c : scenarioCases (underSanitizer ? 0.08 : 1.0))
+    {
+        SCOPED_TRACE (c.name);
+        compareScenario (c.scenario, c.sampleRate, c.seconds);
+    }
+}
+
+TEST (EngineEquivalence, RandomisedSettingsMatchTheReference)
+{
+    const int sessions = underSanitizer ? 3 : 16;
+    int audible = 0;
+    for (int seed = 1; seed <= sessions; ++seed)
+        audible += compareRandomSession ((uint32_t) seed, underSanitizer ? 0.02 : 0.08) ? 1 : 0;
+    EXPECT_GE (audible, sessions * 2 / 3);
+}
+
+TEST (EngineEquivalence, DISABLED_LongScenariosMatchTheReference)
+{
+    for (auto c : scenarioCases (1.0))
+    {
+        SCOPED_TRACE (c.name);
+        compareScenario (c.scenario, c.sampleRate, 3.0);
+    }
+    compareScenario (bench::worstCase(), 48000.0, 3.0);
+    compareScenario (bench::heavyRealistic(), 48000.0, 3.0);
+}
+
+TEST (EngineEquivalence, DISABLED_LongRandomisedSweepMatchesTheReference)
+{
+    int audible = 0;
+    for (int seed = 1000; seed < 1200; ++seed)
+        audible += compareRandomSession ((uint32_t) seed, 0.5) ? 1 : 0;
+    EXPECT_GE (audible, 150);
+}
+} // namespace tesk::testing
