@@ -143,6 +143,21 @@ struct Engine
     float sequencerSmoothingSeconds = -1.0f;
     float sequencerSmoothingCoefficient = 0.0f;
 
+    // ---- caches that let a sample skip work whose result is already known --------------------------------
+    // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
+    // never by writing `values`, `modulated` or `displayValues`, which are kept up to date incrementally.
+    ParameterValues smoothedTargets {};               // `parameters` as the last smoothing pass saw them
+    std::array<int16_t, numParams> movingParams {};   // indices whose smoothed value moved in the last pass
+    int movingCount = 0;
+    std::array<bool, numParams> moving {};            // membership of movingParams
+    bool structuralNaN = false;     // a structural parameter is NaN, which counts as a change every sample
+    bool resyncAll = true;          // `modulated` and `displayValues` need a whole copy (after prepare)
+    std::array<int16_t, 12> previousTargets {};       // route targets `modulated` holds from the last sample
+    int previousTargetCount = 0;
+    std::array<int16_t, 12> displayTargets {};        // where `displayValues` holds a modulated value
+    int displayTargetCount = 0;
+    float reversedTaps[decimationLength] {};          // decimationTaps, newest-last, for a straight dot product
+
 private:
     void resetVoiceForStart (Voice& voice, int noteNumber, float velocity, int midiChannel) noexcept;
     void seedVoiceRandom (Voice& voice) noexcept;
@@ -150,8 +165,10 @@ private:
     void clearNoteTables() noexcept;
     int declickLength() const noexcept;
 
-    void applyParameterSmoothing() noexcept;
+    bool applyParameterSmoothing() noexcept;
     bool structureChanged() const noexcept;
+    void syncModulatedValues() noexcept;
+    void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
     void computeModulation (Voice& voice, SharedModulation& out) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out) noexcept;

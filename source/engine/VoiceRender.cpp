@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Decimation.h"
 #include "engine/Engine.h"
@@ -59,22 +61,92 @@ bool Engine::structureChanged() const noexcept
     return false;
 }
 
-void Engine::applyParameterSmoothing() noexcept
+bool Engine::applyParameterSmoothing() noexcept
 {
-    // The coefficient is a pure function of the rate, so the one computed in prepare() is the same value
-    // a fresh computation would give.
-    const float c = fastSmoothing;
-    for (size_t i = 0; i < (size_t) numParams; ++i)
+    // A smoothed value that a pass leaves unchanged stays unchanged for as long as its target does, so only
+    // the values whose targets moved, or that moved in the last pass, are stepped. The coefficient is a pure
+    // function of the rate, so the one computed in prepare() is the value a fresh computation would give.
+    if (std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0)
     {
+        for (size_t i = 0; i < (size_t) numParams; ++i)
+        {
+            if (std::bit_cast<uint32_t> (parameters[i]) == std::bit_cast<uint32_t> (smoothedTargets[i]))
+                continue;
+            smoothedTargets[i] = parameters[i];
+            if (! moving[i])
+            {
+                moving[i] = true;
+                movingParams[(size_t) movingCount++] = (int16_t) i;
+            }
+        }
+    }
+
+    const float c = fastSmoothing;
+    int kept = 0;
+    for (int n = 0; n < movingCount; ++n)
+    {
+        const auto i = (size_t) movingParams[(size_t) n];
         const float target = parameters[i];
         const float glided = values[i] + (target - values[i]) * c;
-        values[i] = takesBlockValueAtOnce[i] ? target : glided;
+        const float next = takesBlockValueAtOnce[i] ? target : glided;
+        if (std::bit_cast<uint32_t> (next) != std::bit_cast<uint32_t> (values[i]))
+        {
+            values[i] = next;
+            movingParams[(size_t) kept++] = (int16_t) i;
+        }
+        else
+        {
+            moving[i] = false;
+        }
     }
+    movingCount = kept;
+    return kept > 0;
+}
+
+void Engine::syncModulatedValues() noexcept
+{
+    // `modulated` equals `values` except where the last sample's routes wrote into it.
+    if (resyncAll)
+    {
+        modulated = values;
+    }
+    else
+    {
+        for (int n = 0; n < movingCount; ++n)
+            modulated[(size_t) movingParams[(size_t) n]] = values[(size_t) movingParams[(size_t) n]];
+        for (int n = 0; n < previousTargetCount; ++n)
+            modulated[(size_t) previousTargets[(size_t) n]] = values[(size_t) previousTargets[(size_t) n]];
+    }
+    for (int n = 0; n < liveRouteCount; ++n)
+        previousTargets[(size_t) n] = (int16_t) liveRoutes[(size_t) n].target;
+    previousTargetCount = liveRouteCount;
+}
+
+void Engine::updateDisplayValues (bool modulatedDisplay) noexcept
+{
+    // The display holds `values`, overwritten at the route targets by the last voice's modulated values.
+    if (resyncAll)
+    {
+        displayValues = modulatedDisplay ? modulated : values;
+    }
+    else
+    {
+        for (int n = 0; n < movingCount; ++n)
+            displayValues[(size_t) movingParams[(size_t) n]] = values[(size_t) movingParams[(size_t) n]];
+        for (int n = 0; n < displayTargetCount; ++n)
+            displayValues[(size_t) displayTargets[(size_t) n]] = values[(size_t) displayTargets[(size_t) n]];
+        if (modulatedDisplay)
+            for (int n = 0; n < liveRouteCount; ++n)
+                displayValues[(size_t) liveRoutes[(size_t) n].target] = modulated[(size_t) liveRoutes[(size_t) n].target];
+    }
+    displayTargetCount = modulatedDisplay ? liveRouteCount : 0;
+    for (int n = 0; n < displayTargetCount; ++n)
+        displayTargets[(size_t) n] = (int16_t) liveRoutes[(size_t) n].target;
 }
 
 float Engine::decimate() const noexcept
 {
-    return tesk::decimate (decimationTaps, decimationHistory, decimationWrite);
+    return decimateReversed (reversedTaps, decimationHistory, decimationWrite);
 }
 
 void Engine::takeLeaderModulation (const Engine& leader) noexcept
@@ -277,10 +349,15 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 {
     syncMode();
 
-    if (structureChanged())
+    // With the targets unchanged since the last pass, every structural value already equals its target,
+    // so the comparison can only find the NaNs it found then.
+    const bool targetsMoved = std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0;
+    if (targetsMoved ? structureChanged() : structuralNaN)
         startDeclick();
 
-    applyParameterSmoothing();
+    const bool valuesMoved = applyParameterSmoothing();
+    if (targetsMoved)
+        structuralNaN = structureChanged();
 
     for (int j = 0; j < 4; ++j)
     {
@@ -293,7 +370,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
-    liveRouteCount = collectRoutes (values, liveRoutes);
+    // The routes depend on the smoothed values alone.
+    if (valuesMoved || resyncAll)
+        liveRouteCount = collectRoutes (values, liveRoutes);
 
     sharedModulationValid = unisonActive;
     for (int i = 0; i < liveRouteCount && sharedModulationValid; ++i)
@@ -326,7 +405,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     lfo1Level = envelope1Level = lfo2Level = lfo3Level = sequenceLevel = envelope2Level = 0.0f;
 
-    modulated = values;
+    syncModulatedValues();
     const double rate4 = sampleRate * 4.0;
     const int sequenceSteps = std::clamp ((int) values[seqStepsParam], 1, 32);
     bool anyRendered = false;
@@ -385,7 +464,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (sharing)
         takeLeaderModulation (*leader);
 
-    displayValues = (liveRouteCount > 0 && anyRendered) ? modulated : values;
+    updateDisplayValues (liveRouteCount > 0 && anyRendered);
+    resyncAll = false;
 
     const float y = decimate();
     const float out = y - dcState[0] + dcCoefficient * dcState[1];

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -158,6 +160,11 @@ struct LockStep
 
     void expectEquivalent() const
     {
+        if (std::getenv ("VINTREL_EQUIVALENCE_REPORT") != nullptr)
+            std::printf ("  %lld samples: outputs differ in %lld of %lld (largest %.3g), effects largest %.3g, "
+                         "display largest %.3g\n",
+                         (long long) samples, (long long) layers.differing, (long long) layers.compared, layers.largest,
+                         effects.largest, display.largest);
         EXPECT_GT (samples, 0);
         // The voices run the same arithmetic as the reference, so their sum matches to the bit.
         EXPECT_EQ (oversampled.differing, 0) << "largest difference " << oversampled.largest;
