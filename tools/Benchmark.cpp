@@ -5,7 +5,8 @@
 // CPU time over the mean block's, the spike a host would hear as a dropout.
 //
 //   vintrel-benchmark                              every case through Google Benchmark
-//   vintrel-benchmark --render=c --seconds=1       renders one scenario once and exits (for callgrind:
+//   vintrel-benchmark --render=c --seconds=1       renders one scenario once and exits (--skip=2 first
+//                                                  renders 2 s untimed; --rate=96000 sets the rate; for callgrind:
 //       valgrind --tool=callgrind --toggle-collect='renderForProfile*' vintrel-benchmark --render=c)
 
 #include <benchmark/benchmark.h>
@@ -176,7 +177,7 @@ BENCHMARK (heavyPatchOneEngine)->Name ("engine_heavyPatch_8voices")->Unit (bench
 int main (int argc, char** argv)
 {
     char letter = 0;
-    double seconds = 1.0, sampleRate = 48000.0;
+    double seconds = 1.0, sampleRate = 48000.0, skipSeconds = 0.0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strncmp (argv[i], "--render=", 9) == 0)
@@ -185,6 +186,8 @@ int main (int argc, char** argv)
             seconds = std::atof (argv[i] + 10);
         else if (std::strncmp (argv[i], "--rate=", 7) == 0)
             sampleRate = std::atof (argv[i] + 7);
+        else if (std::strncmp (argv[i], "--skip=", 7) == 0)
+            skipSeconds = std::atof (argv[i] + 7);
     }
 
     if (letter != 0)
@@ -193,6 +196,8 @@ int main (int argc, char** argv)
         auto rig = std::make_unique<Rig>();
         Player player (scenario, *rig, basicBank(), sixteenFrameBank(), sampleRate);
         juce::ScopedNoDenormals noDenormals;
+        for (int b = (int) (skipSeconds * sampleRate / blockSize); b > 0; --b)
+            player.block (blockSize);
         const int blocks = std::max (1, (int) (seconds * sampleRate / blockSize));
         const double start = threadSeconds();
         const float sum = renderForProfile (player, *rig, blocks);

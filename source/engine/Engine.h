@@ -158,6 +158,37 @@ struct Engine
     int displayTargetCount = 0;
     float reversedTaps[decimationLength] {};          // decimationTaps, newest-last, for a straight dot product
 
+    /** What every voice of a sample reads that depends only on the smoothed values, the tempo and the rate,
+        worked out once before the voices run. */
+    struct RenderPlan
+    {
+        double rate4 = 192000.0;
+        Envelope::Settings envelopes[3] {}; // amplitude, modulation envelope 1, envelope 2
+
+        struct Lfo
+        {
+            bool oneShot = false;
+            bool engineClock = false; // free-running or transport mode: the engine's position
+            bool synced = false;      // a tempo clock sets the rate
+            bool valueNeeded = false; // a live route reads it, so every step needs the value
+            float startPhase = 0.0f;
+            float rateHz = 0.0f;      // the free rate, before a voice's route offset
+            double increment = 0.0;   // voice clock step without a route offset
+        };
+        Lfo lfos[3] {};
+
+        int sequenceSteps = 16;
+        int sequenceDirection = 0;
+        float swing = 0.0f;
+        double swingLength = 1.0;           // 1 + swing: the first step of a pair, in step lengths
+        bool sequenceTransport = false;
+        bool plainOrder = true;             // forward without swing
+        bool sequenceSmoothing = false;
+        double sequencerIncrement = 0.0;    // voice sequencer clock step
+        bool anyExtra = false;
+    };
+    RenderPlan plan {};
+
 private:
     void resetVoiceForStart (Voice& voice, int noteNumber, float velocity, int midiChannel) noexcept;
     void seedVoiceRandom (Voice& voice) noexcept;
@@ -175,6 +206,8 @@ private:
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
     float renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    void preparePlan() noexcept;
+    float lfoValue (int k, double phase) const noexcept;
     float decimate() const noexcept;
 };
 } // namespace tesk

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Curve.h"
+#include "engine/OscillatorCore.h"
 #include "engine/TempoDivisions.h"
 
 namespace tesk
@@ -205,49 +206,48 @@ void Engine::advanceEngineClocks() noexcept
         ppqPosition += tempo / (rate4 * 60.0);
 }
 
+float Engine::lfoValue (int k, double phase) const noexcept
+{
+    if (breakpoints[k].enabled)
+        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k]);
+    return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
+}
+
 void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
 {
-    const double rate4 = sampleRate * 4.0;
-    const auto& v = values;
+    out.ampLevel = voice.ampEnvelope.tick (plan.envelopes[0]);
+    out.envelope1Level = voice.modEnvelope.tick (plan.envelopes[1]);
+    out.envelope2Level = voice.modEnvelope2.tick (plan.envelopes[2]);
 
-    out.ampLevel = voice.ampEnvelope.tick (v[22], v[23], v[24], rate4, v[279], v[280], v[281], false, 0.0f, 1.0f);
-    out.envelope1Level = voice.modEnvelope.tick (v[26], v[27], v[28], rate4, v[273], v[274], v[275],
-                                                 v[282] > 0.5f, v[283], v[284]);
-    out.envelope2Level = voice.modEnvelope2.tick (v[85], v[86], v[87], rate4, v[276], v[277], v[278],
-                                                  v[285] > 0.5f, v[286], v[287]);
-
+    // An LFO's value is worked out here only when a route reads it; the display takes the last voice's
+    // from the phase kept in the voice.
     float lfoValues[3];
     for (int k = 0; k < 3; ++k)
     {
-        const int mode = (int) v[(size_t) lfoModeParams[k]];
-        const bool oneShot = mode == 3;
-        const double base = (mode == 1 || mode == 2) ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
-        const float startPhase = v[(size_t) lfoPhaseParams[k]];
+        const auto& lfo = plan.lfos[k];
+        const double base = lfo.engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
         double phase = base;
-        if (startPhase != 0.0f)
+        if (lfo.startPhase != 0.0f)
         {
-            phase = base + startPhase;
-            phase = oneShot ? std::min (phase, 1.0) : fractionalPart (phase);
+            phase = base + lfo.startPhase;
+            phase = lfo.oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
         }
-
-        if (breakpoints[k].enabled)
-            lfoValues[k] = contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k]);
-        else
-            lfoValues[k] = drawnShapeValue (lfoShapes[k], phase, oneShot && phase >= 1.0);
-
+        voice.lfoPhases[k] = phase;
+        out.lfoPhases[k] = phase;
+        lfoValues[k] = lfo.valueNeeded ? lfoValue (k, phase) : 0.0f;
         sourcePositions[k] = (float) phase;
 
-        const int clock = std::min ((int) v[(size_t) lfoClockParams[k]], 9);
-        const double rateHz = clock >= 1
-                                  ? tempo / (clockBeats (clock) * 60.0)
-                                  : (double) std::clamp (v[(size_t) rateParams[(size_t) k]] + voice.rateOffsets[k], 0.05f, 20.0f);
-        const double p = voice.voiceLfoClocks[k] + rateHz / rate4;
-        if (k == 2 && p >= 1.0 && ! (oneShot && voice.voiceLfoClocks[2] >= 1.0))
+        // A route offset moves only the free rate, and only of this voice.
+        double increment = lfo.increment;
+        if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
+            increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / plan.rate4;
+        const double p = voice.voiceLfoClocks[k] + increment;
+        if (k == 2 && p >= 1.0 && ! (lfo.oneShot && voice.voiceLfoClocks[2] >= 1.0))
         {
             voice.randomState = xorshift (voice.randomState);
             voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
         }
-        voice.voiceLfoClocks[k] = oneShot ? std::min (p, 1.0) : p - std::floor (p);
+        voice.voiceLfoClocks[k] = lfo.oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
     }
     out.lfo1 = lfoValues[0];
     out.lfo2 = lfoValues[1];
@@ -261,25 +261,30 @@ void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
 void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
 {
     const auto& v = values;
-    const int n = std::clamp ((int) v[seqStepsParam], 1, 32);
-    const float swing = v[seqSwingParam];
-    const int direction = (int) v[seqDirectionParam];
-    const double stepBeats = sequencerStepBeats ((int) v[seqClockParam]);
+    const int n = plan.sequenceSteps;
+    const int direction = plan.sequenceDirection;
 
-    const double position = std::clamp (v[seqModeParam] > 0.5f ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
+    const double position = std::clamp (plan.sequenceTransport ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
 
     // Steps come in pairs; swing lengthens the first of each pair and shortens the second.
-    const double pairs = std::floor (position * 0.5);
+    const double pairs = detail::floorOf (position * 0.5);
     const double r = position - 2.0 * pairs;
-    const double d = 1.0 + (double) swing;
+    const double d = plan.swingLength;
     const int64_t counter = 2 * (int64_t) pairs + (r >= d ? 1 : 0);
     const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
 
     int step;
-    if (direction == 0 && swing == 0.0f)
-        step = (int) wrapIndex ((int64_t) std::floor (fractionalPart (position / n) * n), n);
+    if (plan.plainOrder)
+    {
+        // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
+        const double cycles = position / n;
+        const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
+        step = whole == n ? 0 : (int) whole;
+    }
     else
+    {
         step = sequencerStepAt (counter, n, direction);
+    }
 
     if (counter != voice.sequencerLastStep || voice.sequencerGenerationSeen != sequenceGeneration
         || ! voice.sequencerStarted)
@@ -316,12 +321,12 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
             value = sequence[(size_t) (voice.stepTied ? voice.sequencerHeldStep : step)];
     }
 
-    if (voice.sequencerStarted && v[seqSmoothParam] > 0.0f)
+    if (voice.sequencerStarted && plan.sequenceSmoothing)
         value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
 
     voice.sequencerValue = value;
     voice.sequencerStarted = true;
-    voice.sequencerClock += tempo / (stepBeats * 60.0 * sampleRate * 4.0);
+    voice.sequencerClock += plan.sequencerIncrement;
 
     out.sequencerValue = value;
     out.stepCounter = counter;

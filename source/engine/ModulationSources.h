@@ -64,6 +64,7 @@ struct SharedModulation
     int64_t stepCounter = 0;
     int step = 0;
     float stepPhase = 0.0f;
+    double lfoPhases[3] {}; // the LFO values are worked out only where read; these give them when needed
 };
 
 /** Fills `routes` from the smoothed values and returns how many slots are live. */

@@ -76,6 +76,13 @@ struct Voice
     float keyTrackAmount[2] { 0.0f, 0.0f };
     float keyTrackFactor[2] { 1.0f, 1.0f };
 
+    // Render caches: the LFO phases of the last step (the values are only worked out where something reads
+    // them), each oscillator's bend exponent, and the sub oscillator's phase step for the current pitch.
+    double lfoPhases[3] {};
+    BendExponent bendExponents[6] {};
+    TableRead tableReads[6] {};
+    double subStep = 0.0;
+
     /** Idle exactly while the amplitude envelope is in stage 0. */
     bool sounding() const noexcept { return ampEnvelope.stage != 0; }
 
