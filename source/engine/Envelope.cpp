@@ -48,14 +48,6 @@ Envelope::Settings Envelope::Settings::make (float attack, float decay, float su
     return s;
 }
 
-namespace
-{
-/** Progress bent by a curve whose exponent is already known; a curve of exactly 0 returns t bit for bit. */
-inline float bend (float t, float curve, float exponent) noexcept
-{
-    return curve != 0.0f ? std::pow (t, exponent) : t;
-}
-} // namespace
 
 float Envelope::tickStages (const Settings& s) noexcept
 {
@@ -74,13 +66,13 @@ float Envelope::tickStages (const Settings& s) noexcept
         if (t < (double) s.attack)
         {
             const auto x = (float) std::clamp (t / (double) s.attack, 0.0, 1.0);
-            shaped = bend (x, s.attackCurve, s.attackExponent);
+            shaped = bendProgress (x, s.attackCurve, s.attackExponent, s.exactCurves);
             newStage = stageAttack;
         }
         else
         {
             const auto x = (float) std::clamp (1.0 - (t - (double) s.attack) / (double) s.decay, 0.0, 1.0);
-            shaped = (1.0f - s.sustain) * bend (x, s.decayCurve, s.decayExponent) + s.sustain;
+            shaped = (1.0f - s.sustain) * bendProgress (x, s.decayCurve, s.decayExponent, s.exactCurves) + s.sustain;
             newStage = stageDecay;
         }
 
@@ -100,7 +92,7 @@ float Envelope::tickStages (const Settings& s) noexcept
 
         if (releaseLevel > 0.0f)
         {
-            output = releaseOutput * bend (releaseFraction (level, releaseLevel), s.releaseCurve, s.releaseExponent);
+            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve, s.releaseExponent, s.exactCurves);
             position = 4.0f - level / releaseLevel;
         }
         else
@@ -164,13 +156,13 @@ float Envelope::tickStages (const Settings& s) noexcept
         switch (stage)
         {
             case stageAttack:
-                output = bend (std::clamp (level, 0.0f, 1.0f), s.attackCurve, s.attackExponent);
+                output = bendProgress (std::clamp (level, 0.0f, 1.0f), s.attackCurve, s.attackExponent, s.exactCurves);
                 break;
 
             case stageDecay:
                 output = (1.0f - s.sustain)
-                             * bend (std::clamp ((level - s.sustain) / s.decayRange, 0.0f, 1.0f), s.decayCurve,
-                                     s.decayExponent)
+                             * bendProgress (std::clamp ((level - s.sustain) / s.decayRange, 0.0f, 1.0f), s.decayCurve,
+                                             s.decayExponent, s.exactCurves)
                          + s.sustain;
                 break;
 
@@ -178,8 +170,8 @@ float Envelope::tickStages (const Settings& s) noexcept
                 // The curve shapes the fraction of the level left, scaled from the output at the
                 // moment of release, so a release never jumps whatever curve the earlier stage had.
                 output = releaseLevel > 0.0f
-                             ? releaseOutput * bend (releaseFraction (level, releaseLevel), s.releaseCurve,
-                                                     s.releaseExponent)
+                             ? releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve,
+                                                             s.releaseExponent, s.exactCurves)
                              : 0.0f;
                 break;
 

@@ -93,7 +93,7 @@ bool contourOrdered (const Breakpoints& contour) noexcept
     return true;
 }
 
-float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept
+float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact) noexcept
 {
     // A count outside 2-65 never comes from a valid contour; keep every read inside the point array.
     const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
@@ -124,7 +124,7 @@ float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept
     if (a.curve == Breakpoints::holdCurve)
         return a.y;
     float t = std::clamp ((x - a.x) / std::max (b.x - a.x, 1e-9f), 0.0f, 1.0f);
-    t = bendProgress (t, a.curve);
+    t = exact ? bendProgress (t, a.curve) : bendProgress (t, a.curve, curveExponent (a.curve), false);
     return a.y + (b.y - a.y) * t;
 }
 
@@ -209,7 +209,8 @@ void Engine::advanceEngineClocks() noexcept
 float Engine::lfoValue (int k, double phase) const noexcept
 {
     if (breakpoints[k].enabled)
-        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k]);
+        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k],
+                             plan.lfos[k].exactContour);
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 

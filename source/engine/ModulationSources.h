@@ -75,8 +75,9 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept;
 
 /** The contour at x in [0, 1]. `ordered` promises that the x of the points in use never decrease (true for
-    every valid contour), which allows a binary search with exactly the result of the linear one. */
-float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept;
+    every valid contour), which allows a binary search with exactly the result of the linear one. `exact`
+    bends the segments with the library's pow, otherwise with the polynomial one (FastMath.h). */
+float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact = true) noexcept;
 
 /** True when the x of the contour's points in use never decrease (NaN counts as a decrease). */
 bool contourOrdered (const Breakpoints& contour) noexcept;

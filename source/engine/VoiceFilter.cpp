@@ -1,4 +1,5 @@
 #include "engine/VoiceFilter.h"
+#include "engine/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,7 @@ float VoiceFilter::tick (float input, float enable, int type, float cutoffHz, fl
     if (drive >= minimumDriveDb)
     {
         updateDrive (derived, drive);
-        v = std::tanh (derived.driveGain * input) / derived.driveRootGain;
+        v = fast::tanh (derived.driveGain * input) / derived.driveRootGain;
     }
 
     const StageOutputs main = runStage (state, v, g, derived.mainDamping, derived.mainDenominator);

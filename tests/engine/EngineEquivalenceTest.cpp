@@ -33,9 +33,10 @@ const Bank& noiseBank()
 
 namespace
 {
-void compareScenario (bench::Scenario scenario, double sampleRate, double seconds)
+void compareScenario (bench::Scenario scenario, double sampleRate, double seconds, bool voicesBitExact)
 {
     LockStep run;
+    run.voicesBitExact = voicesBitExact;
     bench::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBank(), sampleRate);
     bench::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBank(), sampleRate);
 
@@ -90,6 +91,7 @@ struct ScenarioCase
     bench::Scenario scenario;
     double sampleRate;
     double seconds;
+    bool voicesBitExact; // nothing in the sound calls for a polynomial function
 };
 
 /** The benchmark's scenarios with their event periods shortened so that short renders still cross
@@ -102,11 +104,11 @@ std::vector<ScenarioCase> scenarioCases (double scale)
     worst.restrikeSeconds = 0.03;
     worst.toggleSeconds = 0.05;
     return {
-        { "a: default sound, unison off", bench::defaultSound (1), 48000.0, 0.5 * scale },
-        { "b: default sound, unison 7", bench::defaultSound (7), 48000.0, 0.2 * scale },
-        { "c: heavy realistic patch, unison 7", heavy, 48000.0, 0.12 * scale },
-        { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale },
-        { "d: worst case", worst, 48000.0, 0.1 * scale },
+        { "a: default sound, unison off", bench::defaultSound (1), 48000.0, 0.5 * scale, true },
+        { "b: default sound, unison 7", bench::defaultSound (7), 48000.0, 0.2 * scale, true },
+        { "c: heavy realistic patch, unison 7", heavy, 48000.0, 0.12 * scale, false },
+        { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale, false },
+        { "d: worst case", worst, 48000.0, 0.1 * scale, false },
     };
 }
 } // namespace
@@ -116,7 +118,7 @@ TEST (EngineEquivalence, BenchmarkScenariosMatchTheReference)
     for (const auto& c : scenarioCases (underSanitizer ? 0.08 : 1.0))
     {
         SCOPED_TRACE (c.name);
-        compareScenario (c.scenario, c.sampleRate, c.seconds);
+        compareScenario (c.scenario, c.sampleRate, c.seconds, c.voicesBitExact);
     }
 }
 
@@ -134,10 +136,10 @@ TEST (EngineEquivalence, DISABLED_LongScenariosMatchTheReference)
     for (auto c : scenarioCases (1.0))
     {
         SCOPED_TRACE (c.name);
-        compareScenario (c.scenario, c.sampleRate, 3.0);
+        compareScenario (c.scenario, c.sampleRate, 3.0, c.voicesBitExact);
     }
-    compareScenario (bench::worstCase(), 48000.0, 3.0);
-    compareScenario (bench::heavyRealistic(), 48000.0, 3.0);
+    compareScenario (bench::worstCase(), 48000.0, 3.0, false);
+    compareScenario (bench::heavyRealistic(), 48000.0, 3.0, false);
 }
 
 TEST (EngineEquivalence, DISABLED_LongRandomisedSweepMatchesTheReference)

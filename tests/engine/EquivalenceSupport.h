@@ -110,13 +110,21 @@ struct LockStep
 {
     std::unique_ptr<ReferenceRig> reference = std::make_unique<ReferenceRig>();
     std::unique_ptr<OptimisedRig> optimised = std::make_unique<OptimisedRig>();
-    Difference oversampled; // the voices' summed oversampled output, before decimation: bit-identical
+    Difference oversampled; // the voices' summed oversampled output before decimation, relative to max (1, |x|)
+    bool voicesBitExact = false; // no polynomial function is in play: the voices must match to the bit
     Difference layers;
     Difference effects;
     Difference display;
     int64_t samples = 0;
     float peak = 0.0f; // loudest oversampled value of any layer: a silent session proves nothing
     ::testing::AssertionResult pitch = ::testing::AssertionSuccess();
+
+    /** Compares relative to max (1, |reference|): values far above full scale keep a relative tolerance. */
+    void addScaled (Difference& d, float reference, float optimised, const char* what) const
+    {
+        const float scale = std::max (1.0f, std::abs (reference));
+        d.add (reference / scale, optimised / scale, samples, what);
+    }
 
     /** Compares the sample both rigs just rendered. */
     void compareSample()
@@ -125,8 +133,8 @@ struct LockStep
         for (int k = 0; k < reference->count; ++k)
         {
             layers.add (reference->layerOutputs[(size_t) k], optimised->layerOutputs[(size_t) k], samples, "layer");
-            oversampled.add (reference->engines[(size_t) k].lastOutput, optimised->engines[(size_t) k].lastOutput, samples,
-                             "oversampled");
+            addScaled (oversampled, reference->engines[(size_t) k].lastOutput, optimised->engines[(size_t) k].lastOutput,
+                       "oversampled");
             peak = std::max (peak, std::abs (optimised->engines[(size_t) k].lastOutput));
         }
         effects.add (reference->output[0], optimised->output[0], samples, "left");
@@ -135,9 +143,7 @@ struct LockStep
         const auto& o = optimised->engines[0];
         if (samples % 61 == 0)
             for (int i = 0; i < numParams; ++i)
-                display.add (r.displayValues[(size_t) i] / std::max (1.0f, std::abs (r.displayValues[(size_t) i])),
-                             o.displayValues[(size_t) i] / std::max (1.0f, std::abs (r.displayValues[(size_t) i])),
-                             samples, "display value");
+                addScaled (display, r.displayValues[(size_t) i], o.displayValues[(size_t) i], "display value");
         const float levels[][2] { { r.lfo1Level, o.lfo1Level }, { r.lfo2Level, o.lfo2Level }, { r.lfo3Level, o.lfo3Level },
                                   { r.envelope1Level, o.envelope1Level }, { r.envelope2Level, o.envelope2Level },
                                   { r.sequenceLevel, o.sequenceLevel }, { (float) r.sequencerStep, (float) o.sequencerStep } };
@@ -152,8 +158,8 @@ struct LockStep
     {
         for (int k = 0; k < reference->count; ++k)
             for (int i = 0; i < Engine::decimationLength; ++i)
-                oversampled.add (reference->engines[(size_t) k].decimationHistory[i],
-                                 optimised->engines[(size_t) k].decimationHistory[i], samples, "oversampled history");
+                addScaled (oversampled, reference->engines[(size_t) k].decimationHistory[i],
+                           optimised->engines[(size_t) k].decimationHistory[i], "oversampled history");
         if (pitch)
             pitch = pitchPathMatches (*reference, *optimised, reference->count);
     }
@@ -161,13 +167,16 @@ struct LockStep
     void expectEquivalent() const
     {
         if (std::getenv ("VINTREL_EQUIVALENCE_REPORT") != nullptr)
-            std::printf ("  %lld samples: outputs differ in %lld of %lld (largest %.3g), effects largest %.3g, "
-                         "display largest %.3g\n",
-                         (long long) samples, (long long) layers.differing, (long long) layers.compared, layers.largest,
-                         effects.largest, display.largest);
+            std::printf ("  %lld samples: voices differ in %lld of %lld (largest %.3g), outputs in %lld (largest %.3g), "
+                         "effects largest %.3g, display largest %.3g\n",
+                         (long long) samples, (long long) oversampled.differing, (long long) oversampled.compared,
+                         oversampled.largest, (long long) layers.differing, layers.largest, effects.largest,
+                         display.largest);
         EXPECT_GT (samples, 0);
-        // The voices run the same arithmetic as the reference, so their sum matches to the bit.
-        EXPECT_EQ (oversampled.differing, 0) << "largest difference " << oversampled.largest;
+        EXPECT_LE (oversampled.largest, outputTolerance) << oversampled.where << ", first at sample "
+                                                         << oversampled.firstBeyondTolerance;
+        if (voicesBitExact) // the same arithmetic as the reference: the voices' sum matches to the bit
+            EXPECT_EQ (oversampled.differing, 0) << "largest difference " << oversampled.largest;
         EXPECT_LE (layers.largest, outputTolerance) << "first at sample " << layers.firstBeyondTolerance;
         EXPECT_LE (effects.largest, outputTolerance) << "first at sample " << effects.firstBeyondTolerance;
         EXPECT_LE (display.largest, outputTolerance) << display.where << ", first at sample "
