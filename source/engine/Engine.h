@@ -138,6 +138,7 @@ struct Engine
     ParameterValues modulated {};        // M of the voice being rendered; equals `values` off the route targets
     bool extraActive[4] {};              // oscillators C-F render this sample
     bool contourOrderedFlags[3] {};      // contour points in use never go back in time
+    Breakpoints contoursSeen[3] {};      // the contours contourOrderedFlags were judged on
     double stepLfoPositions[3] {};       // engine LFO positions of the current oversampled step
     double stepSequencerPosition = 0.0;  // engine sequencer position of the current oversampled step
     float sequencerSmoothingSeconds = -1.0f;
@@ -210,7 +211,7 @@ private:
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;
     void findPitchPath() noexcept;
-    float lfoValue (int k, double phase) const noexcept;
+    float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;
     float decimate() const noexcept;
 };
 } // namespace tesk

@@ -1,6 +1,7 @@
 #include "engine/ModulationSources.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -70,6 +71,8 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
         route.range = specs[(size_t) target].max - specs[(size_t) target].min;
         route.gain = 1.0f - mute;
         route.quantise = src == sourceSequencer && isSemitoneParam (target) && values[seqQuantParam] > 0.5f;
+        route.minimum = specs[(size_t) target].min;
+        route.maximum = specs[(size_t) target].max;
     }
     return count;
 }
@@ -93,27 +96,43 @@ bool contourOrdered (const Breakpoints& contour) noexcept
     return true;
 }
 
-float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact) noexcept
+float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact, ContourCursor* cursor) noexcept
 {
     // A count outside 2-65 never comes from a valid contour; keep every read inside the point array.
     const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
     const auto* points = contour.points.data();
 
-    int j = count;
-    if (ordered)
+    // j: the first point after x (count when none is). For ordered points the cursor's segment is that
+    // point exactly when x lies below it and not below the one before.
+    int j = -1;
+    if (ordered && cursor != nullptr)
     {
-        const auto* found = std::upper_bound (points + 1, points + count, x,
-                                              [] (float value, const Breakpoints::Point& p) { return value < p.x; });
-        j = (int) (found - points);
+        const int s = cursor->segment;
+        if (s >= 1 && s < count && x < points[s].x && (s == 1 || ! (x < points[s - 1].x)))
+            j = s;
+        else if (s == count && ! (x < points[count - 1].x))
+            j = count;
     }
-    else
+    if (j < 0)
     {
-        for (int i = 1; i < count; ++i)
-            if (x < points[i].x)
-            {
-                j = i;
-                break;
-            }
+        j = count;
+        if (ordered)
+        {
+            const auto* found = std::upper_bound (points + 1, points + count, x,
+                                                  [] (float value, const Breakpoints::Point& p) { return value < p.x; });
+            j = (int) (found - points);
+        }
+        else
+        {
+            for (int i = 1; i < count; ++i)
+                if (x < points[i].x)
+                {
+                    j = i;
+                    break;
+                }
+        }
+        if (cursor != nullptr)
+            cursor->segment = j;
     }
 
     if (j >= count)
@@ -124,7 +143,24 @@ float contourValue (const Breakpoints& contour, float x, bool ordered, bool exac
     if (a.curve == Breakpoints::holdCurve)
         return a.y;
     float t = std::clamp ((x - a.x) / std::max (b.x - a.x, 1e-9f), 0.0f, 1.0f);
-    t = exact ? bendProgress (t, a.curve) : bendProgress (t, a.curve, curveExponent (a.curve), false);
+    if (a.curve != 0.0f)
+    {
+        float exponent;
+        if (cursor != nullptr)
+        {
+            if (std::bit_cast<uint32_t> (a.curve) != std::bit_cast<uint32_t> (cursor->curve))
+            {
+                cursor->curve = a.curve;
+                cursor->exponent = curveExponent (a.curve);
+            }
+            exponent = cursor->exponent;
+        }
+        else
+        {
+            exponent = curveExponent (a.curve);
+        }
+        t = bendProgress (t, a.curve, exponent, exact);
+    }
     return a.y + (b.y - a.y) * t;
 }
 
@@ -173,7 +209,14 @@ float quantiseMinor (float semitones) noexcept
 
 float quantiseSemitone (float semitones) noexcept
 {
-    return std::round (semitones);
+    // std::round without the library call: truncate, step away from zero on a half or more, keep the sign
+    // of a zero. The difference to the truncated value is exact below 2^22.
+    if (! (std::abs (semitones) < 4194304.0f))
+        return std::round (semitones);
+    float whole = (float) (int32_t) semitones;
+    if (std::abs (semitones - whole) >= 0.5f)
+        whole += semitones > 0.0f ? 1.0f : -1.0f;
+    return std::copysign (whole, semitones);
 }
 
 //==============================================================================================================
@@ -206,11 +249,11 @@ void Engine::advanceEngineClocks() noexcept
         ppqPosition += tempo / (rate4 * 60.0);
 }
 
-float Engine::lfoValue (int k, double phase) const noexcept
+float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexcept
 {
     if (breakpoints[k].enabled)
         return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k],
-                             plan.lfos[k].exactContour);
+                             plan.lfos[k].exactContour, cursor);
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 
@@ -235,7 +278,7 @@ void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
         }
         voice.lfoPhases[k] = phase;
         out.lfoPhases[k] = phase;
-        lfoValues[k] = lfo.valueNeeded ? lfoValue (k, phase) : 0.0f;
+        lfoValues[k] = lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
         sourcePositions[k] = (float) phase;
 
         // A route offset moves only the free rate, and only of this voice.
@@ -368,9 +411,8 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
         if (route.quantise)
             amount = values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
 
-        const auto& spec = specs[(size_t) route.target];
         auto& target = modulated[(size_t) route.target];
-        target = std::clamp (target + amount, spec.min, spec.max);
+        target = std::clamp (target + amount, route.minimum, route.maximum);
     }
 
     for (int k = 0; k < 3; ++k)

@@ -45,6 +45,8 @@ struct LiveRoute
     float range = 0.0f; // the target's maximum minus minimum
     float gain = 1.0f;  // 1 - mute, so a mute fades
     bool quantise = false;
+    float minimum = 0.0f; // the target's range
+    float maximum = 0.0f;
 };
 
 using LiveRoutes = std::array<LiveRoute, 12>;
@@ -74,10 +76,22 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
     `holdEnd` (a one-shot LFO past its end) gives the last point. */
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept;
 
+/** Where a voice last read a contour: the segment, and the bend exponent of its curve. A voice's LFO moves
+    slowly through its contour, so the segment found last time usually holds again. The default matches
+    nothing and is always checked before use. */
+struct ContourCursor
+{
+    int segment = 0;
+    float curve = 0.0f;
+    float exponent = 1.0f; // 2^(2 x 0)
+};
+
 /** The contour at x in [0, 1]. `ordered` promises that the x of the points in use never decrease (true for
-    every valid contour), which allows a binary search with exactly the result of the linear one. `exact`
-    bends the segments with the library's pow, otherwise with the polynomial one (FastMath.h). */
-float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact = true) noexcept;
+    every valid contour), which allows a binary search, or the cursor's segment, with exactly the result of
+    the linear one. `exact` bends the segments with the library's pow, otherwise with the polynomial one
+    (FastMath.h). `cursor` may be null. */
+float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact = true,
+                    ContourCursor* cursor = nullptr) noexcept;
 
 /** True when the x of the contour's points in use never decrease (NaN counts as a decrease). */
 bool contourOrdered (const Breakpoints& contour) noexcept;

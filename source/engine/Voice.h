@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/Envelope.h"
+#include "engine/ModulationSources.h"
 #include "engine/Oscillator.h"
 #include "engine/VoiceFilter.h"
 
@@ -79,6 +80,7 @@ struct Voice
     // Render caches: the LFO phases of the last step (the values are only worked out where something reads
     // them), each oscillator's bend exponent, and the sub oscillator's phase step for the current pitch.
     double lfoPhases[3] {};
+    ContourCursor contourCursors[3] {};
     BendExponent bendExponents[6] {};
     TableRead tableReads[6] {};
     double subStep = 0.0;

@@ -522,8 +522,26 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
+    // The processor hands the contours over every block, mostly unchanged: judge their order only when the
+    // points in use changed.
     for (int k = 0; k < 3; ++k)
-        contourOrderedFlags[k] = breakpoints[k].enabled && contourOrdered (breakpoints[k]);
+    {
+        const auto& contour = breakpoints[k];
+        auto& seen = contoursSeen[k];
+        if (! contour.enabled)
+        {
+            contourOrderedFlags[k] = false;
+            seen.enabled = false;
+            continue;
+        }
+        const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
+        if (! seen.enabled || seen.count != contour.count
+            || std::memcmp (seen.points.data(), contour.points.data(), sizeof (Breakpoints::Point) * (size_t) count) != 0)
+        {
+            seen = contour;
+            contourOrderedFlags[k] = contourOrdered (contour);
+        }
+    }
 
     lfo1Level = envelope1Level = lfo2Level = lfo3Level = sequenceLevel = envelope2Level = 0.0f;
 
