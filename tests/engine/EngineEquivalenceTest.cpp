@@ -131,6 +131,47 @@ TEST (EngineEquivalence, RandomisedSettingsMatchTheReference)
     EXPECT_GE (audible, sessions * 2 / 3);
 }
 
+TEST (EngineEquivalence, EffectsMatchTheReferenceToTheBit)
+{
+    // The same input and the same parameter stream through both chains: every sample equal to the bit,
+    // through switching on and off, mode changes, tempo clocks, automation and a reset.
+    auto reference = std::make_unique<reference::GlobalFx>();
+    auto optimised = std::make_unique<GlobalFx>();
+    auto parameters = defaultParameterValues();
+    reference->prepare (48000.0, parameters);
+    optimised->prepare (48000.0, parameters);
+
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f);
+    const int samples = underSanitizer ? 12000 : 96000;
+    int differing = 0;
+    juce::ScopedNoDenormals noDenormals;
+    for (int i = 0; i < samples; ++i)
+    {
+        if (i % 512 == 0)
+        {
+            for (int n = 0; n < 4; ++n)
+            {
+                const int param = 303 + (int) (random() % 28);
+                parameters[(size_t) param] = randomValue (random, param);
+            }
+            for (int on : { 303, 308, 316, 324 })
+                if (random() % 8 != 0)
+                    parameters[(size_t) on] = 1.0f;
+            if (i == samples / 2)
+            {
+                reference->reset();
+                optimised->reset();
+            }
+        }
+        const std::array<float, 2> in { signal (random) * 0.5f, signal (random) * 0.5f };
+        const auto r = reference->process (in, parameters, 97.0);
+        const auto o = optimised->process (in, parameters, 97.0);
+        differing += (std::memcmp (&r, &o, sizeof (r)) != 0) ? 1 : 0;
+    }
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (EngineEquivalence, DISABLED_LongScenariosMatchTheReference)
 {
     for (auto c : scenarioCases (1.0))
