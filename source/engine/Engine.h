@@ -165,6 +165,7 @@ struct Engine
     {
         double rate4 = 192000.0;
         Envelope::Settings envelopes[3] {}; // amplitude, modulation envelope 1, envelope 2
+        float envelopeInputs[3][10] {};     // the values each was made from
 
         struct Lfo
         {
@@ -186,6 +187,7 @@ struct Engine
         bool sequenceTransport = false;
         bool plainOrder = true;             // forward without swing
         bool sequenceSmoothing = false;
+        bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
         bool exactOscillator[6] {}; // A-F: the output reaches a phase increment (frequency modulation)
@@ -205,7 +207,9 @@ private:
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
     void computeModulation (Voice& voice, SharedModulation& out) noexcept;
-    void computeSequencer (Voice& voice, SharedModulation& out) noexcept;
+    void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
+    float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
+    int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
     float renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;

@@ -36,7 +36,7 @@ struct Envelope
         float attack = 0.001f;
         float decay = 0.005f;
         float sustain = 0.0f;
-        double rate = 192000.0;
+        double rate = 0.0;
         float attackCurve = 0.0f;
         float decayCurve = 0.0f;
         float releaseCurve = 0.0f;

@@ -299,40 +299,55 @@ void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * slowSmoothing;
 
-    computeSequencer (voice, out);
+    computeSequencer (voice, out, plan.sequencerValueEveryStep);
 }
 
-void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
+namespace
+{
+/** Where a sequencer position falls: the step counter (swing pairs a long and a short step) and the
+    phase within that step. */
+struct SequencerPlace
+{
+    int64_t counter;
+    double withinPair; // r: 0 <= r < 2
+};
+
+inline SequencerPlace placeOf (double position, double swingLength) noexcept
+{
+    const double pairs = detail::floorOf (position * 0.5);
+    const double r = position - 2.0 * pairs;
+    return { 2 * (int64_t) pairs + (r >= swingLength ? 1 : 0), r };
+}
+} // namespace
+
+int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
+{
+    const int n = plan.sequenceSteps;
+    if (plan.plainOrder)
+    {
+        // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
+        const double cycles = position / n;
+        const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
+        return whole == n ? 0 : (int) whole;
+    }
+    return sequencerStepAt (counter, n, plan.sequenceDirection);
+}
+
+void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept
 {
     const auto& v = values;
     const int n = plan.sequenceSteps;
     const int direction = plan.sequenceDirection;
 
     const double position = std::clamp (plan.sequenceTransport ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
-
-    // Steps come in pairs; swing lengthens the first of each pair and shortens the second.
-    const double pairs = detail::floorOf (position * 0.5);
-    const double r = position - 2.0 * pairs;
-    const double d = plan.swingLength;
-    const int64_t counter = 2 * (int64_t) pairs + (r >= d ? 1 : 0);
-    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
-
-    int step;
-    if (plan.plainOrder)
-    {
-        // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
-        const double cycles = position / n;
-        const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
-        step = whole == n ? 0 : (int) whole;
-    }
-    else
-    {
-        step = sequencerStepAt (counter, n, direction);
-    }
+    voice.sequencerPosition = position;
+    const auto place = placeOf (position, plan.swingLength);
+    const int64_t counter = place.counter;
 
     if (counter != voice.sequencerLastStep || voice.sequencerGenerationSeen != sequenceGeneration
         || ! voice.sequencerStarted)
     {
+        const int step = sequencerStepOf (position, counter);
         const int64_t cycle = (direction == 2 && n >= 2) ? 2 * (int64_t) n - 2 : (int64_t) n;
         const int64_t cycleStart = cycle * floorDivide (counter, cycle);
         auto stepOf = [&] (int64_t c) { return c == counter ? step : sequencerStepAt (c, n, direction); };
@@ -355,6 +370,30 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
         voice.sequencerGenerationSeen = sequenceGeneration;
     }
 
+    // Without smoothing, routes from the sequencer or layers reading this voice, the value depends only on
+    // the position and the step decision: it is worked out once, after the voice's last step of the sample.
+    if (valueNow)
+    {
+        float value = sequencerOutput (voice, out);
+        if (voice.sequencerStarted && plan.sequenceSmoothing)
+            value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
+        voice.sequencerValue = value;
+        out.sequencerValue = value;
+    }
+    voice.sequencerStarted = true;
+    voice.sequencerClock += plan.sequencerIncrement;
+}
+
+float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept
+{
+    const auto& v = values;
+    const double position = voice.sequencerPosition;
+    const auto place = placeOf (position, plan.swingLength);
+    const double r = place.withinPair;
+    const double d = plan.swingLength;
+    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
+    const int step = sequencerStepOf (position, place.counter);
+
     float value = 0.0f;
     if (voice.stepGate)
     {
@@ -365,17 +404,11 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
             value = sequence[(size_t) (voice.stepTied ? voice.sequencerHeldStep : step)];
     }
 
-    if (voice.sequencerStarted && plan.sequenceSmoothing)
-        value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
-
-    voice.sequencerValue = value;
-    voice.sequencerStarted = true;
-    voice.sequencerClock += plan.sequencerIncrement;
-
     out.sequencerValue = value;
-    out.stepCounter = counter;
+    out.stepCounter = place.counter;
     out.step = step;
     out.stepPhase = phaseInStep;
+    return value;
 }
 
 void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcept

@@ -84,6 +84,7 @@ struct Voice
     BendExponent bendExponents[6] {};
     TableRead tableReads[6] {};
     double subStep = 0.0;
+    double sequencerPosition = 0.0; // the sequencer position of the last step, for a value worked out later
 
     /** Idle exactly while the amplitude envelope is in stage 0. */
     bool sounding() const noexcept { return ampEnvelope.stage != 0; }

@@ -185,11 +185,23 @@ void Engine::preparePlan() noexcept
     const double rate4 = sampleRate * 4.0;
     plan.rate4 = rate4;
 
-    plan.envelopes[0] = Envelope::Settings::make (v[22], v[23], v[24], rate4, v[279], v[280], v[281], false, 0.0f, 1.0f);
-    plan.envelopes[1] = Envelope::Settings::make (v[26], v[27], v[28], rate4, v[273], v[274], v[275], v[282] > 0.5f,
-                                                  v[283], v[284]);
-    plan.envelopes[2] = Envelope::Settings::make (v[85], v[86], v[87], rate4, v[276], v[277], v[278], v[285] > 0.5f,
-                                                  v[286], v[287]);
+    // Each envelope's settings are remade only when one of the ten values they come from moves.
+    const float envelopeInputs[3][10] {
+        { v[22], v[23], v[24], v[279], v[280], v[281], 0.0f, 0.0f, 0.0f, 1.0f },
+        { v[26], v[27], v[28], v[273], v[274], v[275], v[282] > 0.5f ? 1.0f : 0.0f, v[283], v[284], 0.0f },
+        { v[85], v[86], v[87], v[276], v[277], v[278], v[285] > 0.5f ? 1.0f : 0.0f, v[286], v[287], 0.0f },
+    };
+    for (int e = 0; e < 3; ++e)
+    {
+        const float* in = envelopeInputs[e];
+        auto& settings = plan.envelopes[e];
+        if (settings.rate == rate4 && std::memcmp (in, plan.envelopeInputs[e], sizeof (float) * 10) == 0)
+            continue;
+        std::memcpy (plan.envelopeInputs[e], in, sizeof (float) * 10);
+        const bool loop = in[6] != 0.0f;
+        settings = e == 0 ? Envelope::Settings::make (in[0], in[1], in[2], rate4, in[3], in[4], in[5], false, 0.0f, 1.0f)
+                          : Envelope::Settings::make (in[0], in[1], in[2], rate4, in[3], in[4], in[5], loop, in[7], in[8]);
+    }
 
     constexpr int lfoSources[3] { sourceLfo1, sourceLfo2, sourceLfo3 };
     for (int k = 0; k < 3; ++k)
@@ -222,6 +234,10 @@ void Engine::preparePlan() noexcept
     plan.sequencerIncrement = tempo / (stepBeats * 60.0 * sampleRate * 4.0);
 
     plan.anyExtra = extraActive[0] || extraActive[1] || extraActive[2] || extraActive[3];
+    plan.sequencerValueEveryStep = plan.sequenceSmoothing || sharedModulationValid;
+    for (int i = 0; i < liveRouteCount; ++i)
+        if (liveRoutes[(size_t) i].source == sourceSequencer)
+            plan.sequencerValueEveryStep = true;
     findPitchPath();
 }
 
@@ -550,6 +566,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
     SharedModulation lastSources;
+    uint32_t renderedVoices = 0;
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -589,6 +606,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
             lastStep = s;
             lastVoice = v;
             lastSources = sources;
+            renderedVoices |= 1u << v;
         }
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
@@ -596,6 +614,22 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         decimationHistory[decimationWrite] = sum;
         decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
     }
+
+    // Sequencer values no step needed are worked out for each voice's last step of the sample.
+    if (! sharing && ! plan.sequencerValueEveryStep)
+        for (int v = 0; v < numVoices; ++v)
+            if ((renderedVoices >> v) & 1u)
+            {
+                SharedModulation step;
+                voices[v].sequencerValue = sequencerOutput (voices[v], step);
+                if (v == lastVoice)
+                {
+                    lastSources.sequencerValue = step.sequencerValue;
+                    lastSources.stepCounter = step.stepCounter;
+                    lastSources.step = step.step;
+                    lastSources.stepPhase = step.stepPhase;
+                }
+            }
 
     // The display shows the last voice rendered. LFO values no route asked for are worked out for it alone,
     // and written into its record too, where the layers that share this sample read their display from.
