@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-in, installs it where VST3 hosts look (~/.vst3) and loads the installed copy once
-# through a headless host to show it working.
+# through a headless host to show it working: it plays a short phrase, prints its level and pitch and
+# writes it to a WAV file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +19,4 @@ rm -rf "$target"
 mv "$target.tmp" "$target"
 echo "Installed $target"
 
-build/release/tools/vintrel-host "$target"
+build/release/tools/vintrel-host "$target" build/release/vintrel-phrase.wav

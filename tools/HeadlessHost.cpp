@@ -1,4 +1,5 @@
-// Loads a Vintrel.vst3 bundle the way a host does, plays a short phrase and reports what came out.
+// Loads a Vintrel.vst3 bundle the way a host does, plays a short phrase and reports what came out: its
+// level, the measured pitch of the opening note, and (when asked) a WAV file of the whole phrase.
 //
 // usage: vintrel-host <path to Vintrel.vst3> [output.wav]
 
@@ -7,11 +8,15 @@
 
 #include <cstdio>
 
+#include "Measure.h"
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int seconds = 2;
+constexpr int phrase[] { 57, 60, 64, 69 };
+constexpr int firstNote = phrase[0];
 
 std::unique_ptr<juce::AudioPluginInstance> loadBundle (const juce::String& path, juce::String& error)
 {
@@ -34,7 +39,7 @@ juce::AudioBuffer<float> playPhrase (juce::AudioPluginInstance& plugin)
     const int total = (int) sampleRate * seconds;
     juce::AudioBuffer<float> out (2, total);
     juce::AudioBuffer<float> block (2, blockSize);
-    const int notes[] { 57, 60, 64, 69 };
+    const auto& notes = phrase;
 
     for (int start = 0; start < total; start += blockSize)
     {
@@ -105,13 +110,30 @@ int main (int argc, char** argv)
             ++soundParameters;
     std::printf ("sound parameters: %d (the VST3 wrapper adds %d more), latency: %d samples\n",
                  soundParameters, (int) plugin->getParameters().size() - soundParameters, plugin->getLatencySamples());
-    std::printf ("played %d s at %.0f Hz: peak %.4f, rms %.4f\n",
-                 seconds, sampleRate, audio.getMagnitude (0, audio.getNumSamples()), audio.getRMSLevel (0, 0, audio.getNumSamples()));
+    const auto peak = audio.getMagnitude (0, audio.getNumSamples());
+    std::printf ("played %d s at %.0f Hz: peak %.4f (%.1f dBFS), rms %.1f dBFS\n",
+                 seconds, sampleRate, peak, juce::Decibels::gainToDecibels (peak, -200.0f),
+                 tesk::measure::rmsDb (audio.getReadPointer (0), audio.getNumSamples()));
 
-    if (argc > 2 && ! writeWav (audio, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])))
+    // The first note sounds alone for a quarter of a second: measure it after its attack.
+    const int from = (int) (0.08 * sampleRate), length = (int) (0.15 * sampleRate);
+    const double expectedHz = tesk::measure::noteHz (firstNote);
+    const double measuredHz = tesk::measure::pitchHz (audio.getReadPointer (0, from), length, sampleRate);
+    if (measuredHz > 0.0)
+        std::printf ("opening note %d: measured %.2f Hz, expected %.2f Hz (%+.1f cents)\n",
+                     firstNote, measuredHz, expectedHz, tesk::measure::cents (measuredHz, expectedHz));
+    else
+        std::printf ("opening note %d: no steady pitch found (expected %.2f Hz)\n", firstNote, expectedHz);
+
+    if (argc > 2)
     {
-        std::fprintf (stderr, "could not write %s\n", argv[2]);
-        return 1;
+        const auto wavFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+        if (! writeWav (audio, wavFile))
+        {
+            std::fprintf (stderr, "could not write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf ("wrote %s\n", wavFile.getFullPathName().toRawUTF8());
     }
     return 0;
 }

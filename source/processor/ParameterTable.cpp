@@ -425,8 +425,8 @@ bool discreteParam (int param) noexcept
 
 Param routeTarget (float destination, float extDestination, float depthDestination, float fxDestination) noexcept
 {
-    // Truncation toward zero; NaN compares false everywhere below and so falls through to destination 0.
-    auto whole = [] (float v, int hi) { return std::isfinite (v) ? std::min ((int) std::trunc (v), hi) : 0; };
+    // Truncation toward zero after limiting (a huge float has no int); a non-finite value selects nothing.
+    auto whole = [] (float v, int hi) { return std::isfinite (v) ? (int) std::clamp (v, -1.0f, (float) hi) : 0; };
 
     if (const int fx = whole (fxDestination, 20); fx >= 1)
         return modulationTargets[(size_t) (59 + fx)];

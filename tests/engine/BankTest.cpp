@@ -8,6 +8,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/Bank.h"
+#include "support/CycleAnalysis.h"
 
 namespace
 {
@@ -15,27 +16,10 @@ using tesk::Bank;
 
 constexpr double twoPi = 6.283185307179586;
 
-/** Magnitude spectrum of one 1024-sample cycle: bin k is harmonic k. */
-std::vector<float> harmonics (const float* cycle)
-{
-    juce::dsp::FFT fft (10);
-    std::vector<juce::dsp::Complex<float>> in (1024), out (1024);
-    for (int i = 0; i < 1024; ++i)
-        in[(size_t) i] = { cycle[i], 0.0f };
-    fft.perform (in.data(), out.data(), false);
-    std::vector<float> magnitude (513);
-    for (size_t k = 0; k <= 512; ++k)
-        magnitude[k] = std::abs (out[k]) / 512.0f;
-    return magnitude;
-}
+using tesk::test::peakOf;
 
-float peakOf (const float* cycle)
-{
-    float peak = 0.0f;
-    for (int i = 0; i < 1024; ++i)
-        peak = std::max (peak, std::abs (cycle[i]));
-    return peak;
-}
+/** Magnitude of harmonic k at index k. */
+std::vector<float> harmonics (const float* cycle) { return tesk::test::harmonicsOf (cycle); }
 
 std::shared_ptr<Bank> bankOfFrames (int frames, float (*shape) (int frame, int i))
 {

@@ -8,10 +8,23 @@
 
 namespace tesk::testing
 {
+const std::array<const Bank*, 6>& sixteenFrameBanks()
+{
+    static const auto banks = []
+    {
+        std::array<std::shared_ptr<Bank>, 6> owned;
+        for (int slot = 0; slot < 6; ++slot)
+            owned[(size_t) slot] = equivalence::sixteenFrameBank (slot);
+        return owned;
+    }();
+    static const std::array<const Bank*, 6> pointers { banks[0].get(), banks[1].get(), banks[2].get(),
+                                                       banks[3].get(), banks[4].get(), banks[5].get() };
+    return pointers;
+}
+
 const Bank& sixteenFrameBank()
 {
-    static const auto bank = bench::sixteenFrameBank();
-    return *bank;
+    return *sixteenFrameBanks()[0];
 }
 
 const Bank& noiseBank()
@@ -33,12 +46,14 @@ const Bank& noiseBank()
 
 namespace
 {
-void compareScenario (bench::Scenario scenario, double sampleRate, double seconds, bool voicesBitExact)
+void compareScenario (equivalence::Scenario scenario, double sampleRate, double seconds, bool voicesBitExact)
 {
     LockStep run;
     run.voicesBitExact = voicesBitExact;
-    bench::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBank(), sampleRate);
-    bench::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBank(), sampleRate);
+    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                          sampleRate);
+    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                          sampleRate);
 
     juce::ScopedNoDenormals noDenormals;
     const auto total = (int64_t) (seconds * sampleRate);
@@ -88,7 +103,7 @@ bool compareRandomSession (uint32_t seed, double seconds)
 struct ScenarioCase
 {
     const char* name;
-    bench::Scenario scenario;
+    equivalence::Scenario scenario;
     double sampleRate;
     double seconds;
     bool voicesBitExact; // nothing in the sound calls for a polynomial function
@@ -98,15 +113,15 @@ struct ScenarioCase
     re-strikes, steals and unison-count changes. */
 std::vector<ScenarioCase> scenarioCases (double scale)
 {
-    auto heavy = bench::heavyRealistic();
+    auto heavy = equivalence::heavyRealistic();
     heavy.restrikeSeconds = 0.06;
-    auto worst = bench::worstCase();
+    auto worst = equivalence::worstCase();
     worst.restrikeSeconds = 0.03;
     worst.toggleSeconds = 0.05;
     return {
-        { "a: default sound, unison off", bench::defaultSound (1), 48000.0, 0.5 * scale, true },
-        { "b: default sound, unison 7", bench::defaultSound (7), 48000.0, 0.2 * scale, true },
-        { "c: heavy realistic patch, unison 7", heavy, 48000.0, 0.12 * scale, false },
+        { "a: default sound, unison off", equivalence::defaultSound (1), 48000.0, 0.5 * scale, true },
+        { "b: default sound, unison 7", equivalence::defaultSound (7), 48000.0, 0.2 * scale, true },
+        { "c: heavy realistic patch, unison 7 (re-struck)", heavy, 48000.0, 0.12 * scale, false },
         { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale, false },
         { "d: worst case", worst, 48000.0, 0.1 * scale, false },
     };
@@ -179,8 +194,17 @@ TEST (EngineEquivalence, DISABLED_LongScenariosMatchTheReference)
         SCOPED_TRACE (c.name);
         compareScenario (c.scenario, c.sampleRate, 3.0, c.voicesBitExact);
     }
-    compareScenario (bench::worstCase(), 48000.0, 3.0, false);
-    compareScenario (bench::heavyRealistic(), 48000.0, 3.0, false);
+    compareScenario (equivalence::worstCase(), 48000.0, 3.0, false);
+    compareScenario (equivalence::heavyRealistic(), 48000.0, 3.0, false);
+}
+
+TEST (EngineEquivalence, DISABLED_SessionNamedByTheEnvironment)
+{
+    // For chasing a failing seed of the sweep: VINTREL_SEED=1015 VINTREL_SECONDS=0.5.
+    const char* seed = std::getenv ("VINTREL_SEED");
+    const char* seconds = std::getenv ("VINTREL_SECONDS");
+    ASSERT_NE (seed, nullptr);
+    compareRandomSession ((uint32_t) std::atoi (seed), seconds != nullptr ? std::atof (seconds) : 0.5);
 }
 
 TEST (EngineEquivalence, DISABLED_LongRandomisedSweepMatchesTheReference)

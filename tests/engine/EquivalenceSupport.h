@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/BenchmarkScenarios.h"
-#include "../../tools/LayeredRig.h"
+#include "EquivalenceScenarios.h"
+#include "LayeredRig.h"
 #include "EngineTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/GlobalFx.h"
@@ -27,13 +27,14 @@
 
 namespace tesk::testing
 {
-using OptimisedRig = bench::LayeredRig<Engine, GlobalFx>;
-using ReferenceRig = bench::LayeredRig<reference::Engine, reference::GlobalFx>;
+using OptimisedRig = equivalence::LayeredRig<Engine, GlobalFx>;
+using ReferenceRig = equivalence::LayeredRig<reference::Engine, reference::GlobalFx>;
 
 /** Tolerance on every output sample where the arithmetic may differ (-100 dB of full scale). */
 inline constexpr float outputTolerance = 1.0e-5f;
 
 const Bank& sixteenFrameBank();
+const std::array<const Bank*, 6>& sixteenFrameBanks();
 
 /** Sample-by-sample comparison of two signals: the largest difference and how many samples differ at all. */
 struct Difference
@@ -224,7 +225,7 @@ inline float randomValue (std::mt19937& random, int param)
 struct SessionBlock
 {
     int size = 512;
-    bench::ParameterValues parameters = defaultParameterValues();
+    equivalence::ParameterValues parameters = defaultParameterValues();
     int sharedVersion = 0;
     int polyphony = 8;
     int bendRange = 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -231,6 +232,9 @@ TEST (ParameterTable, ModulationTargetsAndRouteResolution)
         { 5.9f, 0, 0, 0, "aPD" },              // truncated toward zero
         { 1, 0.99f, 0.5f, 0.7f, "aBend" },     // fractions below 1 select nothing
         { -3, -1, -1, -1, "aScan" },
+        { 1e10f, 1e10f, 0, 0, "fLevel" },      // huge values are limited before they become whole numbers
+        { -1e10f, 0, -1e10f, 1e10f, "verbMix" },
+        { std::numeric_limits<float>::quiet_NaN(), 0, 0, std::numeric_limits<float>::infinity(), "aScan" },
     };
     for (const auto& r : routes)
         EXPECT_STREQ (specs[(size_t) tesk::routeTarget (r.dst, r.ext, r.depth, r.fx)].id, r.target)

@@ -6,6 +6,17 @@
 #include <limits>
 #include <memory>
 
+namespace
+{
+// A fresh AudioBuffer holds whatever its memory held before: these fill the queue with real zeros.
+juce::AudioBuffer<float> silence (int samples)
+{
+    juce::AudioBuffer<float> buffer (2, samples);
+    buffer.clear();
+    return buffer;
+}
+} // namespace
+
 TEST (SpectrumTapRealtime, PushNeverAllocatesOrLocks)
 {
     struct Case
@@ -33,9 +44,11 @@ TEST (SpectrumTapRealtime, PushNeverAllocatesOrLocks)
         SCOPED_TRACE (testCase.name);
         auto tap = std::make_unique<tesk::SpectrumTap>();
         tap->active.exchange (true);
-        tap->push (juce::AudioBuffer<float> (2, testCase.positionsAdvancedBy));
+        tap->push (silence (testCase.positionsAdvancedBy));
         tap->drain ([] (float, float) {});
-        tap->push (juce::AudioBuffer<float> (2, testCase.queuedBefore));
+        tap->push (silence (testCase.queuedBefore));
+        tap->peakLeft.store (0.0f); // only the measured block's peaks count below
+        tap->peakRight.store (0.0f);
         tap->active.exchange (testCase.active);
         ASSERT_EQ (tap->fifo.getNumReady(), testCase.queuedBefore);
 

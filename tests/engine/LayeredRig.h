@@ -14,9 +14,9 @@
 #include <array>
 #include <cstdint>
 
-#include "BenchmarkScenarios.h"
+#include "EquivalenceScenarios.h"
 
-namespace tesk::bench
+namespace tesk::equivalence
 {
 template <typename EngineT, typename FxT>
 struct LayeredRig
@@ -148,17 +148,21 @@ struct LayeredRig
 };
 
 /** Plays a scenario block by block through a rig: the per-block hand-over of parameters, contours, shapes,
-    sequence, banks and transport, then sample by sample the due events and the render. */
+    sequence, banks and transport, then sample by sample the due events and the render. A controller of the
+    stream moves filter 1's cutoff, as a MIDI-learned controller does in the processor. */
 template <typename Rig>
 struct ScenarioPlayer
 {
     const Scenario& scenario;
     Rig& rig;
     const Bank& basic;
-    const Bank& sixteen;
+    std::array<const Bank*, 6> sixteen {}; // A, B, C-F
     int64_t position = 0;
+    float learnedCutoff = 0.0f;
+    bool learned = false;
 
-    ScenarioPlayer (const Scenario& s, Rig& r, const Bank& basicBank, const Bank& sixteenFrames, double sampleRate)
+    ScenarioPlayer (const Scenario& s, Rig& r, const Bank& basicBank, const std::array<const Bank*, 6>& sixteenFrames,
+                    double sampleRate)
         : scenario (s), rig (r), basic (basicBank), sixteen (sixteenFrames)
     {
         rig.snapshot = scenario.parameters;
@@ -166,20 +170,21 @@ struct ScenarioPlayer
         rig.prepare (sampleRate);
     }
 
+    const Bank& bankFor (int slot) const { return scenario.sixteenFrameBanks ? *sixteen[(size_t) slot] : basic; }
+
     void handOver (int64_t blockStart) noexcept
     {
         auto& main = rig.engines[0];
-        const Bank& bank = scenario.sixteenFrameBanks ? sixteen : basic;
-        rig.bankA = &bank;
-        rig.bankB = &bank;
+        rig.bankA = &bankFor (0);
+        rig.bankB = &bankFor (1);
         for (int c = 0; c < 3; ++c)
         {
             main.breakpoints[c] = scenario.contours[(size_t) c];
             main.lfoShapes[c] = scenario.lfoShapes[(size_t) c];
         }
         main.sequence = scenario.sequence;
-        for (auto& extra : main.extraBanks)
-            extra = scenario.extraBanks ? &bank : nullptr;
+        for (int j = 0; j < 4; ++j)
+            main.extraBanks[j] = &bankFor (2 + j);
         main.tempo = 120.0;
         main.hasPosition = true;
         main.playing = true;
@@ -190,6 +195,8 @@ struct ScenarioPlayer
     void beginBlock (int samples) noexcept
     {
         rig.snapshot = scenario.parameters;
+        if (learned)
+            rig.snapshot[290] = learnedCutoff;
         rig.snapshot[94] = unisonVoicesFor (unisonCountAt (scenario, position, samples, rig.sampleRate));
         handOver (position);
         rig.engines[0].configurePerformance (8, 2);
@@ -199,26 +206,18 @@ struct ScenarioPlayer
     /** The events due at the current sample, then the sample itself. */
     void renderSample() noexcept
     {
-        eventsAt (scenario, position, rig.sampleRate, [this] (const juce::MidiMessage& m) { rig.midi (m); });
+        eventsAt (
+            scenario, position, rig.sampleRate, [this] (const juce::MidiMessage& m) { rig.midi (m); },
+            [this] (int value)
+            {
+                const float normalised = (float) value / 127.0f;
+                learnedCutoff = 20.0f + 19980.0f * normalised * normalised * normalised;
+                learned = true;
+                rig.snapshot[290] = learnedCutoff;
+                rig.sync();
+            });
         rig.sample();
         ++position;
     }
-
-    /** Renders one block of `samples` samples; `perSample` runs after each (the rig holds its output). */
-    template <typename PerSample>
-    void block (int samples, PerSample&& perSample) noexcept
-    {
-        beginBlock (samples);
-        for (int i = 0; i < samples; ++i)
-        {
-            renderSample();
-            perSample (position - 1);
-        }
-    }
-
-    void block (int samples) noexcept
-    {
-        block (samples, [] (int64_t) {});
-    }
 };
-} // namespace tesk::bench
+} // namespace tesk::equivalence

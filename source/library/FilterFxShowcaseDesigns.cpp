@@ -1,0 +1,420 @@
+#include "FilterFxShowcaseDesigns.h"
+
+namespace tesk
+{
+namespace
+{
+using W = ShowcaseDrawing;
+
+// Every sound that uses one of these stores the same value; a synced delay stores 0.08 s, which the sync
+// overrides.
+constexpr float toneHz = 5500.0f;
+constexpr float modFxFeedback = 0.12f;
+constexpr float lowCutHz = 250.0f;
+constexpr float highCutHz = 6500.0f;
+constexpr float syncedDelaySeconds = 0.08f;
+constexpr float preDelayMs = 24.0f;
+constexpr float damping = 0.55f;
+
+template <size_t n>
+constexpr std::array<float, motionShapePoints> repeated (const float (&pattern)[n])
+{
+    std::array<float, motionShapePoints> steps {};
+    for (size_t k = 0; k < steps.size(); ++k)
+        steps[k] = pattern[k % n];
+    return steps;
+}
+
+template <size_t n>
+constexpr std::array<float, motionShapePoints> leading (const float (&pattern)[n])
+{
+    std::array<float, motionShapePoints> steps {};
+    for (size_t k = 0; k < n; ++k)
+        steps[k] = pattern[k];
+    return steps;
+}
+
+constexpr float strapPattern[] { -0.7f, 0.3f, -0.4f, 0.9f, -0.6f, -0.1f, 0.6f, -0.3f };
+constexpr float matrixPattern[] { -0.6f, 0.6f, -0.3f, 0.1f, 0.9f, -0.5f, 0.3f, -0.1f };
+constexpr float stonePattern[] { 0.0f, 0.25f, 0.5f, 0.125f, 0.375f };
+constexpr float dividerPattern[] { -0.6f, 0.5f, -0.2f, 0.8f, 0.0f, -0.4f, 0.2f };
+
+constexpr auto strapSteps = repeated (strapPattern);
+constexpr auto matrixSteps = repeated (matrixPattern);
+constexpr auto stoneSteps = leading (stonePattern);
+constexpr auto dividerSteps = leading (dividerPattern);
+} // namespace
+
+// Route sources: 1 LFO 1, 2 mod envelope, 3 velocity, 5 LFO 2, 6 LFO 3, 11 Macro 1, 12 Macro 2,
+// 13 sequencer. A/B destinations: 0 A scan, 3 A sync, 4 A fold, 6 B scan, 10 B fold, 12 phase modulation,
+// 13 FM, 15 A semitones, 17 A level, 20 noise. Filter-FX destinations ("fxDst"): 1 filter 1 cutoff,
+// 2 resonance, 3 drive, 5 filter 2 cutoff, 6 resonance, 7 drive, 9 distortion drive, 10 tone, 11 mix,
+// 12 modulation effect rate, 13 depth, 14 mix, 15 delay time, 16 feedback, 17 mix, 18 reverb size,
+// 19 decay, 20 mix. Routes fill the slots from 1: the sound's own motion, then Macro 1, then Macro 2.
+// clang-format off
+const std::array<FilterFxShowcaseDesign, numFilterFxShowcase> filterFxShowcaseDesigns {{
+    // 418
+    { "Bass / Heavy", "Pressure Vessel", 203, 3, -6.27943f,
+      "Parallel low body and driven metallic band; restrained mono distortion. Macro 1: Pressure. Macro 2: Throat.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass24, 530.0f, 0.24f, 4.0f, 1.0f, 0.2f }, { true, bandPass, 1100.0f, 0.4f, 7.0f, 1.0f, 0.2f }, parallelFilters,
+      { true, softClip, 11.0f, toneHz, 0.42f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.31f }, { "aFold", 0.65f }, { "bTune", 19.0f }, { "fm", 0.48f }, { "sub", 0.18f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "modDecay", 0.24f },
+         { "src1", 2.0f }, { "depth1", 0.065f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "dst2", 13.0f }, { "depth2", 0.035f },
+         { "src3", 11.0f }, { "depth3", 0.45f }, { "fxDst3", 9.0f }, { "src4", 11.0f }, { "depth4", 0.32f }, { "fxDst4", 7.0f },
+         { "src5", 11.0f }, { "depth5", 0.3f }, { "fxDst5", 11.0f }, { "src6", 12.0f }, { "depth6", 0.075f }, { "fxDst6", 5.0f },
+         { "voiceMode", 1.0f } }} },
+    // 419
+    { "Bass / Heavy", "Shunt", 4, 1, 0.0f,
+      "Synced band-passed bass shunted through hard clipping with a slap of short echo. Macro 1: Current. Macro 2: Slap.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 1500.0f, 0.35f, 5.0f, 1.0f, 0.3f }, noFilter, serialFilters,
+      { true, hardClip, 13.0f, toneHz, 0.46f }, noModFx,
+      { true, 0, 0.047f, 0.08f, false, lowCutHz, highCutHz, 0.08f }, noReverb,
+      {{ { "aScan", 0.6f }, { "aSync", 1.8f }, { "bTune", 12.0f }, { "bLevel", 0.3f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 0.6f },
+         { "dst1", 3.0f }, { "depth1", 0.08f }, { "src2", 2.0f }, { "depth2", 0.05f }, { "fxDst2", 1.0f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 9.0f }, { "src4", 11.0f }, { "depth4", 0.08f }, { "fxDst4", 1.0f },
+         { "src5", 12.0f }, { "depth5", 0.3f }, { "fxDst5", 17.0f },
+         { "voiceMode", 1.0f } }} },
+    // 420
+    { "Bass / Heavy", "Cutwater", 0, 200, -10.7883f,
+      "Saw and heavy table cut low and clean, then sine-folded into a hard edge. Macro 1: Blade. Macro 2: Wake.",
+      showcaseStandardDrawings, nullptr,
+      { true, highPass12, 38.0f, 0.1f, 0.0f, 1.0f, 0.0f }, { true, lowPass12, 650.0f, 0.3f, 3.0f, 1.0f, 0.3f }, serialFilters,
+      { true, sineFold, 9.0f, toneHz, 0.36f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.666667f }, { "bScan", 0.4f }, { "bLevel", 0.35f }, { "sub", 0.25f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "modDecay", 0.25f }, { "lfoRate", 0.3f },
+         { "src1", 2.0f }, { "depth1", 0.08f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "depth2", 0.1f }, { "fxDst2", 6.0f },
+         { "src3", 11.0f }, { "depth3", 0.15f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.3f }, { "fxDst5", 11.0f }, { "src6", 12.0f }, { "depth6", 0.01f }, { "fxDst6", 1.0f },
+         { "voiceMode", 1.0f } }} },
+    // 421
+    { "Bass / Heavy", "Arc Fault", 11, 3, 0.0f,
+      "Two metallic bands arc against each other through hard clipping and a slow flanger. Macro 1: Spark. Macro 2: Short.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 480.0f, 0.45f, 4.0f, 1.0f, 0.2f }, { true, bandPass, 1400.0f, 0.5f, 4.0f, 0.7f, 0.2f }, parallelFilters,
+      { true, hardClip, 10.0f, toneHz, 0.38f }, { true, flanger, 0.22f, 0, 0.35f, modFxFeedback, 0.4f, 0.1f }, noDelay, noReverb,
+      {{ { "aScan", 0.4f }, { "bTune", 7.0f }, { "pm", 0.3f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 1.5f }, { "lfo2Rate", 0.9f },
+         { "depth1", 0.015f }, { "fxDst1", 1.0f }, { "src2", 5.0f }, { "depth2", 0.02f }, { "fxDst2", 5.0f },
+         { "src3", 11.0f }, { "depth3", 0.25f }, { "fxDst3", 9.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "dst5", 13.0f }, { "depth5", 0.2f },
+         { "voiceMode", 1.0f } }} },
+    // 422
+    { "Bass / Heavy", "Black Plate", 202, 203, 0.0f,
+      "Two heavy tables in wide unison, notched and high-passed into a dark plate. Macro 1: Width. Macro 2: Heat.",
+      showcaseStandardDrawings, nullptr,
+      { true, notch, 920.0f, 0.3f, 0.0f, 0.8f, 0.3f }, { true, highPass24, 115.0f, 0.15f, 0.0f, 1.0f, 0.0f }, serialFilters,
+      { true, softClip, 8.0f, toneHz, 0.3f }, { true, chorus, 0.19f, 0, 0.25f, modFxFeedback, 0.8f, 0.12f }, noDelay, noReverb,
+      {{ { "aScan", 0.5f }, { "bScan", 0.5f }, { "bLevel", 0.4f }, { "sub", 0.15f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 0.25f },
+         { "depth1", 0.02f }, { "fxDst1", 1.0f },
+         { "src2", 11.0f }, { "depth2", 0.05f }, { "fxDst2", 1.0f }, { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 14.0f },
+         { "src4", 12.0f }, { "depth4", 0.25f }, { "fxDst4", 9.0f }, { "src5", 12.0f }, { "depth5", 0.01f }, { "fxDst5", 5.0f },
+         { "voiceMode", 1.0f }, { "unisonVoices", 1.0f }, { "unisonDetune", 7.0f }, { "unisonSpread", 0.3f } }} },
+    // 423
+    { "Bass / Heavy", "Gravel Bed", 200, 0, -9.79426f,
+      "A percussive low thump folded into gravel under a tight low-pass. Macro 1: Dig. Macro 2: Grit.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass24, 230.0f, 0.3f, 6.0f, 1.0f, 0.3f }, noFilter, serialFilters,
+      { true, sineFold, 10.0f, 3800.0f, 0.42f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.3f }, { "aFold", 0.8f }, { "sub", 0.3f },
+         { "attack", 0.002f }, { "decay", 0.25f }, { "sustain", 0.4f }, { "release", 0.1f }, { "modDecay", 0.12f },
+         { "src1", 2.0f }, { "depth1", 0.06f }, { "fxDst1", 1.0f }, { "src2", 3.0f }, { "depth2", 0.15f }, { "fxDst2", 9.0f },
+         { "src3", 11.0f }, { "depth3", 0.04f }, { "fxDst3", 1.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 11.0f },
+         { "src5", 12.0f }, { "depth5", 0.15f }, { "fxDst5", 10.0f }, { "src6", 12.0f }, { "depth6", 0.3f }, { "fxDst6", 2.0f },
+         { "voiceMode", 1.0f } }} },
+    // 424
+    { "Bass / Reese", "Slipstream", 0, 4, -4.40647f,
+      "A detuned reese sliding through a swept notch and a slow phaser. Macro 1: Drift. Macro 2: Open.",
+      showcaseStandardDrawings, nullptr,
+      { true, notch, 1200.0f, 0.35f, 0.0f, 1.0f, 0.2f }, { true, lowPass12, 360.0f, 0.25f, 2.0f, 1.0f, 0.3f }, parallelFilters,
+      noDistortion, { true, phaser, 0.13f, 0, 0.35f, modFxFeedback, 0.6f, 0.12f }, noDelay, noReverb,
+      {{ { "aScan", 0.666667f }, { "aLevel", 0.6f }, { "bScan", 0.6f }, { "bTune", 0.15f }, { "bLevel", 0.5f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 0.18f }, { "lfo2Rate", 0.11f },
+         { "depth1", 0.025f }, { "fxDst1", 1.0f }, { "src2", 5.0f }, { "depth2", 0.01f }, { "fxDst2", 5.0f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 13.0f }, { "src4", 11.0f }, { "depth4", 0.25f }, { "fxDst4", 14.0f },
+         { "src5", 12.0f }, { "depth5", 0.04f }, { "fxDst5", 5.0f },
+         { "voiceMode", 1.0f }, { "unisonVoices", 1.0f }, { "unisonDetune", 9.0f }, { "unisonSpread", 0.32f } }} },
+    // 425
+    { "Bass / Reese", "Night Shift", 202, 1, -8.00955f,
+      "A dark reese from a drifting heavy table, softly driven and chorused wide. Macro 1: Night. Macro 2: Edge.",
+      showcaseStandardDrawings, nullptr,
+      noFilter, { true, lowPass24, 1350.0f, 0.2f, 2.0f, 1.0f, 0.3f }, serialFilters,
+      { true, softClip, 5.0f, toneHz, 0.2f }, { true, chorus, 0.21f, 0, 0.3f, modFxFeedback, 0.9f, 0.15f }, noDelay, noReverb,
+      {{ { "aScan", 0.4f }, { "aTune", 0.1f }, { "bScan", 0.3f }, { "bTune", -0.12f }, { "bLevel", 0.45f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f },
+         { "src1", 2.0f }, { "depth1", 0.03f }, { "fxDst1", 5.0f }, { "src2", 5.0f }, { "depth2", 0.1f }, { "fxDst2", 6.0f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.25f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "depth5", 0.2f }, { "fxDst5", 9.0f },
+         { "voiceMode", 1.0f }, { "unisonVoices", 1.0f }, { "unisonDetune", 5.0f }, { "unisonSpread", 0.2f } }} },
+    // 426
+    { "Bass / Growl & Vowel", "Voice Box", 201, 10, 0.0f,
+      "A talking growl whose vowel table moves inside a narrow pair of filters. Macro 1: Snarl. Macro 2: Mouth.",
+      showcaseStandardDrawings, nullptr,
+      { true, highPass12, 230.0f, 0.3f, 0.0f, 1.0f, 0.3f }, { true, lowPass12, 950.0f, 0.5f, 4.0f, 1.0f, 0.3f }, serialFilters,
+      { true, softClip, 8.0f, toneHz, 0.3f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.4f }, { "bScan", 0.5f }, { "bLevel", 0.3f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 1.8f },
+         { "depth1", 0.02f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "dst2", 0.0f }, { "depth2", 0.25f },
+         { "src3", 11.0f }, { "dst3", 4.0f }, { "depth3", 0.2f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.3f }, { "fxDst5", 6.0f }, { "src6", 12.0f }, { "depth6", 0.02f }, { "fxDst6", 1.0f },
+         { "voiceMode", 1.0f } }} },
+    // 427
+    { "Bass / Growl & Vowel", "Narrow Throat", 10, 7, 0.0f,
+      "Two narrow formant bands swing apart over a folded vowel table. Macro 1: Vowel. Macro 2: Grit.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 450.0f, 0.55f, 3.0f, 0.85f, 0.3f }, { true, bandPass, 1650.0f, 0.55f, 3.0f, 1.0f, 0.3f }, parallelFilters,
+      { true, sineFold, 7.0f, toneHz, 0.35f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.35f }, { "bScan", 0.4f }, { "bLevel", 0.25f }, { "pm", 0.2f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 0.9f },
+         { "depth1", 0.015f }, { "fxDst1", 1.0f }, { "src2", 1.0f }, { "depth2", -0.04f }, { "fxDst2", 5.0f },
+         { "src3", 11.0f }, { "depth3", 0.02f }, { "fxDst3", 1.0f }, { "src4", 11.0f }, { "depth4", 0.05f }, { "fxDst4", 5.0f },
+         { "src5", 12.0f }, { "depth5", 0.2f }, { "fxDst5", 9.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 11.0f },
+         { "voiceMode", 1.0f } }} },
+    // 428
+    { "Bass / Motion", "Ratchet Strap", 203, 0, -4.88717f,
+      "A heavy table ratcheted by an eight-step filter pattern and a quick flanger. Macro 1: Tighten. Macro 2: Whirl.",
+      showcaseStandardDrawings, &strapSteps,
+      { true, lowPass12, 850.0f, 0.45f, 3.0f, 1.0f, 0.2f }, { true, notch, 2100.0f, 0.2f, 0.0f, 1.0f, 0.0f }, serialFilters,
+      { true, hardClip, 7.0f, toneHz, 0.24f }, { true, flanger, 0.6f, 0, 0.25f, modFxFeedback, 0.3f, 0.09f }, noDelay, noReverb,
+      {{ { "aScan", 0.3f }, { "aFold", 0.5f }, { "sub", 0.2f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f },
+         { "src1", 13.0f }, { "depth1", 0.03f }, { "fxDst1", 1.0f }, { "src2", 13.0f }, { "dst2", 17.0f }, { "depth2", 0.15f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 2.0f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.3f }, { "fxDst5", 13.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 14.0f },
+         { "voiceMode", 1.0f }, { "seqSteps", 8.0f }, { "seqClock", 7.0f }, { "seqSmooth", 0.01f } }} },
+    // 429
+    { "Bass / Motion", "Idle Current", 7, 200, -8.18287f,
+      "A gliding mono pulse idling under a slow phaser and a drifting low-pass. Macro 1: Phase. Macro 2: Open.",
+      showcaseStandardDrawings, nullptr,
+      noFilter, { true, lowPass12, 1100.0f, 0.3f, 2.0f, 1.0f, 0.4f }, serialFilters,
+      noDistortion, { true, phaser, 0.22f, 0, 0.35f, modFxFeedback, 0.5f, 0.24f }, noDelay, noReverb,
+      {{ { "aScan", 0.3f }, { "bScan", 0.5f }, { "bLevel", 0.35f }, { "sub", 0.25f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfoRate", 0.35f },
+         { "depth1", 0.02f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "dst2", 0.0f }, { "depth2", 0.15f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 13.0f }, { "src4", 11.0f }, { "depth4", 0.05f }, { "fxDst4", 12.0f },
+         { "src5", 12.0f }, { "depth5", 0.05f }, { "fxDst5", 5.0f },
+         { "voiceMode", 2.0f }, { "glide", 0.08f } }} },
+    // 430
+    { "Bass / Motion", "Camshaft", 1, 11, -7.45603f,
+      "A falling-ramp LFO cranks a driven low body against a high band, one stroke per beat. Macro 1: Torque. Macro 2: Fold.",
+      { W::fallingRamp, W::sine, W::fallingRamp }, nullptr,
+      { true, lowPass24, 420.0f, 0.35f, 4.0f, 1.0f, 0.2f }, { true, highPass12, 1100.0f, 0.3f, 0.0f, 1.0f, 0.2f }, parallelFilters,
+      { true, softClip, 9.0f, toneHz, 0.32f }, noModFx, noDelay, noReverb,
+      {{ { "aScan", 0.4f }, { "bScan", 0.3f }, { "bLevel", 0.3f }, { "sub", 0.25f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f }, { "lfo1Clock", 4.0f },
+         { "depth1", 0.03f }, { "fxDst1", 1.0f }, { "src2", 1.0f }, { "dst2", 17.0f }, { "depth2", 0.2f },
+         { "src3", 11.0f }, { "depth3", 0.2f }, { "fxDst3", 9.0f }, { "src4", 11.0f }, { "depth4", 0.03f }, { "fxDst4", 1.0f },
+         { "src5", 12.0f }, { "dst5", 4.0f }, { "depth5", 0.2f },
+         { "voiceMode", 1.0f } }} },
+    // 431
+    { "Bass / Plucked", "Deadblow", 1, 0, 0.0f,
+      "A dead-blow mallet bass knocked through a band-pass with a short slap echo. Macro 1: Strike. Macro 2: Echo.",
+      showcaseStandardDrawings, nullptr,
+      noFilter, { true, bandPass, 450.0f, 0.4f, 3.0f, 1.0f, 0.5f }, serialFilters,
+      { true, softClip, 5.0f, toneHz, 0.2f }, noModFx,
+      { true, 0, 0.09f, 0.13f, false, lowCutHz, highCutHz, 0.1f }, noReverb,
+      {{ { "aScan", 0.35f }, { "bTune", 12.0f }, { "pm", 0.25f }, { "sub", 0.25f },
+         { "attack", 0.001f }, { "decay", 0.25f }, { "sustain", 0.0f }, { "release", 0.1f }, { "modDecay", 0.06f },
+         { "src1", 2.0f }, { "dst1", 12.0f }, { "depth1", 0.1f }, { "src2", 2.0f }, { "depth2", 0.05f }, { "fxDst2", 5.0f },
+         { "src3", 11.0f }, { "depth3", 0.04f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 16.0f },
+         { "voiceMode", 1.0f } }} },
+    // 432
+    { "Leads", "Pilot Light", 4, 0, -6.28323f,
+      "A small synced lead flame under a soft low-pass with a short stereo echo and room. Macro 1: Flare. Macro 2: Space.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass24, 1100.0f, 0.35f, 3.0f, 1.0f, 0.5f }, noFilter, serialFilters,
+      { true, softClip, 5.0f, toneHz, 0.25f }, noModFx,
+      { true, 0, 0.105f, 0.22f, false, lowCutHz, highCutHz, 0.12f }, { true, 0.35f, 1.2f, preDelayMs, damping, 0.07f },
+      {{ { "aScan", 0.5f }, { "aSync", 1.6f }, { "sub", 0.05f },
+         { "attack", 0.01f }, { "decay", 0.4f }, { "release", 0.2f }, { "modDecay", 0.35f }, { "lfoRate", 5.2f },
+         { "src1", 2.0f }, { "depth1", 0.06f }, { "fxDst1", 1.0f }, { "src2", 1.0f }, { "dst2", 15.0f }, { "depth2", 0.003f },
+         { "src3", 2.0f }, { "dst3", 3.0f }, { "depth3", 0.1f },
+         { "src4", 11.0f }, { "depth4", 0.05f }, { "fxDst4", 1.0f }, { "src5", 11.0f }, { "depth5", 0.2f }, { "fxDst5", 9.0f },
+         { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 17.0f }, { "src7", 12.0f }, { "depth7", 0.15f }, { "fxDst7", 20.0f },
+         { "voiceMode", 2.0f }, { "glide", 0.035f } }} },
+    // 433
+    { "Leads", "Hot Wire", 3, 0, -0.75f,
+      "A metallic FM lead clipped hot through a bright band and a light flanger. Macro 1: Heat. Macro 2: Metal.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 2200.0f, 0.4f, 4.0f, 0.6f, 0.5f }, noFilter, serialFilters,
+      { true, hardClip, 6.0f, toneHz, 0.25f }, { true, flanger, 0.35f, 0, 0.22f, modFxFeedback, 0.5f, 0.13f }, noDelay, noReverb,
+      {{ { "aScan", 0.4f }, { "bTune", 7.0f }, { "fm", 0.9f }, { "sub", 0.05f },
+         { "attack", 0.005f }, { "sustain", 0.85f }, { "release", 0.15f }, { "modDecay", 0.3f }, { "lfoRate", 0.8f },
+         { "src1", 2.0f }, { "depth1", 0.05f }, { "fxDst1", 1.0f }, { "src2", 1.0f }, { "dst2", 13.0f }, { "depth2", 0.03f },
+         { "src3", 11.0f }, { "depth3", 0.25f }, { "fxDst3", 9.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "dst5", 13.0f }, { "depth5", 0.15f },
+         { "voiceMode", 1.0f } }} },
+    // 434
+    { "Leads", "Glass Cutter", 11, 0, -2.97807f,
+      "A bright glassy lead split between a warm low band and a cutting high band, echoing on the dotted eighth. Macro 1: Edge. Macro 2: Trail.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass12, 1000.0f, 0.3f, 2.0f, 1.0f, 0.5f }, { true, highPass12, 1900.0f, 0.4f, 0.0f, 1.0f, 0.5f }, parallelFilters,
+      noDistortion, noModFx, { true, 5, syncedDelaySeconds, 0.28f, true, lowCutHz, highCutHz, 0.17f }, noReverb,
+      {{ { "aScan", 0.55f }, { "bTune", 12.0f }, { "pm", 0.3f },
+         { "attack", 0.004f }, { "decay", 0.35f }, { "sustain", 0.75f }, { "release", 0.18f }, { "modDecay", 0.25f }, { "lfoRate", 0.4f },
+         { "src1", 2.0f }, { "depth1", 0.05f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "depth2", 0.015f }, { "fxDst2", 1.0f },
+         { "src3", 11.0f }, { "depth3", 0.08f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 6.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 16.0f },
+         { "voiceMode", 1.0f } }} },
+    // 435
+    { "Plucks", "Pin Drop", 0, 3, -1.5f,
+      "A bright pin-drop pluck through a narrow band, left to ring in a small room. Macro 1: Focus. Macro 2: Room.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 900.0f, 0.45f, 0.0f, 0.55f, 0.6f }, { true, lowPass12, 3400.0f, 0.15f, 0.0f, 1.0f, 0.5f }, serialFilters,
+      noDistortion, noModFx, noDelay, { true, 0.4f, 1.6f, preDelayMs, damping, 0.12f },
+      {{ { "aScan", 0.1f }, { "bScan", 0.2f }, { "bTune", 24.0f }, { "pm", 0.4f },
+         { "attack", 0.001f }, { "decay", 0.45f }, { "sustain", 0.0f }, { "release", 0.35f }, { "modDecay", 0.15f },
+         { "src1", 2.0f }, { "depth1", 0.1f }, { "fxDst1", 5.0f }, { "src2", 3.0f }, { "dst2", 12.0f }, { "depth2", 0.1f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 1.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 2.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 20.0f }, { "src6", 12.0f }, { "depth6", 0.3f }, { "fxDst6", 18.0f } }} },
+    // 436
+    { "Plucks", "Tension Wire", 1, 7, -3.0562f,
+      "A folded wire pluck under a tight low-pass, echoing on the beat. Macro 1: Tension. Macro 2: Repeat.",
+      showcaseStandardDrawings, nullptr,
+      noFilter, { true, lowPass24, 700.0f, 0.35f, 3.0f, 1.0f, 0.5f }, serialFilters,
+      { true, sineFold, 6.0f, toneHz, 0.22f }, noModFx, { true, 4, syncedDelaySeconds, 0.26f, true, lowCutHz, highCutHz, 0.17f }, noReverb,
+      {{ { "aScan", 0.3f }, { "aFold", 0.9f }, { "bScan", 0.5f }, { "bTune", 12.0f }, { "bLevel", 0.25f },
+         { "attack", 0.001f }, { "decay", 0.35f }, { "sustain", 0.0f }, { "release", 0.2f }, { "modDecay", 0.12f },
+         { "src1", 2.0f }, { "dst1", 4.0f }, { "depth1", 0.1f }, { "src2", 2.0f }, { "depth2", 0.08f }, { "fxDst2", 5.0f },
+         { "src3", 11.0f }, { "dst3", 10.0f }, { "depth3", 0.2f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 16.0f } }} },
+    // 437
+    { "Keys", "Copper Felt", 0, 0, -7.87896f,
+      "Felted FM keys with a warm low-pass, a light chorus and a soft room. Macro 1: Felt. Macro 2: Shimmer.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass12, 700.0f, 0.2f, 2.0f, 1.0f, 0.6f }, noFilter, serialFilters,
+      { true, softClip, 4.0f, toneHz, 0.17f }, { true, chorus, 0.4f, 0, 0.22f, modFxFeedback, 0.7f, 0.12f }, noDelay,
+      { true, 0.45f, 1.8f, preDelayMs, damping, 0.1f },
+      {{ { "aScan", 0.05f }, { "bTune", 12.0f }, { "fm", 0.5f }, { "sub", 0.05f },
+         { "attack", 0.003f }, { "decay", 1.2f }, { "sustain", 0.35f }, { "release", 0.5f }, { "modDecay", 0.5f },
+         { "src1", 2.0f }, { "depth1", 0.06f }, { "fxDst1", 1.0f }, { "src2", 3.0f }, { "dst2", 13.0f }, { "depth2", 0.05f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 1.0f }, { "src4", 11.0f }, { "depth4", 0.15f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 14.0f }, { "src6", 12.0f }, { "depth6", 0.15f }, { "fxDst6", 20.0f } }} },
+    // 438
+    { "Keys", "Reed Relay", 5, 0, -12.668f,
+      "Synced reed keys split into a low and a high band under a gentle phaser. Macro 1: Bright. Macro 2: Sweep.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass12, 550.0f, 0.3f, 0.0f, 1.0f, 0.5f }, { true, highPass12, 2400.0f, 0.35f, 0.0f, 1.0f, 0.5f }, parallelFilters,
+      noDistortion, { true, phaser, 0.3f, 0, 0.25f, modFxFeedback, 0.5f, 0.1f }, noDelay, noReverb,
+      {{ { "aScan", 0.35f }, { "aSync", 1.4f }, { "sub", 0.05f },
+         { "attack", 0.004f }, { "decay", 0.8f }, { "sustain", 0.5f }, { "release", 0.3f }, { "modDecay", 0.4f },
+         { "src1", 2.0f }, { "depth1", 0.05f }, { "fxDst1", 1.0f }, { "src2", 2.0f }, { "dst2", 3.0f }, { "depth2", 0.08f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "depth5", 0.04f }, { "fxDst5", 1.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 14.0f } }} },
+    // 439
+    { "Pads", "High Water", 8, 14, 0.0f,
+      "A slowly rising comb pad in two filtered layers, chorused into a long hall. Macro 1: Tide. Macro 2: Depth.",
+      showcaseStandardDrawings, nullptr,
+      { true, lowPass24, 1500.0f, 0.25f, 0.0f, 1.0f, 0.3f }, { true, highPass12, 2400.0f, 0.2f, 0.0f, 1.0f, 0.3f }, parallelFilters,
+      noDistortion, { true, chorus, 0.16f, 0, 0.45f, modFxFeedback, 0.8f, 0.25f }, noDelay, { true, 0.7f, 4.2f, preDelayMs, damping, 0.23f },
+      {{ { "aScan", 0.3f }, { "aLevel", 0.5f }, { "bScan", 0.4f }, { "bTune", 12.0f }, { "bLevel", 0.3f },
+         { "attack", 1.4f }, { "decay", 1.5f }, { "sustain", 0.85f }, { "release", 3.2f }, { "lfoRate", 0.08f }, { "lfo2Rate", 0.05f },
+         { "depth1", 0.02f }, { "fxDst1", 1.0f }, { "src2", 5.0f }, { "dst2", 0.0f }, { "depth2", 0.2f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 1.0f }, { "src4", 11.0f }, { "depth4", 0.25f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "depth5", 0.2f }, { "fxDst5", 20.0f }, { "src6", 12.0f }, { "depth6", 0.15f }, { "fxDst6", 19.0f } }} },
+    // 440
+    { "Pads", "Linen Field", 1, 5, -1.09f,
+      "Warm moving notch pad with a slow phaser and dark stereo repeats. Macro 1: Weave. Macro 2: Distance.",
+      showcaseStandardDrawings, nullptr,
+      { true, notch, 650.0f, 0.55f, 2.0f, 1.0f, 0.4f }, { true, lowPass12, 1500.0f, 0.24f, 0.0f, 1.0f, 0.4f }, serialFilters,
+      noDistortion, { true, phaser, 0.09f, 0, 0.35f, modFxFeedback, 0.6f, 0.22f },
+      { true, 2, syncedDelaySeconds, 0.3f, true, lowCutHz, highCutHz, 0.13f }, { true, 0.6f, 3.4f, preDelayMs, damping, 0.19f },
+      {{ { "aScan", 0.4f }, { "bScan", 0.52f }, { "bTune", 0.08f }, { "bLevel", 0.4f },
+         { "attack", 0.9f }, { "decay", 0.3f }, { "release", 2.8f }, { "lfoRate", 0.12f },
+         { "depth1", 0.045f }, { "fxDst1", 1.0f }, { "src2", 11.0f }, { "dst2", 0.0f }, { "depth2", 0.5f }, { "fxDst2", 13.0f },
+         { "src3", 11.0f }, { "depth3", 0.15f }, { "fxDst3", 2.0f }, { "src4", 11.0f }, { "depth4", 0.1f }, { "fxDst4", 1.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.23f }, { "fxDst6", 19.0f },
+         { "src7", 12.0f }, { "depth7", 0.18f }, { "fxDst7", 20.0f } }} },
+    // 441
+    { "Pads", "Halo Drift", 0, 9, -6.0f,
+      "A soft organ halo drifting under a slow low-pass into a wide hall. Macro 1: Glow. Macro 2: Air.",
+      showcaseStandardDrawings, nullptr,
+      noFilter, { true, lowPass12, 1900.0f, 0.2f, 0.0f, 1.0f, 0.3f }, serialFilters,
+      noDistortion, noModFx, noDelay, { true, 0.72f, 4.8f, preDelayMs, damping, 0.24f },
+      {{ { "aScan", 0.2f }, { "aLevel", 0.5f }, { "bScan", 0.5f }, { "bTune", 12.0f }, { "bLevel", 0.3f },
+         { "attack", 1.6f }, { "decay", 2.0f }, { "sustain", 0.85f }, { "release", 3.6f }, { "lfoRate", 0.06f }, { "lfo2Rate", 0.09f },
+         { "depth1", 0.03f }, { "fxDst1", 5.0f }, { "src2", 5.0f }, { "dst2", 6.0f }, { "depth2", 0.25f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 5.0f },
+         { "src4", 12.0f }, { "depth4", 0.2f }, { "fxDst4", 20.0f }, { "src5", 12.0f }, { "depth5", 0.2f }, { "fxDst5", 18.0f } }} },
+    // 442
+    { "Pads", "Cold Front", 10, 8, 0.0f,
+      "Two cold vowel bands drift apart in long ping-pong echoes and a wide hall. Macro 1: Front. Macro 2: Distance.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 700.0f, 0.4f, 0.0f, 1.0f, 0.3f }, { true, bandPass, 2600.0f, 0.4f, 0.0f, 0.7f, 0.3f }, parallelFilters,
+      noDistortion, noModFx, { true, 3, syncedDelaySeconds, 0.29f, true, lowCutHz, highCutHz, 0.15f },
+      { true, 0.65f, 3.9f, preDelayMs, damping, 0.22f },
+      {{ { "aScan", 0.4f }, { "aLevel", 0.5f }, { "bScan", 0.3f }, { "bTune", 7.0f }, { "bLevel", 0.3f },
+         { "attack", 1.9f }, { "decay", 2.0f }, { "release", 4.0f }, { "lfoRate", 0.07f }, { "lfo2Rate", 0.05f }, { "lfo3Rate", 0.1f },
+         { "depth1", 0.015f }, { "fxDst1", 1.0f }, { "src2", 5.0f }, { "depth2", 0.03f }, { "fxDst2", 5.0f },
+         { "src3", 6.0f }, { "dst3", 0.0f }, { "depth3", 0.15f },
+         { "src4", 11.0f }, { "depth4", 0.03f }, { "fxDst4", 1.0f }, { "src5", 11.0f }, { "depth5", 0.05f }, { "fxDst5", 5.0f },
+         { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 17.0f }, { "src7", 12.0f }, { "depth7", 0.2f }, { "fxDst7", 20.0f } }} },
+    // 443
+    { "Sequences", "Switch Matrix", 4, 0, -6.50019f,
+      "Eight-step resonant cutoff accents with a triplet-eighth echo answer. Macro 1: Switch. Macro 2: Answer.",
+      showcaseStandardDrawings, &matrixSteps,
+      { true, lowPass24, 1150.0f, 0.38f, 3.0f, 1.0f, 0.2f }, noFilter, serialFilters,
+      noDistortion, noModFx, { true, 7, syncedDelaySeconds, 0.26f, true, lowCutHz, highCutHz, 0.19f }, noReverb,
+      {{ { "aScan", 0.3f }, { "aSync", 1.35f }, { "sub", 0.06f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f },
+         { "src1", 13.0f }, { "depth1", 0.045f }, { "fxDst1", 1.0f }, { "src2", 13.0f }, { "dst2", 17.0f }, { "depth2", 0.2f },
+         { "src3", 11.0f }, { "depth3", 0.2f }, { "fxDst3", 2.0f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 3.0f },
+         { "src5", 12.0f }, { "depth5", 0.2f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.18f }, { "fxDst6", 16.0f },
+         { "seqSteps", 8.0f }, { "seqSmooth", 0.025f }, { "seqSwing", 0.12f } }} },
+    // 444
+    { "Sequences", "Skipping Stone", 0, 7, -3.61186f,
+      "A five-note skipping figure with dotted-eighth echoes under a square-gated low-pass. Macro 1: Skim. Macro 2: Ripple.",
+      { W::square12, W::sine, W::fallingRamp }, &stoneSteps,
+      noFilter, { true, lowPass12, 900.0f, 0.3f, 0.0f, 1.0f, 0.4f }, serialFilters,
+      noDistortion, noModFx, { true, 5, syncedDelaySeconds, 0.24f, true, lowCutHz, highCutHz, 0.2f }, noReverb,
+      {{ { "aScan", 0.3f }, { "bScan", 0.5f }, { "bLevel", 0.3f },
+         { "attack", 0.003f }, { "sustain", 0.6f }, { "release", 0.15f }, { "lfo1Clock", 3.0f },
+         { "depth1", 0.02f }, { "fxDst1", 5.0f }, { "src2", 13.0f }, { "dst2", 15.0f }, { "depth2", 0.25f },
+         { "src3", 11.0f }, { "depth3", 0.05f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 6.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 16.0f },
+         { "seqSteps", 5.0f }, { "seqClock", 5.0f }, { "seqQuant", 1.0f } }} },
+    // 445
+    { "Sequences", "Clock Divider", 11, 1, 0.0f,
+      "A seven-step divider in sixteenths, flanged on the eighth and answered by a short echo. Macro 1: Divide. Macro 2: Echo.",
+      showcaseStandardDrawings, &dividerSteps,
+      { true, highPass12, 180.0f, 0.2f, 0.0f, 1.0f, 0.2f }, { true, bandPass, 1450.0f, 0.45f, 3.0f, 0.75f, 0.3f }, serialFilters,
+      noDistortion, { true, flanger, 0.5f, 6, 0.22f, modFxFeedback, 0.4f, 0.11f },
+      { true, 0, 0.15f, 0.22f, false, lowCutHz, highCutHz, 0.13f }, noReverb,
+      {{ { "aScan", 0.4f }, { "bTune", 7.0f }, { "pm", 0.3f }, { "sub", 0.1f },
+         { "attack", 0.004f }, { "decay", 0.3f }, { "release", 0.12f },
+         { "src1", 13.0f }, { "depth1", 0.04f }, { "fxDst1", 5.0f }, { "src2", 13.0f }, { "dst2", 12.0f }, { "depth2", 0.08f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 6.0f }, { "src4", 11.0f }, { "depth4", 0.3f }, { "fxDst4", 13.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 17.0f }, { "src6", 12.0f }, { "depth6", 0.02f }, { "fxDst6", 15.0f },
+         { "seqSteps", 7.0f }, { "seqClock", 7.0f } }} },
+    // 446
+    { "Atmospheres & Textures", "Empty Platform", 13, 16, 0.0f,
+      "An empty-station texture of drifting digital tables, phased and left echoing in a vast space. Macro 1: Haze. Macro 2: Vast.",
+      showcaseStandardDrawings, nullptr,
+      { true, bandPass, 800.0f, 0.35f, 0.0f, 1.0f, 0.2f }, { true, notch, 2300.0f, 0.3f, 0.0f, 1.0f, 0.0f }, parallelFilters,
+      noDistortion, { true, phaser, 0.08f, 0, 0.3f, modFxFeedback, 0.9f, 0.23f },
+      { true, 1, syncedDelaySeconds, 0.32f, true, lowCutHz, highCutHz, 0.12f }, { true, 0.8f, 6.2f, preDelayMs, damping, 0.3f },
+      {{ { "aScan", 0.3f }, { "aLevel", 0.45f }, { "bScan", 0.5f }, { "bTune", -12.0f }, { "bLevel", 0.3f }, { "noise", 0.04f },
+         { "attack", 1.5f }, { "decay", 2.0f }, { "release", 3.8f }, { "lfoRate", 0.05f }, { "lfo2Rate", 0.07f },
+         { "depth1", 0.02f }, { "fxDst1", 1.0f }, { "src2", 5.0f }, { "dst2", 0.0f }, { "depth2", 0.25f },
+         { "src3", 11.0f }, { "depth3", 0.3f }, { "fxDst3", 13.0f }, { "src4", 11.0f }, { "depth4", 0.03f }, { "fxDst4", 1.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 20.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 19.0f } }} },
+    // 447
+    { "FX", "Pressure Vent", 17, 0, 0.0f,
+      "A burst of noisy pressure vented through a clipped band into a metal room. Macro 1: Valve. Macro 2: Chamber.",
+      showcaseStandardDrawings, nullptr,
+      { true, highPass24, 150.0f, 0.1f, 0.0f, 1.0f, 0.0f }, { true, bandPass, 2200.0f, 0.5f, 4.0f, 0.65f, 0.0f }, serialFilters,
+      { true, hardClip, 15.0f, toneHz, 0.24f }, noModFx, noDelay, { true, 0.62f, 2.8f, preDelayMs, damping, 0.2f },
+      {{ { "aScan", 0.5f }, { "aLevel", 0.3f }, { "noise", 0.6f },
+         { "attack", 0.001f }, { "decay", 0.6f }, { "sustain", 0.0f }, { "release", 0.4f }, { "modDecay", 0.4f }, { "lfoRate", 7.0f },
+         { "src1", 2.0f }, { "depth1", -0.08f }, { "fxDst1", 5.0f }, { "src2", 1.0f }, { "dst2", 20.0f }, { "depth2", 0.1f },
+         { "src3", 11.0f }, { "depth3", 0.1f }, { "fxDst3", 5.0f }, { "src4", 11.0f }, { "depth4", 0.2f }, { "fxDst4", 9.0f },
+         { "src5", 12.0f }, { "depth5", 0.25f }, { "fxDst5", 20.0f }, { "src6", 12.0f }, { "depth6", 0.2f }, { "fxDst6", 19.0f },
+         { "voiceMode", 1.0f } }} },
+}};
+// clang-format on
+} // namespace tesk

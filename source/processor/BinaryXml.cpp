@@ -1,0 +1,42 @@
+#include "processor/BinaryXml.h"
+
+#include "processor/XmlScreen.h"
+
+namespace tesk
+{
+namespace
+{
+constexpr uint32_t magicXmlNumber = 0x21324356;
+}
+
+void writeBinaryXml (const juce::XmlElement& xml, juce::MemoryBlock& destData)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) magicXmlNumber);
+        out.writeInt (0);
+        xml.writeTo (out, juce::XmlElement::TextFormat().singleLine());
+        out.writeByte (0);
+    }
+    const auto length = juce::ByteOrder::swapIfBigEndian ((uint32_t) (block.getSize() - 9));
+    block.copyFrom (&length, 4, sizeof (length));
+    destData = std::move (block);
+}
+
+std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return {};
+
+    const auto stringLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (stringLength <= 0)
+        return {};
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                              juce::jmin (sizeInBytes - 8, stringLength));
+    if (! isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return {};
+    return juce::parseXML (text);
+}
+} // namespace tesk
