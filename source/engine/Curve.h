@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-#include "engine/FastMath.h"
-
 namespace tesk
 {
 /** The power a curve value raises progress to, in single precision. */
@@ -23,12 +21,10 @@ inline float bendProgress (float t, float curve) noexcept
     return curve != 0.0f ? std::pow (t, curveExponent (curve)) : t;
 }
 
-/** The same bend with a known exponent; `exact` takes the library's pow, otherwise the polynomial one
-    (within 1e-9 relative, so the float result rarely differs by more than its last bit). */
-inline float bendProgress (float t, float curve, float exponent, bool exact) noexcept
+/** The same bend with its exponent already known (curveExponent (curve)), so a caller that keeps it pays
+    no exp2. */
+inline float bendProgress (float t, float curve, float exponent) noexcept
 {
-    if (curve == 0.0f)
-        return t;
-    return exact ? std::pow (t, exponent) : (float) fast::pow ((double) t, (double) exponent);
+    return curve != 0.0f ? std::pow (t, exponent) : t;
 }
 } // namespace tesk

@@ -173,7 +173,6 @@ struct Engine
             bool engineClock = false; // free-running or transport mode: the engine's position
             bool synced = false;      // a tempo clock sets the rate
             bool valueNeeded = false; // a live route reads it, so every step needs the value
-            bool exactContour = true; // its contour feeds the pitch path: curves with the library's pow
             float startPhase = 0.0f;
             float rateHz = 0.0f;      // the free rate, before a voice's route offset
             double increment = 0.0;   // voice clock step without a route offset
@@ -190,7 +189,6 @@ struct Engine
         bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
-        bool exactOscillator[6] {}; // A-F: the output reaches a phase increment (frequency modulation)
     };
     RenderPlan plan {};
 
@@ -214,7 +212,6 @@ private:
     float renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;
-    void findPitchPath() noexcept;
     float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;
     float decimate() const noexcept;
 };

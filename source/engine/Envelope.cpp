@@ -66,13 +66,13 @@ float Envelope::tickStages (const Settings& s) noexcept
         if (t < (double) s.attack)
         {
             const auto x = (float) std::clamp (t / (double) s.attack, 0.0, 1.0);
-            shaped = bendProgress (x, s.attackCurve, s.attackExponent, s.exactCurves);
+            shaped = bendProgress (x, s.attackCurve, s.attackExponent);
             newStage = stageAttack;
         }
         else
         {
             const auto x = (float) std::clamp (1.0 - (t - (double) s.attack) / (double) s.decay, 0.0, 1.0);
-            shaped = (1.0f - s.sustain) * bendProgress (x, s.decayCurve, s.decayExponent, s.exactCurves) + s.sustain;
+            shaped = (1.0f - s.sustain) * bendProgress (x, s.decayCurve, s.decayExponent) + s.sustain;
             newStage = stageDecay;
         }
 
@@ -92,7 +92,7 @@ float Envelope::tickStages (const Settings& s) noexcept
 
         if (releaseLevel > 0.0f)
         {
-            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve, s.releaseExponent, s.exactCurves);
+            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve, s.releaseExponent);
             position = 4.0f - level / releaseLevel;
         }
         else
@@ -156,13 +156,13 @@ float Envelope::tickStages (const Settings& s) noexcept
         switch (stage)
         {
             case stageAttack:
-                output = bendProgress (std::clamp (level, 0.0f, 1.0f), s.attackCurve, s.attackExponent, s.exactCurves);
+                output = bendProgress (std::clamp (level, 0.0f, 1.0f), s.attackCurve, s.attackExponent);
                 break;
 
             case stageDecay:
                 output = (1.0f - s.sustain)
                              * bendProgress (std::clamp ((level - s.sustain) / s.decayRange, 0.0f, 1.0f), s.decayCurve,
-                                             s.decayExponent, s.exactCurves)
+                                             s.decayExponent)
                          + s.sustain;
                 break;
 
@@ -171,7 +171,7 @@ float Envelope::tickStages (const Settings& s) noexcept
                 // moment of release, so a release never jumps whatever curve the earlier stage had.
                 output = releaseLevel > 0.0f
                              ? releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve,
-                                                             s.releaseExponent, s.exactCurves)
+                                                             s.releaseExponent)
                              : 0.0f;
                 break;
 

@@ -42,7 +42,6 @@ struct Envelope
         float releaseCurve = 0.0f;
         bool loop = false;
 
-        bool exactCurves = true;        // bend with the library's pow; false: the polynomial one (FastMath.h)
         bool straight = true;           // all three curves are exactly 0
         float attackExponent = 1.0f;    // 2^(2 x curve) of each curve
         float decayExponent = 1.0f;

@@ -96,7 +96,7 @@ bool contourOrdered (const Breakpoints& contour) noexcept
     return true;
 }
 
-float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact, ContourCursor* cursor) noexcept
+float contourValue (const Breakpoints& contour, float x, bool ordered, ContourCursor* cursor) noexcept
 {
     // A count outside 2-65 never comes from a valid contour; keep every read inside the point array.
     const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
@@ -159,7 +159,7 @@ float contourValue (const Breakpoints& contour, float x, bool ordered, bool exac
         {
             exponent = curveExponent (a.curve);
         }
-        t = bendProgress (t, a.curve, exponent, exact);
+        t = bendProgress (t, a.curve, exponent);
     }
     return a.y + (b.y - a.y) * t;
 }
@@ -252,8 +252,7 @@ void Engine::advanceEngineClocks() noexcept
 float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexcept
 {
     if (breakpoints[k].enabled)
-        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k],
-                             plan.lfos[k].exactContour, cursor);
+        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k], cursor);
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 

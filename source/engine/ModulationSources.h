@@ -88,10 +88,8 @@ struct ContourCursor
 
 /** The contour at x in [0, 1]. `ordered` promises that the x of the points in use never decrease (true for
     every valid contour), which allows a binary search, or the cursor's segment, with exactly the result of
-    the linear one. `exact` bends the segments with the library's pow, otherwise with the polynomial one
-    (FastMath.h). `cursor` may be null. */
-float contourValue (const Breakpoints& contour, float x, bool ordered, bool exact = true,
-                    ContourCursor* cursor = nullptr) noexcept;
+    the linear one. `cursor` may be null. */
+float contourValue (const Breakpoints& contour, float x, bool ordered, ContourCursor* cursor = nullptr) noexcept;
 
 /** True when the x of the contour's points in use never decrease (NaN counts as a decrease). */
 bool contourOrdered (const Breakpoints& contour) noexcept;

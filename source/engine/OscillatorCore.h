@@ -13,7 +13,6 @@
 
 #include "engine/Bank.h"
 #include "engine/Curve.h"
-#include "engine/FastMath.h"
 #include "engine/Oscillator.h"
 
 namespace tesk::detail
@@ -217,12 +216,11 @@ inline float oscillate (const Bank& bank, double phase, const float* shaping, do
 namespace tesk::detail
 {
 /** oscillate() with `fast` set, as a voice plays it: inline, with the voice's band-limit cache, bend exponent
-    and table read. `exact` keeps the library's pow and sin (the same arithmetic to the bit) for an oscillator
-    whose output reaches a phase increment; otherwise the polynomial ones shape the phase. */
+    and table read. The same arithmetic to the bit. */
 [[gnu::always_inline]] inline float oscillateVoice (const Bank& bank, double phase, const float* shaping,
                                                     double frequency, double sampleRate, float phaseOffset,
                                                     OscillatorCache& cache, BendExponent& bendCache,
-                                                    TableRead& read, bool exact) noexcept
+                                                    TableRead& read) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
     const float bendAmount = shaping[1];
@@ -233,10 +231,7 @@ namespace tesk::detail
     double q = unitFraction ((double) phaseOffset + phase);
 
     if (bendAmount != 0.0f)
-    {
-        const auto exponent = (double) bendCache.of (bendAmount);
-        q = exact ? std::pow (q, exponent) : fast::pow (q, exponent);
-    }
+        q = std::pow (q, (double) bendCache.of (bendAmount));
 
     if (asymmetry != 0.0f)
     {
@@ -253,7 +248,7 @@ namespace tesk::detail
     }
 
     if (distortion != 0.0f)
-        q += 0.45 * (double) distortion * (exact ? std::sin (twoPi * q) : fast::sinCycles (q));
+        q += 0.45 * (double) distortion * std::sin (twoPi * q);
 
     float level;
     if (cache.frequency == frequency && cache.syncRatio == ratio)

@@ -1,5 +1,4 @@
 #include "engine/VoiceFilter.h"
-#include "engine/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +145,7 @@ float VoiceFilter::tickActive (float input, float enable, int type, float cutoff
     if (drive >= minimumDriveDb)
     {
         updateDrive (derived, drive);
-        v = fast::tanh (derived.driveGain * input) / derived.driveRootGain;
+        v = std::tanh (derived.driveGain * input) / derived.driveRootGain;
     }
 
     const StageOutputs main = runStage (state, v, g, derived.mainDamping, derived.mainDenominator);

@@ -238,72 +238,6 @@ void Engine::preparePlan() noexcept
     for (int i = 0; i < liveRouteCount; ++i)
         if (liveRoutes[(size_t) i].source == sourceSequencer)
             plan.sequencerValueEveryStep = true;
-    findPitchPath();
-}
-
-void Engine::findPitchPath() noexcept
-{
-    // The polynomial pow and sin (FastMath.h) may shape whatever only reaches the output. What reaches a
-    // phase increment keeps the library's functions, or its error would accumulate in the phase: the
-    // frequency-modulating oscillators (and whatever phase-modulates them), and the sources of routes into
-    // tunes, FM amounts, LFO rates or the shaping of those oscillators. Judged on the smoothed values and
-    // the route targets, so a value a route may move counts as non-zero.
-    const auto routed = [this] (Param p)
-    {
-        for (int i = 0; i < liveRouteCount; ++i)
-            if (liveRoutes[(size_t) i].target == p)
-                return true;
-        return false;
-    };
-    const auto live = [&] (Param p) { return values[(size_t) p] != 0.0f || routed (p); };
-
-    auto& exact = plan.exactOscillator;
-    std::fill (std::begin (exact), std::end (exact), false);
-    if (live (18))
-        exact[values[routeParam] < 0.5f ? 1 : 0] = true;
-    const int iA = std::clamp ((int) values[aModSourceParam], 0, 4);
-    const int iB = std::clamp ((int) values[bModSourceParam], 0, 4);
-    if (iA > 0 && (live (148) || (exact[0] && live (147))))
-        exact[1 + iA] = true;
-    if (iB > 0 && (live (150) || (exact[1] && live (149))))
-        exact[1 + iB] = true;
-
-    const auto onPitchPath = [&exact] (Param p)
-    {
-        if (p == 6 || p == 14 || p == 103 || p == 112 || p == 121 || p == 130 || p == 18 || p == 148 || p == 150
-            || p == 30 || p == 44 || p == 45)
-            return true;
-        if ((p == 147 && exact[0]) || (p == 149 && exact[1]))
-            return true;
-        for (int o = 0; o < 6; ++o)
-        {
-            const Param first = oscillatorFirstParams[(size_t) o];
-            if (exact[o] && p >= first && p <= first + 5)
-                return true;
-            if (o >= 2 && exact[o] && p == first + 8) // a C-F enable scales its modulation
-                return true;
-        }
-        return false;
-    };
-
-    bool exactEnvelope1 = false, exactEnvelope2 = false;
-    bool exactLfo[3] {};
-    for (int i = 0; i < liveRouteCount; ++i)
-    {
-        const auto& route = liveRoutes[(size_t) i];
-        if (! onPitchPath (route.target))
-            continue;
-        exactEnvelope1 = exactEnvelope1 || route.source == sourceModEnvelope;
-        exactEnvelope2 = exactEnvelope2 || route.source == sourceModEnvelope2;
-        exactLfo[0] = exactLfo[0] || route.source == sourceLfo1;
-        exactLfo[1] = exactLfo[1] || route.source == sourceLfo2;
-        exactLfo[2] = exactLfo[2] || route.source == sourceLfo3;
-    }
-    plan.envelopes[0].exactCurves = false; // the amplitude envelope is no route source
-    plan.envelopes[1].exactCurves = exactEnvelope1;
-    plan.envelopes[2].exactCurves = exactEnvelope2;
-    for (int k = 0; k < 3; ++k)
-        plan.lfos[k].exactContour = exactLfo[k];
 }
 
 float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept
@@ -353,7 +287,7 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
             const double frequency = voice.baseFrequency * ratio;
             const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], M.data() + first, frequency,
                                                     rate4, 0.0f, voice.oscCaches[2 + j], voice.bendExponents[2 + j],
-                                                    voice.tableReads[2 + j], plan.exactOscillator[2 + j]);
+                                                    voice.tableReads[2 + j]);
             const float enable = M[first + 8];
             pm[j] = o * enable;
             fm[j] = (o - voice.extraDcMeans[j]) * enable;
@@ -385,10 +319,9 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     if (bModulatesA)
     {
         oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, pmB, voice.oscCaches[1],
-                                     voice.bendExponents[1], voice.tableReads[1], plan.exactOscillator[1]);
+                                     voice.bendExponents[1], voice.tableReads[1]);
         oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, M[17] * oB + pmA,
-                                     voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0],
-                                     plan.exactOscillator[0]);
+                                     voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
 
         const double pA = voice.phaseA
                           + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * M[18]) + fmA) / rate4;
@@ -408,10 +341,9 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     else
     {
         oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, pmA, voice.oscCaches[0],
-                                     voice.bendExponents[0], voice.tableReads[0], plan.exactOscillator[0]);
+                                     voice.bendExponents[0], voice.tableReads[0]);
         oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, M[17] * oA + pmB,
-                                     voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1],
-                                     plan.exactOscillator[1]);
+                                     voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
 
         const float previousMean = voice.modulatorDcMean;
         voice.modulatorDcSum += oA;
@@ -432,8 +364,7 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
 
     randomState = xorshift (randomState);
     const auto noise = (float) ((double) randomState * twoToMinus31 - 1.0);
-    // The sub sine only reaches the output, so the polynomial sine serves (FastMath.h).
-    const float sub = M[20] != 0.0f ? M[20] * (float) fast::sinCycles (voice.subPhase) : 0.0f;
+    const float sub = M[20] != 0.0f ? M[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
     const float ring = M[19];
     const float carrierLevel = bModulatesA ? M[7] : M[15];

@@ -1,8 +1,9 @@
 // The optimised engine against the plain reference it was optimised from: the benchmark's four scenarios
 // and a randomised sweep of settings, MIDI, automation and block sizes, rendered through both in lock
-// step. Every layer's output and the effects' output stay within 1e-5 of the reference (-100 dB), the
-// display values within 1e-5 relative, and oscillator frequencies, phases, tune ratios and clocks stay
-// bit-identical. The long runs are disabled by default; run them with --gtest_also_run_disabled_tests.
+// step. The voices run the same arithmetic, so their oversampled sum, the oscillator frequencies, phases,
+// tune ratios and clocks stay bit-identical; the decimation sums in another order, so every layer's output
+// and the effects' output stay within 1e-5 of the reference (-100 dB), the display values within 1e-5
+// relative. The long runs are disabled by default; run them with --gtest_also_run_disabled_tests.
 
 #include "EquivalenceSupport.h"
 
@@ -46,10 +47,9 @@ const Bank& noiseBank()
 
 namespace
 {
-void compareScenario (equivalence::Scenario scenario, double sampleRate, double seconds, bool voicesBitExact)
+void compareScenario (equivalence::Scenario scenario, double sampleRate, double seconds)
 {
     LockStep run;
-    run.voicesBitExact = voicesBitExact;
     equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
                                                           sampleRate);
     equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
@@ -106,7 +106,6 @@ struct ScenarioCase
     equivalence::Scenario scenario;
     double sampleRate;
     double seconds;
-    bool voicesBitExact; // nothing in the sound calls for a polynomial function
 };
 
 /** The benchmark's scenarios with their event periods shortened so that short renders still cross
@@ -119,11 +118,11 @@ std::vector<ScenarioCase> scenarioCases (double scale)
     worst.restrikeSeconds = 0.03;
     worst.toggleSeconds = 0.05;
     return {
-        { "a: default sound, unison off", equivalence::defaultSound (1), 48000.0, 0.5 * scale, true },
-        { "b: default sound, unison 7", equivalence::defaultSound (7), 48000.0, 0.2 * scale, true },
-        { "c: heavy realistic patch, unison 7 (re-struck)", heavy, 48000.0, 0.12 * scale, false },
-        { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale, false },
-        { "d: worst case", worst, 48000.0, 0.1 * scale, false },
+        { "a: default sound, unison off", equivalence::defaultSound (1), 48000.0, 0.5 * scale },
+        { "b: default sound, unison 7", equivalence::defaultSound (7), 48000.0, 0.2 * scale },
+        { "c: heavy realistic patch, unison 7 (re-struck)", heavy, 48000.0, 0.12 * scale },
+        { "c: the same at 96 kHz", heavy, 96000.0, 0.05 * scale },
+        { "d: worst case", worst, 48000.0, 0.1 * scale },
     };
 }
 } // namespace
@@ -133,7 +132,7 @@ TEST (EngineEquivalence, BenchmarkScenariosMatchTheReference)
     for (const auto& c : scenarioCases (underSanitizer ? 0.08 : 1.0))
     {
         SCOPED_TRACE (c.name);
-        compareScenario (c.scenario, c.sampleRate, c.seconds, c.voicesBitExact);
+        compareScenario (c.scenario, c.sampleRate, c.seconds);
     }
 }
 
@@ -192,10 +191,10 @@ TEST (EngineEquivalence, DISABLED_LongScenariosMatchTheReference)
     for (auto c : scenarioCases (1.0))
     {
         SCOPED_TRACE (c.name);
-        compareScenario (c.scenario, c.sampleRate, 3.0, c.voicesBitExact);
+        compareScenario (c.scenario, c.sampleRate, 3.0);
     }
-    compareScenario (equivalence::worstCase(), 48000.0, 3.0, false);
-    compareScenario (equivalence::heavyRealistic(), 48000.0, 3.0, false);
+    compareScenario (equivalence::worstCase(), 48000.0, 3.0);
+    compareScenario (equivalence::heavyRealistic(), 48000.0, 3.0);
 }
 
 TEST (EngineEquivalence, DISABLED_SessionNamedByTheEnvironment)

@@ -111,8 +111,7 @@ struct LockStep
 {
     std::unique_ptr<ReferenceRig> reference = std::make_unique<ReferenceRig>();
     std::unique_ptr<OptimisedRig> optimised = std::make_unique<OptimisedRig>();
-    Difference oversampled; // the voices' summed oversampled output before decimation, relative to max (1, |x|)
-    bool voicesBitExact = false; // no polynomial function is in play: the voices must match to the bit
+    Difference oversampled; // the voices' summed oversampled output before decimation: bit-identical
     Difference layers;
     Difference effects;
     Difference display;
@@ -174,10 +173,9 @@ struct LockStep
                          oversampled.largest, (long long) layers.differing, layers.largest, effects.largest,
                          display.largest);
         EXPECT_GT (samples, 0);
-        EXPECT_LE (oversampled.largest, outputTolerance) << oversampled.where << ", first at sample "
-                                                         << oversampled.firstBeyondTolerance;
-        if (voicesBitExact) // the same arithmetic as the reference: the voices' sum matches to the bit
-            EXPECT_EQ (oversampled.differing, 0) << "largest difference " << oversampled.largest;
+        // The voices run the same arithmetic as the reference: their sum matches to the bit.
+        EXPECT_EQ (oversampled.differing, 0) << "largest difference " << oversampled.largest << ", first beyond "
+                                             << "the tolerance at sample " << oversampled.firstBeyondTolerance;
         EXPECT_LE (layers.largest, outputTolerance) << "first at sample " << layers.firstBeyondTolerance;
         EXPECT_LE (effects.largest, outputTolerance) << "first at sample " << effects.firstBeyondTolerance;
         EXPECT_LE (display.largest, outputTolerance) << display.where << ", first at sample "
