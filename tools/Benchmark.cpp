@@ -1,13 +1,25 @@
 // Rendering cost at 48 kHz in blocks of 512 with flush-to-zero. First one voice engine alone (the default
 // sound and a heavy patch, all eight voices sounding), then the whole audio callback through the unison
 // layers and the global effects in four scenarios: the default sound with unison off and with seven layers,
-// a heavy realistic patch, and the worst case the parameters allow. The "realtime" counter is the
-// real-time factor: seconds of audio rendered per second of CPU time, on one core.
+// a heavy realistic patch (also at 96 kHz), and the worst case the parameters allow. The "realtime" counter
+// is the real-time factor: seconds of audio rendered per second of CPU time, on one core; "worstBlock" is
+// the slowest block's CPU time over the mean block's, the spike a host hears as a dropout.
+//
+//   vintrel-benchmark                               every case through Google Benchmark
+//   vintrel-benchmark --render=c --seconds=1        one callback scenario (a-d) rendered once, then exit;
+//                                                   --skip=2 renders 2 s untimed first, --rate=96000
+// For an instruction count that a busy machine does not disturb:
+//   valgrind --tool=callgrind --toggle-collect='renderForProfile*' vintrel-benchmark --render=c --seconds=0.5
 
 #include <benchmark/benchmark.h>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "engine/Bank.h"
@@ -18,6 +30,13 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
+}
 
 /** All six oscillators shaped, both filters driven, twelve live routes. */
 void heavyPatch (tesk::Engine& engine, const tesk::Bank& bank)
@@ -215,37 +234,43 @@ enum class Scenario
     worstCase
 };
 
-void callback (benchmark::State& state, Scenario scenario)
+/** One scenario's processor and the events it plays, block by block. */
+struct CallbackRun
 {
-    auto processor = std::make_unique<TeskProcessor>();
-    if (scenario == Scenario::defaultUnisonSeven)
-        set (*processor, "unisonVoices", 2.0f);
-    if (scenario == Scenario::heavyRealistic)
-        heavyRealisticPatch (*processor);
-    const bool worst = scenario == Scenario::worstCase;
-    if (worst)
-        worstCasePatch (*processor);
-    processor->prepareToPlay (sampleRate, blockSize);
-    processor->assignMidi (tesk::paramIndex ("filter1Cutoff"), 74, 1);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    Scenario scenario;
+    double rate;
+    std::unique_ptr<TeskProcessor> processor = std::make_unique<TeskProcessor>();
+    juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
-    midi.ensureSize (8192);
-    const int restrikeSamples = (int) (0.25 * sampleRate);
     long long position = 0;
     int chord = 0;
 
-    auto strike = [&] (int at) {
+    CallbackRun (Scenario s, double sampleRateHz) : scenario (s), rate (sampleRateHz)
+    {
+        if (scenario == Scenario::defaultUnisonSeven)
+            set (*processor, "unisonVoices", 2.0f);
+        if (scenario == Scenario::heavyRealistic)
+            heavyRealisticPatch (*processor);
+        if (scenario == Scenario::worstCase)
+            worstCasePatch (*processor);
+        processor->prepareToPlay (rate, blockSize);
+        processor->assignMidi (tesk::paramIndex ("filter1Cutoff"), 74, 1);
+        midi.ensureSize (8192);
+        strike (0);
+    }
+
+    void strike (int at)
+    {
         for (int v = 0; v < tesk::Engine::numVoices; ++v)
             midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 5 * v + chord % 3, (juce::uint8) 100), at);
         ++chord;
-    };
-    strike (0);
+    }
 
-    for (auto _ : state)
+    void block()
     {
-        if (worst)
+        if (scenario == Scenario::worstCase)
         {
+            const int restrikeSamples = (int) (0.25 * rate);
             for (int i = 0; i < blockSize; ++i)
             {
                 const auto sample = position + i;
@@ -259,23 +284,55 @@ void callback (benchmark::State& state, Scenario scenario)
                     midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, (int) ((sample / 16) % 128)), i);
             }
             // The layer count toggles once a second, between seven layers and one.
-            if (position / (long long) sampleRate != (position + blockSize) / (long long) sampleRate)
-                set (*processor, "unisonVoices", ((position + blockSize) / (long long) sampleRate) % 2 ? 0.0f : 2.0f);
+            const auto second = (long long) rate;
+            if (position / second != (position + blockSize) / second)
+                set (*processor, "unisonVoices", ((position + blockSize) / second) % 2 ? 0.0f : 2.0f);
         }
         processor->processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
         midi.clear();
         position += blockSize;
     }
-    state.counters["realtime"] = benchmark::Counter ((double) blockSize / sampleRate,
+};
+
+void callback (benchmark::State& state, Scenario scenario, double rate = sampleRate)
+{
+    CallbackRun run (scenario, rate);
+    double totalSeconds = 0.0, worstSeconds = 0.0;
+    long long blocks = 0;
+    for (auto _ : state)
+    {
+        const double start = threadSeconds();
+        run.block();
+        const double spent = threadSeconds() - start;
+        benchmark::DoNotOptimize (run.buffer.getReadPointer (0));
+        totalSeconds += spent;
+        worstSeconds = std::max (worstSeconds, spent);
+        ++blocks;
+    }
+    state.counters["realtime"] = benchmark::Counter ((double) blockSize / rate,
                                                      benchmark::Counter::kIsIterationInvariantRate);
+    if (blocks > 0 && totalSeconds > 0.0)
+        state.counters["worstBlock"] = worstSeconds / (totalSeconds / (double) blocks);
 }
 
 void callbackDefaultUnisonOff (benchmark::State& state) { callback (state, Scenario::defaultUnisonOff); }
 void callbackDefaultUnisonSeven (benchmark::State& state) { callback (state, Scenario::defaultUnisonSeven); }
 void callbackHeavyRealistic (benchmark::State& state) { callback (state, Scenario::heavyRealistic); }
 void callbackWorstCase (benchmark::State& state) { callback (state, Scenario::worstCase); }
+void callbackHeavyRealistic96k (benchmark::State& state) { callback (state, Scenario::heavyRealistic, 96000.0); }
 } // namespace
+
+/** Renders `blocks` blocks of one scenario; kept out of line so a profiler can count exactly it. */
+extern "C" __attribute__ ((noinline)) float renderForProfile (CallbackRun& run, int blocks)
+{
+    float sum = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        run.block();
+        sum += run.buffer.getSample (0, blockSize - 1);
+    }
+    return sum;
+}
 
 BENCHMARK (defaultSoundEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 BENCHMARK (heavyPatchEightVoices)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
@@ -283,5 +340,43 @@ BENCHMARK (callbackDefaultUnisonOff)->Unit (benchmark::kMicrosecond)->MinTime (1
 BENCHMARK (callbackDefaultUnisonSeven)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 BENCHMARK (callbackHeavyRealistic)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 BENCHMARK (callbackWorstCase)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (callbackHeavyRealistic96k)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    char letter = 0;
+    double seconds = 1.0, rate = sampleRate, skipSeconds = 0.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp (argv[i], "--render=", 9) == 0)
+            letter = argv[i][9];
+        else if (std::strncmp (argv[i], "--seconds=", 10) == 0)
+            seconds = std::atof (argv[i] + 10);
+        else if (std::strncmp (argv[i], "--rate=", 7) == 0)
+            rate = std::atof (argv[i] + 7);
+        else if (std::strncmp (argv[i], "--skip=", 7) == 0)
+            skipSeconds = std::atof (argv[i] + 7);
+    }
+
+    if (letter != 0)
+    {
+        const Scenario scenarios[] { Scenario::defaultUnisonOff, Scenario::defaultUnisonSeven, Scenario::heavyRealistic,
+                                     Scenario::worstCase };
+        const auto scenario = scenarios[std::clamp (letter - 'a', 0, 3)];
+        CallbackRun run (scenario, rate);
+        for (int b = (int) (skipSeconds * rate / blockSize); b > 0; --b)
+            run.block();
+        const int blocks = std::max (1, (int) (seconds * rate / blockSize));
+        const double start = threadSeconds();
+        const float sum = renderForProfile (run, blocks);
+        const double spent = threadSeconds() - start;
+        std::printf ("scenario %c: %d blocks at %g Hz, %.3f s CPU, real-time factor %.3f (checksum %g)\n", letter, blocks,
+                     rate, spent, blocks * blockSize / rate / spent, (double) sum);
+        return 0;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

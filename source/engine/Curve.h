@@ -20,4 +20,11 @@ inline float bendProgress (float t, float curve) noexcept
 {
     return curve != 0.0f ? std::pow (t, curveExponent (curve)) : t;
 }
+
+/** The same bend with its exponent already known (curveExponent (curve)), so a caller that keeps it pays
+    no exp2. */
+inline float bendProgress (float t, float curve, float exponent) noexcept
+{
+    return curve != 0.0f ? std::pow (t, exponent) : t;
+}
 } // namespace tesk

@@ -38,4 +38,29 @@ float decimate (const float (&taps)[decimationTapCount], const float (&history)[
         y += taps[k] * history[i];
     return y;
 }
+
+namespace
+{
+/** Sum of a[i] x b[i] over eight interleaved partial sums. */
+inline float dot (const float* a, const float* b, int n) noexcept
+{
+    float partial[8] {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j)
+            partial[j] += a[i + j] * b[i + j];
+    for (int j = 0; i < n; ++i, ++j)
+        partial[j] += a[i] * b[i];
+    return ((partial[0] + partial[4]) + (partial[1] + partial[5])) + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+}
+} // namespace
+
+float decimateReversed (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
+                        int write) noexcept
+{
+    // history[0 .. newest - 1] meets the last `newest` taps, history[newest .. 262] the first ones.
+    const int newest = (write > 0 && write <= decimationTapCount) ? write : decimationTapCount;
+    return dot (history + newest, reversedTaps, decimationTapCount - newest)
+           + dot (history, reversedTaps + (decimationTapCount - newest), newest);
+}
 } // namespace tesk

@@ -17,4 +17,10 @@ void designDecimationTaps (float (&taps)[decimationTapCount]) noexcept;
     ring index the next value will go to. */
 float decimate (const float (&taps)[decimationTapCount], const float (&history)[decimationTapCount],
                 int write) noexcept;
+
+/** The same sum from the taps in reverse order (reversedTaps[m] = taps[262 - m]), computed as two straight
+    dot products over the ring with several partial sums, so it vectorises. The rounding differs from the
+    one-by-one sum by a few units in the last place of the result. */
+float decimateReversed (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
+                        int write) noexcept;
 } // namespace tesk

@@ -33,6 +33,7 @@ Engine::Engine() noexcept
     parameters = values;
     displayValues = values;
     modulated = values;
+    smoothedTargets = parameters;
     for (auto& shape : lfoShapes)
         shape = sineMotionShape();
     sequence.fill (0.0f);
@@ -100,8 +101,17 @@ void Engine::prepare (double newSampleRate) noexcept
 
     values = parameters;
     modulated = values;
+    smoothedTargets = parameters;
+    movingCount = 0;
+    moving.fill (false);
+    structuralNaN = structureChanged();
+    resyncAll = true;
+    previousTargetCount = 0;
+    displayTargetCount = 0;
 
     designDecimationTaps (decimationTaps);
+    for (int k = 0; k < decimationLength; ++k)
+        reversedTaps[k] = decimationTaps[decimationLength - 1 - k];
 }
 
 void Engine::configurePerformance (int newPolyphony, int newBendRange) noexcept

@@ -138,10 +138,59 @@ struct Engine
     ParameterValues modulated {};        // M of the voice being rendered; equals `values` off the route targets
     bool extraActive[4] {};              // oscillators C-F render this sample
     bool contourOrderedFlags[3] {};      // contour points in use never go back in time
+    Breakpoints contoursSeen[3] {};      // the contours contourOrderedFlags were judged on
     double stepLfoPositions[3] {};       // engine LFO positions of the current oversampled step
     double stepSequencerPosition = 0.0;  // engine sequencer position of the current oversampled step
     float sequencerSmoothingSeconds = -1.0f;
     float sequencerSmoothingCoefficient = 0.0f;
+
+    // ---- caches that let a sample skip work whose result is already known --------------------------------
+    // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
+    // never by writing `values`, `modulated` or `displayValues`, which are kept up to date incrementally.
+    ParameterValues smoothedTargets {};               // `parameters` as the last smoothing pass saw them
+    std::array<int16_t, numParams> movingParams {};   // indices whose smoothed value moved in the last pass
+    int movingCount = 0;
+    std::array<bool, numParams> moving {};            // membership of movingParams
+    bool structuralNaN = false;     // a structural parameter is NaN, which counts as a change every sample
+    bool resyncAll = true;          // `modulated` and `displayValues` need a whole copy (after prepare)
+    std::array<int16_t, 12> previousTargets {};       // route targets `modulated` holds from the last sample
+    int previousTargetCount = 0;
+    std::array<int16_t, 12> displayTargets {};        // where `displayValues` holds a modulated value
+    int displayTargetCount = 0;
+    float reversedTaps[decimationLength] {};          // decimationTaps, newest-last, for a straight dot product
+
+    /** What every voice of a sample reads that depends only on the smoothed values, the tempo and the rate,
+        worked out once before the voices run. */
+    struct RenderPlan
+    {
+        double rate4 = 192000.0;
+        Envelope::Settings envelopes[3] {}; // amplitude, modulation envelope 1, envelope 2
+        float envelopeInputs[3][10] {};     // the values each was made from
+
+        struct Lfo
+        {
+            bool oneShot = false;
+            bool engineClock = false; // free-running or transport mode: the engine's position
+            bool synced = false;      // a tempo clock sets the rate
+            bool valueNeeded = false; // a live route reads it, so every step needs the value
+            float startPhase = 0.0f;
+            float rateHz = 0.0f;      // the free rate, before a voice's route offset
+            double increment = 0.0;   // voice clock step without a route offset
+        };
+        Lfo lfos[3] {};
+
+        int sequenceSteps = 16;
+        int sequenceDirection = 0;
+        float swing = 0.0f;
+        double swingLength = 1.0;           // 1 + swing: the first step of a pair, in step lengths
+        bool sequenceTransport = false;
+        bool plainOrder = true;             // forward without swing
+        bool sequenceSmoothing = false;
+        bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
+        double sequencerIncrement = 0.0;    // voice sequencer clock step
+        bool anyExtra = false;
+    };
+    RenderPlan plan {};
 
 private:
     void resetVoiceForStart (Voice& voice, int noteNumber, float velocity, int midiChannel) noexcept;
@@ -150,14 +199,20 @@ private:
     void clearNoteTables() noexcept;
     int declickLength() const noexcept;
 
-    void applyParameterSmoothing() noexcept;
+    bool applyParameterSmoothing() noexcept;
     bool structureChanged() const noexcept;
+    void syncModulatedValues() noexcept;
+    void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
     void computeModulation (Voice& voice, SharedModulation& out) noexcept;
-    void computeSequencer (Voice& voice, SharedModulation& out) noexcept;
+    void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
+    float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
+    int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
     float renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    void preparePlan() noexcept;
+    float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;
     float decimate() const noexcept;
 };
 } // namespace tesk

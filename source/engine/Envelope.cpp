@@ -14,39 +14,65 @@ inline float releaseFraction (float level, float releaseLevel) noexcept
 }
 } // namespace
 
-float Envelope::tick (float attack, float decay, float sustain, double rate,
-                      float attackCurve, float decayCurve, float releaseCurve,
-                      bool loop, float loopStart, float loopEnd) noexcept
+Envelope::Settings Envelope::Settings::make (float attack, float decay, float sustain, double rate,
+                                             float attackCurve, float decayCurve, float releaseCurve,
+                                             bool loop, float loopStart, float loopEnd) noexcept
 {
-    if (loop && stage >= stageAttack && stage <= stageSustain)
+    Settings s;
+    s.attack = attack;
+    s.decay = decay;
+    s.sustain = sustain;
+    s.rate = rate;
+    s.attackCurve = attackCurve;
+    s.decayCurve = decayCurve;
+    s.releaseCurve = releaseCurve;
+    s.loop = loop;
+    s.straight = attackCurve == 0.0f && decayCurve == 0.0f && releaseCurve == 0.0f;
+    s.attackExponent = curveExponent (attackCurve);
+    s.decayExponent = curveExponent (decayCurve);
+    s.releaseExponent = curveExponent (releaseCurve);
+    // The increment is rounded to float before it accumulates, so the step on which the attack peaks is
+    // that of a single-precision sum (a double sum can land a step or more away).
+    s.attackStep = (float) (1.0 / ((double) attack * rate));
+    s.decayStep = (1.0f - sustain) / (float) ((double) decay * rate);
+    s.decayRange = std::max (1.0f - sustain, 1e-9f);
+    s.attackPlusDecay = attack + decay;
+
+    // The loop runs on time rather than on the level, so the region repeats with a fixed period whatever
+    // the curves do to the output.
+    s.loopTotal = (double) attack + (double) decay;
+    s.loopStart = s.loopTotal * (loopStart < 0.0f ? 0.0 : std::min ((double) loopStart, 0.99));
+    s.loopEnd = std::max (s.loopTotal * (loopEnd < 0.01f ? 0.01 : std::min ((double) loopEnd, 1.0)),
+                          s.loopStart + 0.001 * s.loopTotal);
+    s.stepSeconds = 1.0 / rate;
+    return s;
+}
+
+
+float Envelope::tickStages (const Settings& s) noexcept
+{
+    if (s.loop && stage >= stageAttack && stage <= stageSustain)
     {
-        // The loop runs on time rather than on the level, so the region repeats with a fixed period
-        // whatever the curves do to the output.
-        const double total = (double) attack + (double) decay;
-        const double start = total * (loopStart < 0.0f ? 0.0 : std::min ((double) loopStart, 0.99));
-        const double end = std::max (total * (loopEnd < 0.01f ? 0.01 : std::min ((double) loopEnd, 1.0)),
-                                     start + 0.001 * total);
+        double t = loopTime + s.stepSeconds;
 
-        double t = loopTime + 1.0 / rate;
-
-        if (t >= end)
-            t = start + std::fmod (t - start, end - start);
+        if (t >= s.loopEnd)
+            t = s.loopStart + std::fmod (t - s.loopStart, s.loopEnd - s.loopStart);
 
         loopTime = t;
 
         float shaped;
         int newStage;
 
-        if (t < (double) attack)
+        if (t < (double) s.attack)
         {
-            const auto x = (float) std::clamp (t / (double) attack, 0.0, 1.0);
-            shaped = bendProgress (x, attackCurve);
+            const auto x = (float) std::clamp (t / (double) s.attack, 0.0, 1.0);
+            shaped = bendProgress (x, s.attackCurve, s.attackExponent);
             newStage = stageAttack;
         }
         else
         {
-            const auto x = (float) std::clamp (1.0 - (t - (double) attack) / (double) decay, 0.0, 1.0);
-            shaped = (1.0f - sustain) * bendProgress (x, decayCurve) + sustain;
+            const auto x = (float) std::clamp (1.0 - (t - (double) s.attack) / (double) s.decay, 0.0, 1.0);
+            shaped = (1.0f - s.sustain) * bendProgress (x, s.decayCurve, s.decayExponent) + s.sustain;
             newStage = stageDecay;
         }
 
@@ -55,7 +81,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
         level = shaped;
         output = shaped;
         stage = newStage;
-        position = (float) (t / total);
+        position = (float) (t / s.loopTotal);
         looped = true;
         return output;
     }
@@ -66,7 +92,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
 
         if (releaseLevel > 0.0f)
         {
-            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), releaseCurve);
+            output = releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve, s.releaseExponent);
             position = 4.0f - level / releaseLevel;
         }
         else
@@ -84,9 +110,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
     switch (stage)
     {
         case stageAttack:
-            // The increment is rounded to float before it accumulates, so the step on which the
-            // attack peaks is that of a single-precision sum (a double sum can land a step or more away).
-            level += (float) (1.0 / ((double) attack * rate));
+            level += s.attackStep;
 
             if (level >= 1.0f)
             {
@@ -96,17 +120,17 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
             break;
 
         case stageDecay:
-            level -= (1.0f - sustain) / (float) ((double) decay * rate);
+            level -= s.decayStep;
 
-            if (level <= sustain)
+            if (level <= s.sustain)
             {
-                level = sustain;
+                level = s.sustain;
                 stage = stageSustain;
             }
             break;
 
         case stageSustain:
-            level = sustain;
+            level = s.sustain;
             break;
 
         case stageRelease:
@@ -123,9 +147,7 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
             break;
     }
 
-    const auto decayRange = std::max (1.0f - sustain, 1e-9f);
-
-    if (attackCurve == 0.0f && decayCurve == 0.0f && releaseCurve == 0.0f)
+    if (s.straight)
     {
         output = level;
     }
@@ -134,19 +156,22 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
         switch (stage)
         {
             case stageAttack:
-                output = bendProgress (std::clamp (level, 0.0f, 1.0f), attackCurve);
+                output = bendProgress (std::clamp (level, 0.0f, 1.0f), s.attackCurve, s.attackExponent);
                 break;
 
             case stageDecay:
-                output = (1.0f - sustain) * bendProgress (std::clamp ((level - sustain) / decayRange, 0.0f, 1.0f), decayCurve)
-                         + sustain;
+                output = (1.0f - s.sustain)
+                             * bendProgress (std::clamp ((level - s.sustain) / s.decayRange, 0.0f, 1.0f), s.decayCurve,
+                                             s.decayExponent)
+                         + s.sustain;
                 break;
 
             case stageRelease:
                 // The curve shapes the fraction of the level left, scaled from the output at the
                 // moment of release, so a release never jumps whatever curve the earlier stage had.
                 output = releaseLevel > 0.0f
-                             ? releaseOutput * bendProgress (releaseFraction (level, releaseLevel), releaseCurve)
+                             ? releaseOutput * bendProgress (releaseFraction (level, releaseLevel), s.releaseCurve,
+                                                             s.releaseExponent)
                              : 0.0f;
                 break;
 
@@ -159,11 +184,11 @@ float Envelope::tick (float attack, float decay, float sustain, double rate,
     switch (stage)
     {
         case stageAttack:
-            position = level * attack / (attack + decay);
+            position = level * s.attack / s.attackPlusDecay;
             break;
 
         case stageDecay:
-            position = (attack + (1.0f - level) * decay / decayRange) / (attack + decay);
+            position = (s.attack + (1.0f - level) * s.decay / s.decayRange) / s.attackPlusDecay;
             break;
 
         case stageSustain:

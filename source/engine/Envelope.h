@@ -28,16 +28,69 @@ struct Envelope
     float position = 0.0f;      // display: 0-1 attack and decay, 2 sustain, 3-4 release, 4 idle
     bool looped = false;        // has run in loop mode since its start
 
+    /** The arguments of a tick, with everything that depends on them alone worked out once. A voice
+        engine makes one per envelope and output sample and ticks every voice with it; the results are
+        those of the plain tick() to the bit. */
+    struct Settings
+    {
+        float attack = 0.001f;
+        float decay = 0.005f;
+        float sustain = 0.0f;
+        double rate = 0.0;
+        float attackCurve = 0.0f;
+        float decayCurve = 0.0f;
+        float releaseCurve = 0.0f;
+        bool loop = false;
+
+        bool straight = true;           // all three curves are exactly 0
+        float attackExponent = 1.0f;    // 2^(2 x curve) of each curve
+        float decayExponent = 1.0f;
+        float releaseExponent = 1.0f;
+        float attackStep = 0.0f;        // level added per attack step
+        float decayStep = 0.0f;         // level removed per decay step
+        float decayRange = 1.0f;        // 1 - sustain, at least 1e-9
+        float attackPlusDecay = 0.0f;
+        double loopTotal = 0.0;         // attack + decay, in seconds
+        double loopStart = 0.0;         // loop region, in seconds from the note start
+        double loopEnd = 0.0;
+        double stepSeconds = 0.0;       // 1 / rate
+
+        static Settings make (float attack, float decay, float sustain, double rate,
+                              float attackCurve, float decayCurve, float releaseCurve,
+                              bool loop, float loopStart, float loopEnd) noexcept;
+    };
+
     /** Advances one oversampled step and returns the shaped output.
         attackSeconds >= 0.001 and decaySeconds >= 0.005 are the callers' promise (the parameter
         ranges); rate is in steps per second; curves -1 to 1; loopStart and loopEnd are fractions of
         attack + decay. */
     float tick (float attack, float decay, float sustain, double rate,
                 float attackCurve, float decayCurve, float releaseCurve,
-                bool loop, float loopStart, float loopEnd) noexcept;
+                bool loop, float loopStart, float loopEnd) noexcept
+    {
+        return tick (Settings::make (attack, decay, sustain, rate, attackCurve, decayCurve, releaseCurve, loop,
+                                     loopStart, loopEnd));
+    }
+
+    /** The same step from prepared settings. The sustain stage, where a held note spends its time, is
+        handled here; everything else out of line. */
+    float tick (const Settings& s) noexcept
+    {
+        if (stage == stageSustain && ! s.loop)
+        {
+            level = s.sustain;
+            output = level;
+            position = 2.0f;
+            return output;
+        }
+        return tickStages (s);
+    }
 
     /** Enters the release from stage 1, 2 or 3 so that the level reaches 0 after releaseSeconds
         from wherever it is; an idle or already releasing envelope is left alone. */
     void release (float releaseSeconds, double rate) noexcept;
+
+private:
+    float tickStages (const Settings& s) noexcept;
 };
 } // namespace tesk

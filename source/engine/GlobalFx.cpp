@@ -4,6 +4,7 @@
 #include "engine/TempoDivisions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +101,9 @@ float onePoleCoefficient (double cutoffHz, double rate) noexcept
 void GlobalFx::prepare (double newSampleRate, const std::array<float, numParams>& parameterValues)
 {
     sampleRate = newSampleRate;
+    distortionTerms = {};
+    delayTerms = {};
+    reverbTerms = {};
     smoothing = (float) (1.0 - std::exp (-1.0 / (0.01 * sampleRate)));
 
     // The copy obeys the same rule as the smoothing targets: the modes picked below index the weights
@@ -238,10 +242,22 @@ void GlobalFx::distortion (float& left, float& right, int mode) noexcept
     const double w1 = distModeWeights[1];
     const double w2 = distModeWeights[2];
 
-    const auto gain = std::pow (10.0, (double) values[fxParam::distDrive] / 20.0);
-    const auto makeup = 1.0 / std::sqrt (gain);
-    const auto toneCoefficient = onePoleCoefficient (std::min (0.45 * sampleRate, (double) values[fxParam::distTone]),
-                                                     sampleRate);
+    auto& terms = distortionTerms;
+    if (std::bit_cast<uint32_t> (values[fxParam::distDrive]) != terms.driveBits)
+    {
+        terms.driveBits = std::bit_cast<uint32_t> (values[fxParam::distDrive]);
+        terms.gain = std::pow (10.0, (double) values[fxParam::distDrive] / 20.0);
+        terms.makeup = 1.0 / std::sqrt (terms.gain);
+    }
+    if (std::bit_cast<uint32_t> (values[fxParam::distTone]) != terms.toneBits)
+    {
+        terms.toneBits = std::bit_cast<uint32_t> (values[fxParam::distTone]);
+        terms.toneCoefficient = onePoleCoefficient (std::min (0.45 * sampleRate, (double) values[fxParam::distTone]),
+                                                    sampleRate);
+    }
+    const auto gain = terms.gain;
+    const auto makeup = terms.makeup;
+    const auto toneCoefficient = terms.toneCoefficient;
     const auto wetAmount = values[fxParam::distMix] * enableWeights[0];
 
     float* channels[2] { &left, &right };
@@ -333,9 +349,19 @@ void GlobalFx::delay (float& left, float& right, int clock, double tempo) noexce
     const auto echoRight = echoLines[1].read (delaySamples);
 
     // Only what is fed back is filtered, so every further repeat is darker and thinner than the one before.
-    const auto lowCut = onePoleCoefficient (values[fxParam::delayLow], sampleRate);
-    const auto highCut = onePoleCoefficient (std::min (0.45 * sampleRate, (double) values[fxParam::delayHigh]),
-                                             sampleRate);
+    auto& terms = delayTerms;
+    if (std::bit_cast<uint32_t> (values[fxParam::delayLow]) != terms.lowBits)
+    {
+        terms.lowBits = std::bit_cast<uint32_t> (values[fxParam::delayLow]);
+        terms.lowCut = onePoleCoefficient (values[fxParam::delayLow], sampleRate);
+    }
+    if (std::bit_cast<uint32_t> (values[fxParam::delayHigh]) != terms.highBits)
+    {
+        terms.highBits = std::bit_cast<uint32_t> (values[fxParam::delayHigh]);
+        terms.highCut = onePoleCoefficient (std::min (0.45 * sampleRate, (double) values[fxParam::delayHigh]), sampleRate);
+    }
+    const auto lowCut = terms.lowCut;
+    const auto highCut = terms.highCut;
     std::array<float, 2> filtered {};
     const std::array<float, 2> echoes { echoLeft, echoRight };
     for (size_t c = 0; c < 2; ++c)
@@ -372,9 +398,15 @@ void GlobalFx::delay (float& left, float& right, int clock, double tempo) noexce
 void GlobalFx::reverb (float& left, float& right) noexcept
 {
     const auto scale = 0.5 + 1.5 * (double) values[fxParam::verbSize];
-    // 18000 Hz at damping 0 down to 400 Hz at damping 1.
-    const auto dampingHz = 18000.0 * std::pow (1.0 / 45.0, (double) values[fxParam::verbDamp]);
-    const auto damping = onePoleCoefficient (dampingHz, sampleRate);
+    auto& terms = reverbTerms;
+    if (std::bit_cast<uint32_t> (values[fxParam::verbDamp]) != terms.dampBits)
+    {
+        terms.dampBits = std::bit_cast<uint32_t> (values[fxParam::verbDamp]);
+        // 18000 Hz at damping 0 down to 400 Hz at damping 1.
+        const auto dampingHz = 18000.0 * std::pow (1.0 / 45.0, (double) values[fxParam::verbDamp]);
+        terms.damping = onePoleCoefficient (dampingHz, sampleRate);
+    }
+    const auto damping = terms.damping;
 
     std::array<float, 8> reads {};
     for (size_t k = 0; k < 8; ++k)
@@ -411,11 +443,19 @@ void GlobalFx::reverb (float& left, float& right) noexcept
     auto sum = 0.0f;
     for (auto d : dampState)
         sum += d;
-    const auto decaySeconds = (double) values[fxParam::verbDecay];
+    if (std::bit_cast<uint32_t> (values[fxParam::verbSize]) != terms.sizeBits
+        || std::bit_cast<uint32_t> (values[fxParam::verbDecay]) != terms.decayBits)
+    {
+        terms.sizeBits = std::bit_cast<uint32_t> (values[fxParam::verbSize]);
+        terms.decayBits = std::bit_cast<uint32_t> (values[fxParam::verbDecay]);
+        const auto decaySeconds = (double) values[fxParam::verbDecay];
+        // Each line loses 60 dB over the decay time.
+        for (size_t k = 0; k < 8; ++k)
+            terms.gains[k] = (float) std::pow (0.001, reverbLineBaseSeconds[k] * scale / decaySeconds);
+    }
     for (size_t k = 0; k < 8; ++k)
     {
-        // Each line loses 60 dB over the decay time.
-        const auto gain = (float) std::pow (0.001, reverbLineBaseSeconds[k] * scale / decaySeconds);
+        const auto gain = terms.gains[k];
         auto injection = 0.18f * (k % 2 == 0 ? diffusedLeft : diffusedRight);
         if (k >= 4)
             injection = -injection;

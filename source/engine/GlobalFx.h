@@ -20,6 +20,7 @@
 #include "processor/ParameterTable.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tesk
 {
@@ -70,6 +71,29 @@ struct GlobalFx
     void reset() noexcept;
 
 private:
+    // Coefficients that depend only on settled settings, kept with the bits of the settings they were worked
+    // out from: the same inputs give the same bits, so a settled effect skips its pow and exp calls.
+    struct DistortionTerms
+    {
+        uint32_t driveBits = 0xffffffffu, toneBits = 0xffffffffu;
+        double gain = 1.0, makeup = 1.0;
+        float toneCoefficient = 0.0f;
+    };
+    struct DelayTerms
+    {
+        uint32_t lowBits = 0xffffffffu, highBits = 0xffffffffu;
+        float lowCut = 0.0f, highCut = 0.0f;
+    };
+    struct ReverbTerms
+    {
+        uint32_t dampBits = 0xffffffffu, sizeBits = 0xffffffffu, decayBits = 0xffffffffu;
+        float damping = 0.0f;
+        std::array<float, 8> gains {};
+    };
+    DistortionTerms distortionTerms;
+    DelayTerms delayTerms;
+    ReverbTerms reverbTerms;
+
     void smoothSettings (const std::array<float, numParams>& parameterValues) noexcept;
     void updateEnableWeights (const std::array<float, numParams>& parameterValues) noexcept;
     void distortion (float& left, float& right, int mode) noexcept;

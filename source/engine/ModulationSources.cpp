@@ -1,10 +1,12 @@
 #include "engine/ModulationSources.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Curve.h"
+#include "engine/OscillatorCore.h"
 #include "engine/TempoDivisions.h"
 
 namespace tesk
@@ -69,6 +71,8 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
         route.range = specs[(size_t) target].max - specs[(size_t) target].min;
         route.gain = 1.0f - mute;
         route.quantise = src == sourceSequencer && isSemitoneParam (target) && values[seqQuantParam] > 0.5f;
+        route.minimum = specs[(size_t) target].min;
+        route.maximum = specs[(size_t) target].max;
     }
     return count;
 }
@@ -92,27 +96,43 @@ bool contourOrdered (const Breakpoints& contour) noexcept
     return true;
 }
 
-float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept
+float contourValue (const Breakpoints& contour, float x, bool ordered, ContourCursor* cursor) noexcept
 {
     // A count outside 2-65 never comes from a valid contour; keep every read inside the point array.
     const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
     const auto* points = contour.points.data();
 
-    int j = count;
-    if (ordered)
+    // j: the first point after x (count when none is). For ordered points the cursor's segment is that
+    // point exactly when x lies below it and not below the one before.
+    int j = -1;
+    if (ordered && cursor != nullptr)
     {
-        const auto* found = std::upper_bound (points + 1, points + count, x,
-                                              [] (float value, const Breakpoints::Point& p) { return value < p.x; });
-        j = (int) (found - points);
+        const int s = cursor->segment;
+        if (s >= 1 && s < count && x < points[s].x && (s == 1 || ! (x < points[s - 1].x)))
+            j = s;
+        else if (s == count && ! (x < points[count - 1].x))
+            j = count;
     }
-    else
+    if (j < 0)
     {
-        for (int i = 1; i < count; ++i)
-            if (x < points[i].x)
-            {
-                j = i;
-                break;
-            }
+        j = count;
+        if (ordered)
+        {
+            const auto* found = std::upper_bound (points + 1, points + count, x,
+                                                  [] (float value, const Breakpoints::Point& p) { return value < p.x; });
+            j = (int) (found - points);
+        }
+        else
+        {
+            for (int i = 1; i < count; ++i)
+                if (x < points[i].x)
+                {
+                    j = i;
+                    break;
+                }
+        }
+        if (cursor != nullptr)
+            cursor->segment = j;
     }
 
     if (j >= count)
@@ -123,7 +143,24 @@ float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept
     if (a.curve == Breakpoints::holdCurve)
         return a.y;
     float t = std::clamp ((x - a.x) / std::max (b.x - a.x, 1e-9f), 0.0f, 1.0f);
-    t = bendProgress (t, a.curve);
+    if (a.curve != 0.0f)
+    {
+        float exponent;
+        if (cursor != nullptr)
+        {
+            if (std::bit_cast<uint32_t> (a.curve) != std::bit_cast<uint32_t> (cursor->curve))
+            {
+                cursor->curve = a.curve;
+                cursor->exponent = curveExponent (a.curve);
+            }
+            exponent = cursor->exponent;
+        }
+        else
+        {
+            exponent = curveExponent (a.curve);
+        }
+        t = bendProgress (t, a.curve, exponent);
+    }
     return a.y + (b.y - a.y) * t;
 }
 
@@ -172,7 +209,14 @@ float quantiseMinor (float semitones) noexcept
 
 float quantiseSemitone (float semitones) noexcept
 {
-    return std::round (semitones);
+    // std::round without the library call: truncate, step away from zero on a half or more, keep the sign
+    // of a zero. The difference to the truncated value is exact below 2^22.
+    if (! (std::abs (semitones) < 4194304.0f))
+        return std::round (semitones);
+    float whole = (float) (int32_t) semitones;
+    if (std::abs (semitones - whole) >= 0.5f)
+        whole += semitones > 0.0f ? 1.0f : -1.0f;
+    return std::copysign (whole, semitones);
 }
 
 //==============================================================================================================
@@ -205,49 +249,48 @@ void Engine::advanceEngineClocks() noexcept
         ppqPosition += tempo / (rate4 * 60.0);
 }
 
+float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexcept
+{
+    if (breakpoints[k].enabled)
+        return contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k], cursor);
+    return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
+}
+
 void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
 {
-    const double rate4 = sampleRate * 4.0;
-    const auto& v = values;
+    out.ampLevel = voice.ampEnvelope.tick (plan.envelopes[0]);
+    out.envelope1Level = voice.modEnvelope.tick (plan.envelopes[1]);
+    out.envelope2Level = voice.modEnvelope2.tick (plan.envelopes[2]);
 
-    out.ampLevel = voice.ampEnvelope.tick (v[22], v[23], v[24], rate4, v[279], v[280], v[281], false, 0.0f, 1.0f);
-    out.envelope1Level = voice.modEnvelope.tick (v[26], v[27], v[28], rate4, v[273], v[274], v[275],
-                                                 v[282] > 0.5f, v[283], v[284]);
-    out.envelope2Level = voice.modEnvelope2.tick (v[85], v[86], v[87], rate4, v[276], v[277], v[278],
-                                                  v[285] > 0.5f, v[286], v[287]);
-
+    // An LFO's value is worked out here only when a route reads it; the display takes the last voice's
+    // from the phase kept in the voice.
     float lfoValues[3];
     for (int k = 0; k < 3; ++k)
     {
-        const int mode = (int) v[(size_t) lfoModeParams[k]];
-        const bool oneShot = mode == 3;
-        const double base = (mode == 1 || mode == 2) ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
-        const float startPhase = v[(size_t) lfoPhaseParams[k]];
+        const auto& lfo = plan.lfos[k];
+        const double base = lfo.engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
         double phase = base;
-        if (startPhase != 0.0f)
+        if (lfo.startPhase != 0.0f)
         {
-            phase = base + startPhase;
-            phase = oneShot ? std::min (phase, 1.0) : fractionalPart (phase);
+            phase = base + lfo.startPhase;
+            phase = lfo.oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
         }
-
-        if (breakpoints[k].enabled)
-            lfoValues[k] = contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k]);
-        else
-            lfoValues[k] = drawnShapeValue (lfoShapes[k], phase, oneShot && phase >= 1.0);
-
+        voice.lfoPhases[k] = phase;
+        out.lfoPhases[k] = phase;
+        lfoValues[k] = lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
         sourcePositions[k] = (float) phase;
 
-        const int clock = std::min ((int) v[(size_t) lfoClockParams[k]], 9);
-        const double rateHz = clock >= 1
-                                  ? tempo / (clockBeats (clock) * 60.0)
-                                  : (double) std::clamp (v[(size_t) rateParams[(size_t) k]] + voice.rateOffsets[k], 0.05f, 20.0f);
-        const double p = voice.voiceLfoClocks[k] + rateHz / rate4;
-        if (k == 2 && p >= 1.0 && ! (oneShot && voice.voiceLfoClocks[2] >= 1.0))
+        // A route offset moves only the free rate, and only of this voice.
+        double increment = lfo.increment;
+        if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
+            increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / plan.rate4;
+        const double p = voice.voiceLfoClocks[k] + increment;
+        if (k == 2 && p >= 1.0 && ! (lfo.oneShot && voice.voiceLfoClocks[2] >= 1.0))
         {
             voice.randomState = xorshift (voice.randomState);
             voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
         }
-        voice.voiceLfoClocks[k] = oneShot ? std::min (p, 1.0) : p - std::floor (p);
+        voice.voiceLfoClocks[k] = lfo.oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
     }
     out.lfo1 = lfoValues[0];
     out.lfo2 = lfoValues[1];
@@ -255,35 +298,55 @@ void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
 
     voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * slowSmoothing;
 
-    computeSequencer (voice, out);
+    computeSequencer (voice, out, plan.sequencerValueEveryStep);
 }
 
-void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
+namespace
+{
+/** Where a sequencer position falls: the step counter (swing pairs a long and a short step) and the
+    phase within that step. */
+struct SequencerPlace
+{
+    int64_t counter;
+    double withinPair; // r: 0 <= r < 2
+};
+
+inline SequencerPlace placeOf (double position, double swingLength) noexcept
+{
+    const double pairs = detail::floorOf (position * 0.5);
+    const double r = position - 2.0 * pairs;
+    return { 2 * (int64_t) pairs + (r >= swingLength ? 1 : 0), r };
+}
+} // namespace
+
+int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
+{
+    const int n = plan.sequenceSteps;
+    if (plan.plainOrder)
+    {
+        // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
+        const double cycles = position / n;
+        const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
+        return whole == n ? 0 : (int) whole;
+    }
+    return sequencerStepAt (counter, n, plan.sequenceDirection);
+}
+
+void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept
 {
     const auto& v = values;
-    const int n = std::clamp ((int) v[seqStepsParam], 1, 32);
-    const float swing = v[seqSwingParam];
-    const int direction = (int) v[seqDirectionParam];
-    const double stepBeats = sequencerStepBeats ((int) v[seqClockParam]);
+    const int n = plan.sequenceSteps;
+    const int direction = plan.sequenceDirection;
 
-    const double position = std::clamp (v[seqModeParam] > 0.5f ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
-
-    // Steps come in pairs; swing lengthens the first of each pair and shortens the second.
-    const double pairs = std::floor (position * 0.5);
-    const double r = position - 2.0 * pairs;
-    const double d = 1.0 + (double) swing;
-    const int64_t counter = 2 * (int64_t) pairs + (r >= d ? 1 : 0);
-    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
-
-    int step;
-    if (direction == 0 && swing == 0.0f)
-        step = (int) wrapIndex ((int64_t) std::floor (fractionalPart (position / n) * n), n);
-    else
-        step = sequencerStepAt (counter, n, direction);
+    const double position = std::clamp (plan.sequenceTransport ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
+    voice.sequencerPosition = position;
+    const auto place = placeOf (position, plan.swingLength);
+    const int64_t counter = place.counter;
 
     if (counter != voice.sequencerLastStep || voice.sequencerGenerationSeen != sequenceGeneration
         || ! voice.sequencerStarted)
     {
+        const int step = sequencerStepOf (position, counter);
         const int64_t cycle = (direction == 2 && n >= 2) ? 2 * (int64_t) n - 2 : (int64_t) n;
         const int64_t cycleStart = cycle * floorDivide (counter, cycle);
         auto stepOf = [&] (int64_t c) { return c == counter ? step : sequencerStepAt (c, n, direction); };
@@ -306,6 +369,30 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
         voice.sequencerGenerationSeen = sequenceGeneration;
     }
 
+    // Without smoothing, routes from the sequencer or layers reading this voice, the value depends only on
+    // the position and the step decision: it is worked out once, after the voice's last step of the sample.
+    if (valueNow)
+    {
+        float value = sequencerOutput (voice, out);
+        if (voice.sequencerStarted && plan.sequenceSmoothing)
+            value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
+        voice.sequencerValue = value;
+        out.sequencerValue = value;
+    }
+    voice.sequencerStarted = true;
+    voice.sequencerClock += plan.sequencerIncrement;
+}
+
+float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept
+{
+    const auto& v = values;
+    const double position = voice.sequencerPosition;
+    const auto place = placeOf (position, plan.swingLength);
+    const double r = place.withinPair;
+    const double d = plan.swingLength;
+    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
+    const int step = sequencerStepOf (position, place.counter);
+
     float value = 0.0f;
     if (voice.stepGate)
     {
@@ -316,17 +403,11 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out) noexcept
             value = sequence[(size_t) (voice.stepTied ? voice.sequencerHeldStep : step)];
     }
 
-    if (voice.sequencerStarted && v[seqSmoothParam] > 0.0f)
-        value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
-
-    voice.sequencerValue = value;
-    voice.sequencerStarted = true;
-    voice.sequencerClock += tempo / (stepBeats * 60.0 * sampleRate * 4.0);
-
     out.sequencerValue = value;
-    out.stepCounter = counter;
+    out.stepCounter = place.counter;
     out.step = step;
     out.stepPhase = phaseInStep;
+    return value;
 }
 
 void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcept
@@ -362,9 +443,8 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
         if (route.quantise)
             amount = values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
 
-        const auto& spec = specs[(size_t) route.target];
         auto& target = modulated[(size_t) route.target];
-        target = std::clamp (target + amount, spec.min, spec.max);
+        target = std::clamp (target + amount, route.minimum, route.maximum);
     }
 
     for (int k = 0; k < 3; ++k)

@@ -45,6 +45,8 @@ struct LiveRoute
     float range = 0.0f; // the target's maximum minus minimum
     float gain = 1.0f;  // 1 - mute, so a mute fades
     bool quantise = false;
+    float minimum = 0.0f; // the target's range
+    float maximum = 0.0f;
 };
 
 using LiveRoutes = std::array<LiveRoute, 12>;
@@ -64,6 +66,7 @@ struct SharedModulation
     int64_t stepCounter = 0;
     int step = 0;
     float stepPhase = 0.0f;
+    double lfoPhases[3] {}; // the LFO values are worked out only where read; these give them when needed
 };
 
 /** Fills `routes` from the smoothed values and returns how many slots are live. */
@@ -73,9 +76,20 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
     `holdEnd` (a one-shot LFO past its end) gives the last point. */
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept;
 
+/** Where a voice last read a contour: the segment, and the bend exponent of its curve. A voice's LFO moves
+    slowly through its contour, so the segment found last time usually holds again. The default matches
+    nothing and is always checked before use. */
+struct ContourCursor
+{
+    int segment = 0;
+    float curve = 0.0f;
+    float exponent = 1.0f; // 2^(2 x 0)
+};
+
 /** The contour at x in [0, 1]. `ordered` promises that the x of the points in use never decrease (true for
-    every valid contour), which allows a binary search with exactly the result of the linear one. */
-float contourValue (const Breakpoints& contour, float x, bool ordered) noexcept;
+    every valid contour), which allows a binary search, or the cursor's segment, with exactly the result of
+    the linear one. `cursor` may be null. */
+float contourValue (const Breakpoints& contour, float x, bool ordered, ContourCursor* cursor = nullptr) noexcept;
 
 /** True when the x of the contour's points in use never decrease (NaN counts as a decrease). */
 bool contourOrdered (const Breakpoints& contour) noexcept;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/Envelope.h"
+#include "engine/ModulationSources.h"
 #include "engine/Oscillator.h"
 #include "engine/VoiceFilter.h"
 
@@ -75,6 +76,15 @@ struct Voice
     float keyTrackPitch[2] { 1e9f, 1e9f };
     float keyTrackAmount[2] { 0.0f, 0.0f };
     float keyTrackFactor[2] { 1.0f, 1.0f };
+
+    // Render caches: the LFO phases of the last step (the values are only worked out where something reads
+    // them), each oscillator's bend exponent, and the sub oscillator's phase step for the current pitch.
+    double lfoPhases[3] {};
+    ContourCursor contourCursors[3] {};
+    BendExponent bendExponents[6] {};
+    TableRead tableReads[6] {};
+    double subStep = 0.0;
+    double sequencerPosition = 0.0; // the sequencer position of the last step, for a value worked out later
 
     /** Idle exactly while the amplitude envelope is in stage 0. */
     bool sounding() const noexcept { return ampEnvelope.stage != 0; }

@@ -62,23 +62,30 @@ inline double tangentSeries (double x) noexcept
 
 void updateCoefficients (VoiceFilter::Derived& d, float cutoffHz, float resonance, double sampleRate) noexcept
 {
-    if (d.coefficientsValid && d.cutoffHz == cutoffHz && d.resonance == resonance && d.sampleRate == sampleRate)
+    // The resonance settles while a modulated cutoff moves every step: its part is kept apart.
+    if (! (d.resonanceValid && d.resonance == resonance))
+    {
+        const double q = butterworthQ + resonanceQRange * resonance;
+        d.k = 1.0 / q;
+        d.compensation = 1.0 / std::sqrt (q / butterworthQ);
+        d.resonance = resonance;
+        d.resonanceValid = true;
+        d.coefficientsValid = false;
+    }
+
+    if (d.coefficientsValid && d.cutoffHz == cutoffHz && d.sampleRate == sampleRate)
         return;
 
     const double x = std::numbers::pi * cutoffHz / sampleRate;
     const double g = tangentSeries (x);
-    const double q = butterworthQ + resonanceQRange * resonance;
-    const double k = 1.0 / q;
+    const double k = d.k;
 
     d.g = g;
-    d.k = k;
     d.mainDamping = k + g;
     d.mainDenominator = 1.0 + g * (k + g);
     d.secondDamping = butterworthDamping + g;
     d.secondDenominator = 1.0 + g * (butterworthDamping + g);
-    d.compensation = 1.0 / std::sqrt (q / butterworthQ);
     d.cutoffHz = cutoffHz;
-    d.resonance = resonance;
     d.sampleRate = sampleRate;
     d.coefficientsValid = true;
 }
@@ -95,21 +102,17 @@ void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
 }
 } // namespace
 
-float VoiceFilter::tick (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
-                         float mix, double sampleRate, float smoothing) noexcept
+void VoiceFilter::bypass() noexcept
+{
+    primed = false;
+    std::fill (std::begin (state), std::end (state), 0.0);
+}
+
+float VoiceFilter::tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget,
+                               float driveDb, float mix, double sampleRate, float smoothing) noexcept
 {
     const float wetTarget = enable * mix;
-
-    if (wetTarget < bypassTargetThreshold && wet < bypassWetThreshold)
-    {
-        if (primed)
-        {
-            primed = false;
-            std::fill (std::begin (state), std::end (state), 0.0);
-        }
-        wet = 0.0f;
-        return input;
-    }
+    static_assert (bypassTargetThreshold == 1.0e-8f && bypassWetThreshold == 1.0e-7f, "the inline bypass test");
 
     type = std::clamp (type, 0, numTypes - 1);
     const float cutoffTarget = cutoffHz < minimumCutoffHz

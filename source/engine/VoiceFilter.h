@@ -46,7 +46,8 @@ struct VoiceFilter
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
     struct Derived
     {
-        bool coefficientsValid = false;
+        bool resonanceValid = false;    // k and compensation match `resonance`
+        bool coefficientsValid = false; // the rest matches `cutoffHz`, `sampleRate` and k
         float cutoffHz = 0.0f;
         float resonance = 0.0f;
         double sampleRate = 0.0;
@@ -71,7 +72,24 @@ struct VoiceFilter
         one-pole factor every setting moves by per step. A switched-off filter whose wet amount has faded out
         returns its input untouched; a non-finite input yields 0 for that step and resets the stages. */
     float tick (float input, float enable, int type, float cutoffHz, float resonance, float driveDb, float mix,
-                double sampleRate, float smoothing) noexcept;
+                double sampleRate, float smoothing) noexcept
+    {
+        // A switched-off filter whose wet amount has faded passes its input untouched; kept inline, as most
+        // voices carry at least one such filter.
+        if (enable * mix < 1.0e-8f && wet < 1.0e-7f)
+        {
+            if (primed)
+                bypass();
+            wet = 0.0f;
+            return input;
+        }
+        return tickActive (input, enable, type, cutoffHz, resonance, driveDb, mix, sampleRate, smoothing);
+    }
+
+private:
+    void bypass() noexcept;
+    float tickActive (float input, float enable, int type, float cutoffHz, float resonance, float driveDb, float mix,
+                      double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");

@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Decimation.h"
 #include "engine/Engine.h"
+#include "engine/OscillatorCore.h"
 #include "engine/SmoothingTables.h"
+#include "engine/TempoDivisions.h"
 
 namespace tesk
 {
@@ -59,22 +63,92 @@ bool Engine::structureChanged() const noexcept
     return false;
 }
 
-void Engine::applyParameterSmoothing() noexcept
+bool Engine::applyParameterSmoothing() noexcept
 {
-    // The coefficient is a pure function of the rate, so the one computed in prepare() is the same value
-    // a fresh computation would give.
-    const float c = fastSmoothing;
-    for (size_t i = 0; i < (size_t) numParams; ++i)
+    // A smoothed value that a pass leaves unchanged stays unchanged for as long as its target does, so only
+    // the values whose targets moved, or that moved in the last pass, are stepped. The coefficient is a pure
+    // function of the rate, so the one computed in prepare() is the value a fresh computation would give.
+    if (std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0)
     {
+        for (size_t i = 0; i < (size_t) numParams; ++i)
+        {
+            if (std::bit_cast<uint32_t> (parameters[i]) == std::bit_cast<uint32_t> (smoothedTargets[i]))
+                continue;
+            smoothedTargets[i] = parameters[i];
+            if (! moving[i])
+            {
+                moving[i] = true;
+                movingParams[(size_t) movingCount++] = (int16_t) i;
+            }
+        }
+    }
+
+    const float c = fastSmoothing;
+    int kept = 0;
+    for (int n = 0; n < movingCount; ++n)
+    {
+        const auto i = (size_t) movingParams[(size_t) n];
         const float target = parameters[i];
         const float glided = values[i] + (target - values[i]) * c;
-        values[i] = takesBlockValueAtOnce[i] ? target : glided;
+        const float next = takesBlockValueAtOnce[i] ? target : glided;
+        if (std::bit_cast<uint32_t> (next) != std::bit_cast<uint32_t> (values[i]))
+        {
+            values[i] = next;
+            movingParams[(size_t) kept++] = (int16_t) i;
+        }
+        else
+        {
+            moving[i] = false;
+        }
     }
+    movingCount = kept;
+    return kept > 0;
+}
+
+void Engine::syncModulatedValues() noexcept
+{
+    // `modulated` equals `values` except where the last sample's routes wrote into it.
+    if (resyncAll)
+    {
+        modulated = values;
+    }
+    else
+    {
+        for (int n = 0; n < movingCount; ++n)
+            modulated[(size_t) movingParams[(size_t) n]] = values[(size_t) movingParams[(size_t) n]];
+        for (int n = 0; n < previousTargetCount; ++n)
+            modulated[(size_t) previousTargets[(size_t) n]] = values[(size_t) previousTargets[(size_t) n]];
+    }
+    for (int n = 0; n < liveRouteCount; ++n)
+        previousTargets[(size_t) n] = (int16_t) liveRoutes[(size_t) n].target;
+    previousTargetCount = liveRouteCount;
+}
+
+void Engine::updateDisplayValues (bool modulatedDisplay) noexcept
+{
+    // The display holds `values`, overwritten at the route targets by the last voice's modulated values.
+    if (resyncAll)
+    {
+        displayValues = modulatedDisplay ? modulated : values;
+    }
+    else
+    {
+        for (int n = 0; n < movingCount; ++n)
+            displayValues[(size_t) movingParams[(size_t) n]] = values[(size_t) movingParams[(size_t) n]];
+        for (int n = 0; n < displayTargetCount; ++n)
+            displayValues[(size_t) displayTargets[(size_t) n]] = values[(size_t) displayTargets[(size_t) n]];
+        if (modulatedDisplay)
+            for (int n = 0; n < liveRouteCount; ++n)
+                displayValues[(size_t) liveRoutes[(size_t) n].target] = modulated[(size_t) liveRoutes[(size_t) n].target];
+    }
+    displayTargetCount = modulatedDisplay ? liveRouteCount : 0;
+    for (int n = 0; n < displayTargetCount; ++n)
+        displayTargets[(size_t) n] = (int16_t) liveRoutes[(size_t) n].target;
 }
 
 float Engine::decimate() const noexcept
 {
-    return tesk::decimate (decimationTaps, decimationHistory, decimationWrite);
+    return decimateReversed (reversedTaps, decimationHistory, decimationWrite);
 }
 
 void Engine::takeLeaderModulation (const Engine& leader) noexcept
@@ -105,9 +179,70 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
     std::copy (std::begin (leader.sourcePositions), std::end (leader.sourcePositions), std::begin (sourcePositions));
 }
 
+void Engine::preparePlan() noexcept
+{
+    const auto& v = values;
+    const double rate4 = sampleRate * 4.0;
+    plan.rate4 = rate4;
+
+    // Each envelope's settings are remade only when one of the ten values they come from moves.
+    const float envelopeInputs[3][10] {
+        { v[22], v[23], v[24], v[279], v[280], v[281], 0.0f, 0.0f, 0.0f, 1.0f },
+        { v[26], v[27], v[28], v[273], v[274], v[275], v[282] > 0.5f ? 1.0f : 0.0f, v[283], v[284], 0.0f },
+        { v[85], v[86], v[87], v[276], v[277], v[278], v[285] > 0.5f ? 1.0f : 0.0f, v[286], v[287], 0.0f },
+    };
+    for (int e = 0; e < 3; ++e)
+    {
+        const float* in = envelopeInputs[e];
+        auto& settings = plan.envelopes[e];
+        if (settings.rate == rate4 && std::memcmp (in, plan.envelopeInputs[e], sizeof (float) * 10) == 0)
+            continue;
+        std::memcpy (plan.envelopeInputs[e], in, sizeof (float) * 10);
+        const bool loop = in[6] != 0.0f;
+        settings = e == 0 ? Envelope::Settings::make (in[0], in[1], in[2], rate4, in[3], in[4], in[5], false, 0.0f, 1.0f)
+                          : Envelope::Settings::make (in[0], in[1], in[2], rate4, in[3], in[4], in[5], loop, in[7], in[8]);
+    }
+
+    constexpr int lfoSources[3] { sourceLfo1, sourceLfo2, sourceLfo3 };
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& lfo = plan.lfos[k];
+        const int mode = (int) v[(size_t) (79 + k)];
+        lfo.oneShot = mode == 3;
+        lfo.engineClock = mode == 1 || mode == 2;
+        lfo.startPhase = v[(size_t) (82 + k)];
+        const int clock = std::min ((int) v[(size_t) (46 + k)], 9);
+        lfo.synced = clock >= 1;
+        lfo.rateHz = v[(size_t) rateParams[(size_t) k]];
+        const double rateHz = lfo.synced ? tempo / (clockBeats (clock) * 60.0)
+                                         : (double) std::clamp (lfo.rateHz, 0.05f, 20.0f);
+        lfo.increment = rateHz / rate4;
+        lfo.valueNeeded = false;
+        for (int i = 0; i < liveRouteCount; ++i)
+            if (liveRoutes[(size_t) i].source == lfoSources[k])
+                lfo.valueNeeded = true;
+    }
+
+    plan.sequenceSteps = std::clamp ((int) v[seqStepsParam], 1, 32);
+    plan.sequenceDirection = (int) v[175];
+    plan.swing = v[176];
+    plan.swingLength = 1.0 + (double) plan.swing;
+    plan.sequenceTransport = v[93] > 0.5f;
+    plan.plainOrder = plan.sequenceDirection == 0 && plan.swing == 0.0f;
+    plan.sequenceSmoothing = v[seqSmoothParam] > 0.0f;
+    const double stepBeats = sequencerStepBeats ((int) v[90]);
+    plan.sequencerIncrement = tempo / (stepBeats * 60.0 * sampleRate * 4.0);
+
+    plan.anyExtra = extraActive[0] || extraActive[1] || extraActive[2] || extraActive[3];
+    plan.sequencerValueEveryStep = plan.sequenceSmoothing || sharedModulationValid;
+    for (int i = 0; i < liveRouteCount; ++i)
+        if (liveRoutes[(size_t) i].source == sourceSequencer)
+            plan.sequencerValueEveryStep = true;
+}
+
 float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept
 {
-    const double rate4 = sampleRate * 4.0;
+    const double rate4 = plan.rate4;
     applyRoutes (voice, sources);
     const auto& M = modulated;
 
@@ -125,6 +260,7 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     {
         voice.lastPitchKey = pitchKey;
         voice.baseFrequency = 440.0 * std::exp2 ((pitchKey - 69.0) / 12.0);
+        voice.subStep = voice.baseFrequency * 0.5 / rate4;
     }
     if (pitchMoved || (double) M[6] != voice.lastTuneA)
     {
@@ -140,32 +276,34 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     float pm[4] {};
     float fm[4] {};
     float extras = 0.0f;
-    for (int j = 0; j < 4; ++j)
-    {
-        if (! extraActive[j])
-            continue;
-        const auto first = (size_t) (97 + 9 * j);
-        const float tune = M[first + 6];
-        const double ratio = tune == values[first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-        const double frequency = voice.baseFrequency * ratio;
-        const float o = osc (*extraBanks[j], voice.extraPhases[j], M, (int) first, frequency, rate4, 0.0f, true,
-                             &voice.oscCaches[2 + j]);
-        const float enable = M[first + 8];
-        pm[j] = o * enable;
-        fm[j] = (o - voice.extraDcMeans[j]) * enable;
-        extras += o * enable * M[first + 7];
-
-        voice.extraDcSums[j] += o;
-        voice.extraDcCounts[j] += 1;
-        const double p = voice.extraPhases[j] + frequency / rate4;
-        if (p >= 1.0)
+    if (plan.anyExtra)
+        for (int j = 0; j < 4; ++j)
         {
-            voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-            voice.extraDcSums[j] = 0.0;
-            voice.extraDcCounts[j] = 0;
+            if (! extraActive[j])
+                continue;
+            const auto first = (size_t) (97 + 9 * j);
+            const float tune = M[first + 6];
+            const double ratio = tune == values[first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
+            const double frequency = voice.baseFrequency * ratio;
+            const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], M.data() + first, frequency,
+                                                    rate4, 0.0f, voice.oscCaches[2 + j], voice.bendExponents[2 + j],
+                                                    voice.tableReads[2 + j]);
+            const float enable = M[first + 8];
+            pm[j] = o * enable;
+            fm[j] = (o - voice.extraDcMeans[j]) * enable;
+            extras += o * enable * M[first + 7];
+
+            voice.extraDcSums[j] += o;
+            voice.extraDcCounts[j] += 1;
+            const double p = voice.extraPhases[j] + frequency / rate4;
+            if (p >= 1.0)
+            {
+                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+                voice.extraDcSums[j] = 0.0;
+                voice.extraDcCounts[j] = 0;
+            }
+            voice.extraPhases[j] = detail::unitFraction (p);
         }
-        voice.extraPhases[j] = p - std::floor (p);
-    }
 
     const int iA = std::clamp ((int) M[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) M[bModSourceParam], 0, 4);
@@ -180,12 +318,14 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     const bool bModulatesA = M[routeParam] < 0.5f;
     if (bModulatesA)
     {
-        oB = osc (b, voice.phaseB, M, 8, voice.frequencyB, rate4, pmB, true, &voice.oscCaches[1]);
-        oA = osc (a, voice.phaseA, M, 0, voice.frequencyA, rate4, M[17] * oB + pmA, true, &voice.oscCaches[0]);
+        oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, pmB, voice.oscCaches[1],
+                                     voice.bendExponents[1], voice.tableReads[1]);
+        oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, M[17] * oB + pmA,
+                                     voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
 
         const double pA = voice.phaseA
                           + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * M[18]) + fmA) / rate4;
-        voice.phaseA = pA - std::floor (pA);
+        voice.phaseA = detail::unitFraction (pA);
 
         voice.modulatorDcSum += oB;
         voice.modulatorDcCount += 1;
@@ -196,12 +336,14 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
             voice.modulatorDcSum = 0.0;
             voice.modulatorDcCount = 0;
         }
-        voice.phaseB = pB - std::floor (pB);
+        voice.phaseB = detail::unitFraction (pB);
     }
     else
     {
-        oA = osc (a, voice.phaseA, M, 0, voice.frequencyA, rate4, pmA, true, &voice.oscCaches[0]);
-        oB = osc (b, voice.phaseB, M, 8, voice.frequencyB, rate4, M[17] * oA + pmB, true, &voice.oscCaches[1]);
+        oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, pmA, voice.oscCaches[0],
+                                     voice.bendExponents[0], voice.tableReads[0]);
+        oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, M[17] * oA + pmB,
+                                     voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
 
         const float previousMean = voice.modulatorDcMean;
         voice.modulatorDcSum += oA;
@@ -213,11 +355,11 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
             voice.modulatorDcSum = 0.0;
             voice.modulatorDcCount = 0;
         }
-        voice.phaseA = pA - std::floor (pA);
+        voice.phaseA = detail::unitFraction (pA);
 
         const double pB = voice.phaseB
                           + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * M[18]) + fmB) / rate4;
-        voice.phaseB = pB - std::floor (pB);
+        voice.phaseB = detail::unitFraction (pB);
     }
 
     randomState = xorshift (randomState);
@@ -268,8 +410,7 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     w = applyDeclick (w, voice.declickRemaining, voice.declickStart, rate4);
     voice.lastOutput = w;
 
-    const double sp = voice.subPhase + voice.baseFrequency * 0.5 / rate4;
-    voice.subPhase = sp - std::floor (sp);
+    voice.subPhase = detail::unitFraction (voice.subPhase + voice.subStep);
     return w;
 }
 
@@ -277,10 +418,15 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 {
     syncMode();
 
-    if (structureChanged())
+    // With the targets unchanged since the last pass, every structural value already equals its target,
+    // so the comparison can only find the NaNs it found then.
+    const bool targetsMoved = std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0;
+    if (targetsMoved ? structureChanged() : structuralNaN)
         startDeclick();
 
-    applyParameterSmoothing();
+    const bool valuesMoved = applyParameterSmoothing();
+    if (targetsMoved)
+        structuralNaN = structureChanged();
 
     for (int j = 0; j < 4; ++j)
     {
@@ -293,7 +439,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
-    liveRouteCount = collectRoutes (values, liveRoutes);
+    // The routes depend on the smoothed values alone.
+    if (valuesMoved || resyncAll)
+        liveRouteCount = collectRoutes (values, liveRoutes);
 
     sharedModulationValid = unisonActive;
     for (int i = 0; i < liveRouteCount && sharedModulationValid; ++i)
@@ -321,15 +469,35 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
+    // The processor hands the contours over every block, mostly unchanged: judge their order only when the
+    // points in use changed.
     for (int k = 0; k < 3; ++k)
-        contourOrderedFlags[k] = breakpoints[k].enabled && contourOrdered (breakpoints[k]);
+    {
+        const auto& contour = breakpoints[k];
+        auto& seen = contoursSeen[k];
+        if (! contour.enabled)
+        {
+            contourOrderedFlags[k] = false;
+            seen.enabled = false;
+            continue;
+        }
+        const int count = std::clamp (contour.count, 1, Breakpoints::maxPoints);
+        if (! seen.enabled || seen.count != contour.count
+            || std::memcmp (seen.points.data(), contour.points.data(), sizeof (Breakpoints::Point) * (size_t) count) != 0)
+        {
+            seen = contour;
+            contourOrderedFlags[k] = contourOrdered (contour);
+        }
+    }
 
     lfo1Level = envelope1Level = lfo2Level = lfo3Level = sequenceLevel = envelope2Level = 0.0f;
 
-    modulated = values;
-    const double rate4 = sampleRate * 4.0;
-    const int sequenceSteps = std::clamp ((int) values[seqStepsParam], 1, 32);
-    bool anyRendered = false;
+    syncModulatedValues();
+    preparePlan();
+    const double rate4 = plan.rate4;
+    int lastStep = -1, lastVoice = -1;
+    SharedModulation lastSources;
+    uint32_t renderedVoices = 0;
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -347,6 +515,11 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
                 if (! sources.valid)
                     continue;
                 voice.sequencerValue = sources.sequencerValue;
+                // The leader worked out only the LFO values its own routes read.
+                float* lfoFields[3] { &sources.lfo1, &sources.lfo2, &sources.lfo3 };
+                for (int k = 0; k < 3; ++k)
+                    if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
+                        *lfoFields[k] = leader->lfoValue (k, sources.lfoPhases[k]);
             }
             else
             {
@@ -361,31 +534,72 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
             }
 
             sum += renderVoice (voice, a, b, sources);
-            anyRendered = true;
-
-            sourcePositions[3] = (sources.stepPhase + (float) sources.step) / (float) sequenceSteps;
-            sourcePositions[4] = voice.modEnvelope.position;
-            sourcePositions[5] = voice.modEnvelope2.position;
-            sourcePositions[6] = voice.ampEnvelope.position;
-            lfo1Level = sources.lfo1;
-            lfo2Level = sources.lfo2;
-            lfo3Level = sources.lfo3;
-            envelope1Level = sources.envelope1Level;
-            envelope2Level = sources.envelope2Level;
-            sequenceLevel = voice.sequencerValue;
-            sequencerStep = sources.step;
+            lastStep = s;
+            lastVoice = v;
+            lastSources = sources;
+            renderedVoices |= 1u << v;
         }
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;
         decimationHistory[decimationWrite] = sum;
-        decimationWrite = (decimationWrite + 1) % decimationLength;
+        decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
+    }
+
+    // Sequencer values no step needed are worked out for each voice's last step of the sample.
+    if (! sharing && ! plan.sequencerValueEveryStep)
+        for (int v = 0; v < numVoices; ++v)
+            if ((renderedVoices >> v) & 1u)
+            {
+                SharedModulation step;
+                voices[v].sequencerValue = sequencerOutput (voices[v], step);
+                if (v == lastVoice)
+                {
+                    lastSources.sequencerValue = step.sequencerValue;
+                    lastSources.stepCounter = step.stepCounter;
+                    lastSources.step = step.step;
+                    lastSources.stepPhase = step.stepPhase;
+                }
+            }
+
+    // The display shows the last voice rendered. LFO values no route asked for are worked out for it alone,
+    // and written into its record too, where the layers that share this sample read their display from.
+    const bool anyRendered = lastVoice >= 0;
+    if (anyRendered)
+    {
+        auto& voice = voices[lastVoice];
+        if (! sharing)
+        {
+            float* lfoFields[3] { &lastSources.lfo1, &lastSources.lfo2, &lastSources.lfo3 };
+            for (int k = 0; k < 3; ++k)
+                if (! plan.lfos[k].valueNeeded)
+                    *lfoFields[k] = lfoValue (k, voice.lfoPhases[k]);
+            if (sharedModulationValid)
+            {
+                auto& record = sharedModulation[lastStep][lastVoice];
+                record.lfo1 = lastSources.lfo1;
+                record.lfo2 = lastSources.lfo2;
+                record.lfo3 = lastSources.lfo3;
+            }
+        }
+        sourcePositions[3] = (lastSources.stepPhase + (float) lastSources.step) / (float) plan.sequenceSteps;
+        sourcePositions[4] = voice.modEnvelope.position;
+        sourcePositions[5] = voice.modEnvelope2.position;
+        sourcePositions[6] = voice.ampEnvelope.position;
+        lfo1Level = lastSources.lfo1;
+        lfo2Level = lastSources.lfo2;
+        lfo3Level = lastSources.lfo3;
+        envelope1Level = lastSources.envelope1Level;
+        envelope2Level = lastSources.envelope2Level;
+        sequenceLevel = voice.sequencerValue;
+        sequencerStep = lastSources.step;
     }
 
     if (sharing)
         takeLeaderModulation (*leader);
 
-    displayValues = (liveRouteCount > 0 && anyRendered) ? modulated : values;
+    updateDisplayValues (liveRouteCount > 0 && anyRendered);
+    resyncAll = false;
 
     const float y = decimate();
     const float out = y - dcState[0] + dcCoefficient * dcState[1];

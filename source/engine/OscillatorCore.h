@@ -1,0 +1,266 @@
+#pragma once
+
+// The arithmetic of one oscillator sample, inline so that the voice render pays no call per oscillator and
+// step: the phase shaping, the band-limited level and the bank read. Engine::osc (the drawn curves) and the
+// voice render both come here, so what is drawn is what is played to the bit.
+//
+// Threads: pure functions over read-only banks; safe on any thread, never allocate, lock or wait.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/Bank.h"
+#include "engine/Curve.h"
+#include "engine/Oscillator.h"
+
+namespace tesk::detail
+{
+/** x - floor(x), with the common cases of a running phase (0 < x < 2) taken without the library call.
+    Equal to the plain expression to the bit, signed zeros and non-finite values included. */
+inline double unitFraction (double x) noexcept
+{
+    if (x > 0.0 && x < 1.0)
+        return x;
+    if (x >= 1.0 && x < 2.0)
+        return x - 1.0;
+    return x - std::floor (x);
+}
+
+/** floor(x) without the library call for moderate finite values; equal to std::floor to the bit. */
+inline double floorOf (double x) noexcept
+{
+    if (! (std::abs (x) < 4503599627370496.0) || x == 0.0) // 2^52: beyond it every double is whole
+        return std::floor (x);
+    const auto whole = (double) (int64_t) x;
+    return whole > x ? whole - 1.0 : whole;
+}
+
+/** A frame position or level from an untrusted float: NaN counts as the low end. */
+inline float clampOrLow (float value, float high) noexcept
+{
+    return value > 0.0f ? std::min (value, high) : 0.0f;
+}
+
+/** Bank::read, operation for operation: one sample interpolated across phase, frames and band-limited
+    levels. */
+inline float readBank (const Bank& bank, double phase, float position, float level, bool fast) noexcept
+{
+    // A tiny negative phase rounds p up to exactly 1.0, which is the same point as 0.0 (and would index one
+    // past the row); a non-finite phase has no point at all and reads 0.0 too.
+    double p = unitFraction (phase);
+    if (! (p >= 0.0 && p < 1.0))
+        p = 0.0;
+    const double x = p * Bank::frameSize;
+    const int i0 = (int) x;
+    const int i1 = (i0 + 1) & (Bank::frameSize - 1);
+    const float t = (float) (x - i0);
+
+    const int lastFrame = std::clamp (bank.frames, 1, Bank::maxFrames) - 1;
+    const float fp = (float) lastFrame * clampOrLow (position, 1.0f);
+    const int f0 = (int) fp;
+    const float u = fp - (float) f0;
+    const int f1 = std::min (f0 + 1, lastFrame);
+
+    const float lv = clampOrLow (level, 9.0f);
+    const int l0 = (int) lv;
+    const int l1 = std::min (l0, 8) + 1;
+    const float v = lv - (float) l0;
+
+    auto s = [&] (int f, int l)
+    {
+        const float* row = bank.mips[f][l];
+        return row[i0] * (1.0f - t) + row[i1] * t;
+    };
+
+    if (fast)
+    {
+        const bool oneFrame = (u == 0.0f);
+        const float a = oneFrame ? s (f0, l0) : s (f0, l0) * (1.0f - u) + s (f1, l0) * u;
+        if (v == 0.0f)
+            return a;
+        const float b = oneFrame ? s (f0, l1) : s (f0, l1) * (1.0f - u) + s (f1, l1) * u;
+        return a * (1.0f - v) + b * v;
+    }
+
+    const float a = s (f0, l0) * (1.0f - u) + s (f1, l0) * u;
+    const float b = s (f0, l1) * (1.0f - u) + s (f1, l1) * u;
+    return a * (1.0f - v) + b * v;
+}
+
+/** readBank with `fast` set, through a voice's TableRead: the same arithmetic on the same rows. */
+inline float readBankFast (const Bank& bank, double phase, float position, float level, TableRead& read) noexcept
+{
+    if (&bank != read.bank || bank.frames != read.frames || std::bit_cast<uint32_t> (position) != read.positionBits
+        || std::bit_cast<uint32_t> (level) != read.levelBits)
+    {
+        const int lastFrame = std::clamp (bank.frames, 1, Bank::maxFrames) - 1;
+        const float fp = (float) lastFrame * clampOrLow (position, 1.0f);
+        const int f0 = (int) fp;
+        const int f1 = std::min (f0 + 1, lastFrame);
+        const float lv = clampOrLow (level, 9.0f);
+        const int l0 = (int) lv;
+        const int l1 = std::min (l0, 8) + 1;
+        read.bank = &bank;
+        read.frames = bank.frames;
+        read.positionBits = std::bit_cast<uint32_t> (position);
+        read.levelBits = std::bit_cast<uint32_t> (level);
+        read.rows[0] = bank.mips[f0][l0];
+        read.rows[1] = bank.mips[f1][l0];
+        read.rows[2] = bank.mips[f0][l1];
+        read.rows[3] = bank.mips[f1][l1];
+        read.frameWeight = fp - (float) f0;
+        read.levelWeight = lv - (float) l0;
+        read.oneFrame = read.frameWeight == 0.0f;
+    }
+
+    double p = unitFraction (phase);
+    if (! (p >= 0.0 && p < 1.0))
+        p = 0.0;
+    const double x = p * Bank::frameSize;
+    const int i0 = (int) x;
+    const int i1 = (i0 + 1) & (Bank::frameSize - 1);
+    const float t = (float) (x - i0);
+    const float u = read.frameWeight;
+    const float v = read.levelWeight;
+
+    auto s = [i0, i1, t] (const float* row) { return row[i0] * (1.0f - t) + row[i1] * t; };
+    const float a = read.oneFrame ? s (read.rows[0]) : s (read.rows[0]) * (1.0f - u) + s (read.rows[1]) * u;
+    if (v == 0.0f)
+        return a;
+    const float b = read.oneFrame ? s (read.rows[2]) : s (read.rows[2]) * (1.0f - u) + s (read.rows[3]) * u;
+    return a * (1.0f - v) + b * v;
+}
+
+// Below this a sample goes through the folder even at fold 0, which flushes near-silent values to zero.
+inline constexpr float smallestPassedSample = 0x1p-29f;
+
+/** Triangle folder: the identity on [-1, 1] at fold 0, reflecting anything beyond back into range. */
+inline float wavefold (float sample, float fold) noexcept
+{
+    const float magnitude = std::abs (sample);
+    if (fold == 0.0f && magnitude >= smallestPassedSample && magnitude <= 1.0f)
+        return sample;
+
+    double y = ((1.0 + (double) fold) * (double) sample + 1.0) * 0.25;
+    y -= floorOf (y);
+    return (float) (1.0 - 4.0 * std::abs (y - 0.5));
+}
+
+inline float bandLimitedLevel (double tableStepsPerSample, bool fast) noexcept
+{
+    if (fast && tableStepsPerSample <= 1.0)
+        return 0.0f;
+    return (float) std::max (0.0, std::log2 (std::max (tableStepsPerSample, 1.0)));
+}
+
+/** One oscillator sample; `shaping` points at the six shaping values (scan, bend, asymmetry, sync, fold,
+    distortion). `bendCache` may be null. */
+inline float oscillate (const Bank& bank, double phase, const float* shaping, double frequency, double sampleRate,
+                        float phaseOffset, bool fast, OscillatorCache* cache, BendExponent* bendCache) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    const float scan = shaping[0];
+    const float bendAmount = shaping[1];
+    const float asymmetry = shaping[2];
+    const float sync = shaping[3];
+    const float fold = shaping[4];
+    const float distortion = shaping[5];
+
+    // Phase arithmetic stays in double: a float would lose the tiny per-step increments of low notes at the
+    // oversampled rate.
+    double q = unitFraction ((double) phaseOffset + phase);
+
+    if (! (fast && bendAmount == 0.0f))
+    {
+        const float exponent = bendCache != nullptr ? bendCache->of (bendAmount) : curveExponent (bendAmount);
+        q = std::pow (q, (double) exponent);
+    }
+
+    if (! (fast && asymmetry == 0.0f))
+    {
+        const double knee = 0.5 + 0.49 * (double) asymmetry;
+        q = q < knee ? 0.5 * q / knee : 0.5 + 0.5 * (q - knee) / (1.0 - knee);
+    }
+
+    float ratio = 1.0f;
+    if (! (fast && sync == 1.0f))
+    {
+        ratio = sync;
+        q *= (double) ratio;
+        q -= floorOf (q);
+    }
+
+    // Left unwrapped: a strong negative warp near the cycle start dips below 0, and the bank read wraps it.
+    if (! (fast && distortion == 0.0f))
+        q += 0.45 * (double) distortion * std::sin (twoPi * q);
+
+    float level;
+    if (cache != nullptr && cache->frequency == frequency && cache->syncRatio == ratio)
+    {
+        level = cache->mipLevel;
+    }
+    else
+    {
+        // Sync multiplies the pitch the table is swept at, so it also sets how much must be band-limited.
+        level = bandLimitedLevel ((double) ratio * frequency * (double) Bank::frameSize / sampleRate, fast);
+        if (cache != nullptr)
+            *cache = { frequency, ratio, level };
+    }
+
+    return wavefold (readBank (bank, q, scan, level, fast), fold);
+}
+} // namespace tesk::detail
+
+namespace tesk::detail
+{
+/** oscillate() with `fast` set, as a voice plays it: inline, with the voice's band-limit cache, bend exponent
+    and table read. The same arithmetic to the bit. */
+[[gnu::always_inline]] inline float oscillateVoice (const Bank& bank, double phase, const float* shaping,
+                                                    double frequency, double sampleRate, float phaseOffset,
+                                                    OscillatorCache& cache, BendExponent& bendCache,
+                                                    TableRead& read) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    const float bendAmount = shaping[1];
+    const float asymmetry = shaping[2];
+    const float sync = shaping[3];
+    const float distortion = shaping[5];
+
+    double q = unitFraction ((double) phaseOffset + phase);
+
+    if (bendAmount != 0.0f)
+        q = std::pow (q, (double) bendCache.of (bendAmount));
+
+    if (asymmetry != 0.0f)
+    {
+        const double knee = 0.5 + 0.49 * (double) asymmetry;
+        q = q < knee ? 0.5 * q / knee : 0.5 + 0.5 * (q - knee) / (1.0 - knee);
+    }
+
+    float ratio = 1.0f;
+    if (sync != 1.0f)
+    {
+        ratio = sync;
+        q *= (double) ratio;
+        q -= floorOf (q);
+    }
+
+    if (distortion != 0.0f)
+        q += 0.45 * (double) distortion * std::sin (twoPi * q);
+
+    float level;
+    if (cache.frequency == frequency && cache.syncRatio == ratio)
+    {
+        level = cache.mipLevel;
+    }
+    else
+    {
+        level = bandLimitedLevel ((double) ratio * frequency * (double) Bank::frameSize / sampleRate, true);
+        cache = { frequency, ratio, level };
+    }
+
+    return wavefold (readBankFast (bank, q, shaping[0], level, read), shaping[4]);
+}
+} // namespace tesk::detail

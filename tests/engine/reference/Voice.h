@@ -1,0 +1,87 @@
+#pragma once
+
+// Frozen copy of the engine code as it stood before any optimisation, kept beside the tests as the
+// plain reference the optimised engine must keep matching. Do not change it except to fix a copy error.
+
+// One voice of an engine: what it plays (note, channel, velocity, glide), its three envelopes and voice
+// filters, the oscillator, sub and LFO positions, its random sources and its sequencer state.
+//
+// Threads: owned by an Engine and touched only by that engine's thread (the host's audio thread after
+// construction). A plain record: reset() is a structure assignment and never allocates.
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/reference/Envelope.h"
+#include "engine/reference/Oscillator.h"
+#include "engine/reference/VoiceFilter.h"
+
+namespace tesk::reference
+{
+struct Voice
+{
+    static constexpr uint32_t resetRandomState = 0x6D2B79F5u;
+    static constexpr int64_t noStep = std::numeric_limits<int64_t>::min();
+
+    VoiceFilter filters[3] {};  // filter 1, filter 2 in series, filter 2 on the dry voice
+    float routingMix = 0.0f;
+    OscillatorCache oscCaches[6] { { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f },
+                                   { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f } };
+    double lastPitchKey = 1e9;
+    double lastTuneA = 1e9;
+    double lastTuneB = 1e9;
+    double baseFrequency = 0.0;
+    double frequencyA = 0.0;
+    double frequencyB = 0.0;
+    int note = -1;
+    int channel = 1;
+    bool gate = false;
+    float velocity = 0.0f;
+
+    // Oscillator positions in cycles and the per-cycle means that keep a modulator's DC out of linear FM.
+    double extraPhases[4] {};
+    double extraDcSums[4] {};
+    int extraDcCounts[4] {};
+    float extraDcMeans[4] {};
+    double phaseA = 0.0;
+    double phaseB = 0.0;
+    double subPhase = 0.0;
+    double voiceLfoClocks[3] {};
+    double modulatorDcSum = 0.0;
+    int modulatorDcCount = 0;
+    float modulatorDcMean = 0.0f;
+    float rateOffsets[3] {};
+
+    uint32_t randomState = resetRandomState;
+    float randomHold = 0.0f;
+    float randomSmooth = 0.0f;
+    Envelope ampEnvelope {};
+    Envelope modEnvelope {};
+    Envelope modEnvelope2 {};
+    double pitch = 0.0;           // note number, moves during glide
+    double glideStep = 0.0;       // semitones per oversampled step
+    double sequencerClock = 0.0;  // steps
+    int glideRemaining = 0;
+    int declickRemaining = 0;
+    float sequencerValue = 0.0f;
+    float lastOutput = 0.0f;
+    float declickStart = 0.0f;
+    bool sequencerStarted = false;
+    int64_t sequencerLastStep = noStep;
+    uint64_t sequencerGenerationSeen = 0;
+    int sequencerHeldStep = 0;
+    bool stepGate = true;
+    bool stepTied = false;
+    uint64_t age = 0;
+
+    // Filter key-tracking factors last computed, and the pitch and amount they were computed for.
+    float keyTrackPitch[2] { 1e9f, 1e9f };
+    float keyTrackAmount[2] { 0.0f, 0.0f };
+    float keyTrackFactor[2] { 1.0f, 1.0f };
+
+    /** Idle exactly while the amplitude envelope is in stage 0. */
+    bool sounding() const noexcept { return ampEnvelope.stage != 0; }
+
+    void reset() noexcept { *this = Voice {}; }
+};
+} // namespace tesk::reference

@@ -1,0 +1,81 @@
+#pragma once
+
+// Frozen copy of the engine code as it stood before any optimisation, kept beside the tests as the
+// plain reference the optimised engine must keep matching. Do not change it except to fix a copy error.
+
+// One voice filter: a zero-delay-feedback state-variable filter with six responses (12/24 dB low-pass,
+// 12/24 dB high-pass, band-pass, notch), resonance with output compensation, tanh drive and a dry/wet mix.
+// Every setting glides, so automation, modulation, type changes and switching on or off never click.
+//
+// Threads: a plain value record that lives inside its voice. tick() runs on the audio thread only, once per
+// oversampled step; it never allocates, locks, waits or makes a virtual call. Construction and copying are
+// safe anywhere (the record is trivially copyable and copied whole with its voice). A zeroed record, as a
+// voice reset leaves it, is a valid filter that has not been primed.
+
+#include <type_traits>
+
+namespace tesk::reference
+{
+struct VoiceFilter
+{
+    /** Response types, as the "filter1Type" / "filter2Type" parameters number them. */
+    enum Type
+    {
+        lowPass12 = 0,
+        lowPass24 = 1,
+        highPass12 = 2,
+        highPass24 = 3,
+        bandPass = 4,
+        notch = 5
+    };
+    static constexpr int numTypes = 6;
+
+    /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage. */
+    double state[6] {};
+    /** Smoothed weight of each response type. */
+    float weights[numTypes] {};
+    /** Smoothed wet amount (enable x mix). */
+    float wet = 0.0f;
+    /** Smoothed cutoff in Hz. */
+    float cutoff = 0.0f;
+    /** Smoothed resonance 0-1. */
+    float resonance = 0.0f;
+    /** Smoothed drive in dB. */
+    float drive = 0.0f;
+    /** The smoothed settings hold real values; false after a reset or after a full bypass. */
+    bool primed = false;
+
+    /** Values that depend only on the smoothed settings and the rate. They are recomputed only when those
+        change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
+    struct Derived
+    {
+        bool coefficientsValid = false;
+        float cutoffHz = 0.0f;
+        float resonance = 0.0f;
+        double sampleRate = 0.0;
+        double g = 0.0;
+        double k = 0.0;
+        double mainDamping = 0.0;       // k + g
+        double mainDenominator = 0.0;   // 1 + g (k + g)
+        double secondDamping = 0.0;     // Butterworth k + g of the second stages
+        double secondDenominator = 0.0;
+        double compensation = 0.0;      // 1 / sqrt (q / 0.70710678)
+
+        bool driveValid = false;
+        float driveDb = 0.0f;
+        double driveGain = 0.0;
+        double driveRootGain = 0.0;
+    };
+    Derived derived;
+
+    /** Filters one oversampled step and returns the output.
+        enable 0 or 1; type 0-5 (clamped); cutoffHz already key-tracked (held to 20 Hz ... min (0.1125 x rate,
+        20 kHz)); resonance 0-1; driveDb 0-24; mix 0-1; sampleRate the oversampled rate; smoothing the
+        one-pole factor every setting moves by per step. A switched-off filter whose wet amount has faded out
+        returns its input untouched; a non-finite input yields 0 for that step and resets the stages. */
+    float tick (float input, float enable, int type, float cutoffHz, float resonance, float driveDb, float mix,
+                double sampleRate, float smoothing) noexcept;
+};
+
+static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");
+} // namespace tesk::reference
