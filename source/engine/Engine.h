@@ -209,7 +209,41 @@ private:
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
-    float renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept;
+    /** The modulated values a voice's render reads, copied after its routes: oscillators A and B with the
+        interaction (0-21), C-F (97-132), the extra sources (145-150) and the voice filters (288-302). */
+    struct VoiceFrame
+    {
+        float values[79];
+
+        static constexpr int slot (Param p) noexcept
+        {
+            return p <= 21 ? p : (p <= 132 ? p - 75 : (p <= 150 ? p - 87 : p - 224));
+        }
+        float operator[] (Param p) const noexcept { return values[slot (p)]; }
+        const float* at (Param p) const noexcept { return values + slot (p); }
+        void take (const ParameterValues& m) noexcept;
+    };
+
+    /** One rendered voice's values between the stages of a step. */
+    struct VoiceWork
+    {
+        const VoiceFrame* frame;  // the sample's shared frame, or `own` when a route moves a value in it
+        VoiceFrame own;
+        float amp, extras, noise, oA, oB, pmA, fmA, pmB, fmB;
+        float pm[4], fm[4];
+    };
+    VoiceWork voiceWork[numVoices] {};
+    VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
+    bool routesIntoFrame = false;  // a live route targets a value the frame holds
+
+    void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    void renderExtra (Voice& voice, VoiceWork& work, int j) noexcept;
+    void prepareInteraction (VoiceWork& work) const noexcept;
+    void renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    void renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
+    float finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
+    float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;
     float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;

@@ -234,15 +234,25 @@ void Engine::preparePlan() noexcept
     plan.sequencerIncrement = tempo / (stepBeats * 60.0 * sampleRate * 4.0);
 
     plan.anyExtra = extraActive[0] || extraActive[1] || extraActive[2] || extraActive[3];
+
+    // Without routes into the values a voice's render reads, every voice reads the same frame.
+    sharedFrame.take (values);
+    routesIntoFrame = false;
+    for (int i = 0; i < liveRouteCount; ++i)
+    {
+        const Param target = liveRoutes[(size_t) i].target;
+        if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
+            || (target >= 288 && target <= 302))
+            routesIntoFrame = true;
+    }
     plan.sequencerValueEveryStep = plan.sequenceSmoothing || sharedModulationValid;
     for (int i = 0; i < liveRouteCount; ++i)
         if (liveRoutes[(size_t) i].source == sourceSequencer)
             plan.sequencerValueEveryStep = true;
 }
 
-float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const SharedModulation& sources) noexcept
+void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
-    const double rate4 = plan.rate4;
     applyRoutes (voice, sources);
     const auto& M = modulated;
 
@@ -260,7 +270,7 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     {
         voice.lastPitchKey = pitchKey;
         voice.baseFrequency = 440.0 * std::exp2 ((pitchKey - 69.0) / 12.0);
-        voice.subStep = voice.baseFrequency * 0.5 / rate4;
+        voice.subStep = voice.baseFrequency * 0.5 / plan.rate4;
     }
     if (pitchMoved || (double) M[6] != voice.lastTuneA)
     {
@@ -273,63 +283,100 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
         voice.frequencyB = voice.baseFrequency * std::exp2 ((double) M[14] / 12.0);
     }
 
-    float pm[4] {};
-    float fm[4] {};
-    float extras = 0.0f;
-    if (plan.anyExtra)
-        for (int j = 0; j < 4; ++j)
-        {
-            if (! extraActive[j])
-                continue;
-            const auto first = (size_t) (97 + 9 * j);
-            const float tune = M[first + 6];
-            const double ratio = tune == values[first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-            const double frequency = voice.baseFrequency * ratio;
-            const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], M.data() + first, frequency,
-                                                    rate4, 0.0f, voice.oscCaches[2 + j], voice.bendExponents[2 + j],
-                                                    voice.tableReads[2 + j]);
-            const float enable = M[first + 8];
-            pm[j] = o * enable;
-            fm[j] = (o - voice.extraDcMeans[j]) * enable;
-            extras += o * enable * M[first + 7];
+    // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
+    // modulated values they read.
+    if (routesIntoFrame)
+    {
+        work.own.take (M);
+        work.frame = &work.own;
+    }
+    else
+    {
+        work.frame = &sharedFrame;
+    }
+    work.amp = sources.ampLevel;
+    work.extras = 0.0f;
+    std::fill (std::begin (work.pm), std::end (work.pm), 0.0f);
+    std::fill (std::begin (work.fm), std::end (work.fm), 0.0f);
+}
 
-            voice.extraDcSums[j] += o;
-            voice.extraDcCounts[j] += 1;
-            const double p = voice.extraPhases[j] + frequency / rate4;
-            if (p >= 1.0)
-            {
-                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-                voice.extraDcSums[j] = 0.0;
-                voice.extraDcCounts[j] = 0;
-            }
-            voice.extraPhases[j] = detail::unitFraction (p);
-        }
+[[gnu::always_inline]] inline void Engine::renderExtra (Voice& voice, VoiceWork& work, int j) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = *work.frame;
+    const auto first = (Param) (97 + 9 * j);
+    const float tune = F[first + 6];
+    const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
+    const double frequency = voice.baseFrequency * ratio;
+    const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], F.at (first), frequency, rate4, 0.0f,
+                                            voice.oscCaches[2 + j], voice.bendExponents[2 + j], voice.tableReads[2 + j]);
+    const float enable = F[first + 8];
+    work.pm[j] = o * enable;
+    work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+    work.extras += o * enable * F[first + 7];
 
-    const int iA = std::clamp ((int) M[aModSourceParam], 0, 4);
-    const int iB = std::clamp ((int) M[bModSourceParam], 0, 4);
-    const float pmA = iA > 0 ? pm[iA - 1] * M[147] : 0.0f;
-    const float fmA = iA > 0 ? fm[iA - 1] * M[148] : 0.0f;
-    const float pmB = iB > 0 ? pm[iB - 1] * M[149] : 0.0f;
-    const float fmB = iB > 0 ? fm[iB - 1] * M[150] : 0.0f;
+    voice.extraDcSums[j] += o;
+    voice.extraDcCounts[j] += 1;
+    const double p = voice.extraPhases[j] + frequency / rate4;
+    if (p >= 1.0)
+    {
+        voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+        voice.extraDcSums[j] = 0.0;
+        voice.extraDcCounts[j] = 0;
+    }
+    voice.extraPhases[j] = detail::unitFraction (p);
+}
 
-    // The fast path and the band-limit cache skip only work whose result is already known, so A and B
-    // sound the same with or without them; they are used whether or not unison is active.
-    float oA, oB;
-    const bool bModulatesA = M[routeParam] < 0.5f;
+[[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
+{
+    const auto& F = *work.frame;
+    const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
+    const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
+    work.pmA = iA > 0 ? work.pm[iA - 1] * F[147] : 0.0f;
+    work.fmA = iA > 0 ? work.fm[iA - 1] * F[148] : 0.0f;
+    work.pmB = iB > 0 ? work.pm[iB - 1] * F[149] : 0.0f;
+    work.fmB = iB > 0 ? work.fm[iB - 1] * F[150] : 0.0f;
+}
+
+// The fast path and the band-limit cache skip only work whose result is already known, so A and B sound the
+// same with or without them; they are used whether or not unison is active. The modulator of the pair runs
+// first, then (for all voices) the oscillator it modulates, then both phases move.
+[[gnu::always_inline]] inline void Engine::renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    const auto& F = *work.frame;
+    if (bModulatesA)
+        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, work.pmB,
+                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
+    else
+        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, work.pmA,
+                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
+}
+
+[[gnu::always_inline]] inline void Engine::renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    const auto& F = *work.frame;
+    if (bModulatesA)
+        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, F[17] * work.oB + work.pmA,
+                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
+    else
+        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, F[17] * work.oA + work.pmB,
+                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
+}
+
+[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = *work.frame;
+    const float oA = work.oA, oB = work.oB;
     if (bModulatesA)
     {
-        oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, pmB, voice.oscCaches[1],
-                                     voice.bendExponents[1], voice.tableReads[1]);
-        oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, M[17] * oB + pmA,
-                                     voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
-
         const double pA = voice.phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * M[18]) + fmA) / rate4;
+                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * F[18]) + work.fmA) / rate4;
         voice.phaseA = detail::unitFraction (pA);
 
         voice.modulatorDcSum += oB;
         voice.modulatorDcCount += 1;
-        const double pB = voice.phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
+        const double pB = voice.phaseB + voice.frequencyB * (1.0 + work.fmB) / rate4;
         if (pB >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -340,15 +387,10 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
     }
     else
     {
-        oA = detail::oscillateVoice (a, voice.phaseA, M.data(), voice.frequencyA, rate4, pmA, voice.oscCaches[0],
-                                     voice.bendExponents[0], voice.tableReads[0]);
-        oB = detail::oscillateVoice (b, voice.phaseB, M.data() + 8, voice.frequencyB, rate4, M[17] * oA + pmB,
-                                     voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
-
         const float previousMean = voice.modulatorDcMean;
         voice.modulatorDcSum += oA;
         voice.modulatorDcCount += 1;
-        const double pA = voice.phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
+        const double pA = voice.phaseA + voice.frequencyA * (1.0 + work.fmA) / rate4;
         if (pA >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -358,22 +400,26 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
         voice.phaseA = detail::unitFraction (pA);
 
         const double pB = voice.phaseB
-                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * M[18]) + fmB) / rate4;
+                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * F[18]) + work.fmB) / rate4;
         voice.phaseB = detail::unitFraction (pB);
     }
+}
 
-    randomState = xorshift (randomState);
-    const auto noise = (float) ((double) randomState * twoToMinus31 - 1.0);
-    const float sub = M[20] != 0.0f ? M[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = *work.frame;
+    const float oA = work.oA, oB = work.oB;
+    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
-    const float ring = M[19];
-    const float carrierLevel = bModulatesA ? M[7] : M[15];
-    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * M[7] + oB * M[15]);
-    const float x = ab + sub + noise * M[21] + extras;
+    const float ring = F[19];
+    const float carrierLevel = bModulatesA ? F[7] : F[15];
+    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
+    const float x = ab + sub + work.noise * F[21] + work.extras;
 
-    const float amp = sources.ampLevel;
+    const float amp = work.amp;
     float w;
-    if (M[288] > 0.0f || M[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+    if (F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
         || voice.filters[2].wet > 0.0f)
     {
         const auto pitchNow = (float) voice.pitch;
@@ -392,14 +438,14 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
         };
         const float coefficient = fastSmoothing * 0.25f;
 
-        const float y1 = voice.filters[0].tick (x, M[288], (int) M[289], M[290] * keyFactor (0, M[294]), M[291], M[292],
-                                                M[293], rate4, coefficient);
-        const float cutoff2 = M[297] * keyFactor (1, M[301]);
-        const float y2s = voice.filters[1].tick (y1, M[295], (int) M[296], cutoff2, M[298], M[299], M[300], rate4,
+        const float y1 = voice.filters[0].tick (x, F[288], (int) F[289], F[290] * keyFactor (0, F[294]), F[291], F[292],
+                                                F[293], rate4, coefficient);
+        const float cutoff2 = F[297] * keyFactor (1, F[301]);
+        const float y2s = voice.filters[1].tick (y1, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
                                                  coefficient);
-        const float y2p = voice.filters[2].tick (x, M[295], (int) M[296], cutoff2, M[298], M[299], M[300], rate4,
+        const float y2p = voice.filters[2].tick (x, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
                                                  coefficient);
-        voice.routingMix += (M[302] - voice.routingMix) * coefficient;
+        voice.routingMix += (F[302] - voice.routingMix) * coefficient;
         w = amp * (y2s + voice.routingMix * ((y1 + y2p) * 0.5f - y2s)) * voice.velocity;
     }
     else
@@ -412,6 +458,52 @@ float Engine::renderVoice (Voice& voice, const Bank& a, const Bank& b, const Sha
 
     voice.subPhase = detail::unitFraction (voice.subPhase + voice.subStep);
     return w;
+}
+
+void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
+{
+    static_assert (slot (21) == 21 && slot (97) == 22 && slot (145) == 58 && slot (288) == 64 && slot (302) == 78,
+                   "the four runs lie back to back");
+    std::copy (m.begin(), m.begin() + 22, values);
+    std::copy (m.begin() + 97, m.begin() + 133, values + 22);
+    std::copy (m.begin() + 145, m.begin() + 151, values + 58);
+    std::copy (m.begin() + 288, m.begin() + 303, values + 64);
+}
+
+float Engine::renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept
+{
+    // Voice by voice each stage is a long chain of dependent operations (library pow and sin, divisions,
+    // the filter); running one stage for every voice before the next lets the core overlap the voices'
+    // chains. Each voice's own arithmetic, and the order of the engine's noise draws and of the sum, are
+    // those of a voice-by-voice render.
+    auto* jobs = voiceWork;
+    if (plan.anyExtra)
+        for (int j = 0; j < 4; ++j)
+            if (extraActive[j])
+                for (int i = 0; i < count; ++i)
+                    renderExtra (voices[active[i]], jobs[i], j);
+
+    const bool bModulatesA = values[routeParam] < 0.5f;
+    for (int i = 0; i < count; ++i)
+    {
+        prepareInteraction (jobs[i]);
+        renderModulator (voices[active[i]], jobs[i], a, b, bModulatesA);
+    }
+    for (int i = 0; i < count; ++i)
+        renderCarrier (voices[active[i]], jobs[i], a, b, bModulatesA);
+    for (int i = 0; i < count; ++i)
+        advancePair (voices[active[i]], jobs[i], bModulatesA);
+
+    for (int i = 0; i < count; ++i)
+    {
+        randomState = xorshift (randomState);
+        jobs[i].noise = (float) ((double) randomState * twoToMinus31 - 1.0);
+    }
+
+    float sum = 0.0f;
+    for (int i = 0; i < count; ++i)
+        sum += finishVoice (voices[active[i]], jobs[i], bModulatesA);
+    return sum;
 }
 
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
@@ -504,7 +596,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         if (! sharing)
             advanceEngineClocks();
 
-        float sum = 0.0f;
+        int active[numVoices];
+        int count = 0;
         for (int v = 0; v < numVoices; ++v)
         {
             auto& voice = voices[v];
@@ -533,12 +626,15 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
                 }
             }
 
-            sum += renderVoice (voice, a, b, sources);
+            beginVoice (voice, sources, voiceWork[count]);
+            active[count++] = v;
             lastStep = s;
             lastVoice = v;
             lastSources = sources;
             renderedVoices |= 1u << v;
         }
+
+        float sum = count > 0 ? renderStep (active, count, a, b) : 0.0f;
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;
