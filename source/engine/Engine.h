@@ -189,6 +189,7 @@ struct Engine
         bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
+        bool shapedPhases[6] {}; // A-F bend or distort their phase: render them in passes over the voices
     };
     RenderPlan plan {};
 
@@ -230,17 +231,18 @@ private:
         const VoiceFrame* frame;  // the sample's shared frame, or `own` when a route moves a value in it
         VoiceFrame own;
         float amp, extras, noise, oA, oB, pmA, fmA, pmB, fmB;
+        double extraFrequency;
         float pm[4], fm[4];
     };
     VoiceWork voiceWork[numVoices] {};
+    OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
-    void renderExtra (Voice& voice, VoiceWork& work, int j) noexcept;
+    void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
-    void renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
-    void renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;

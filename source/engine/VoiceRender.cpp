@@ -235,6 +235,16 @@ void Engine::preparePlan() noexcept
 
     plan.anyExtra = extraActive[0] || extraActive[1] || extraActive[2] || extraActive[3];
 
+    // Oscillators that bend or warp their phase spend most of a step in the library's pow and sin.
+    for (int o = 0; o < 6; ++o)
+    {
+        const auto first = (size_t) oscillatorFirstParams[(size_t) o];
+        plan.shapedPhases[o] = values[first + 1] != 0.0f || values[first + 5] != 0.0f;
+        for (int i = 0; i < liveRouteCount; ++i)
+            if (liveRoutes[(size_t) i].target == (Param) first + 1 || liveRoutes[(size_t) i].target == (Param) first + 5)
+                plan.shapedPhases[o] = true;
+    }
+
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
     routesIntoFrame = false;
@@ -300,31 +310,59 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     std::fill (std::begin (work.fm), std::end (work.fm), 0.0f);
 }
 
-[[gnu::always_inline]] inline void Engine::renderExtra (Voice& voice, VoiceWork& work, int j) noexcept
+void Engine::renderExtras (const int* active, int count, int j) noexcept
 {
     const double rate4 = plan.rate4;
-    const auto& F = *work.frame;
     const auto first = (Param) (97 + 9 * j);
-    const float tune = F[first + 6];
-    const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-    const double frequency = voice.baseFrequency * ratio;
-    const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], F.at (first), frequency, rate4, 0.0f,
-                                            voice.oscCaches[2 + j], voice.bendExponents[2 + j], voice.tableReads[2 + j]);
-    const float enable = F[first + 8];
-    work.pm[j] = o * enable;
-    work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-    work.extras += o * enable * F[first + 7];
-
-    voice.extraDcSums[j] += o;
-    voice.extraDcCounts[j] += 1;
-    const double p = voice.extraPhases[j] + frequency / rate4;
-    if (p >= 1.0)
+    const auto jobFor = [&] (int i)
     {
-        voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-        voice.extraDcSums[j] = 0.0;
-        voice.extraDcCounts[j] = 0;
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        const float tune = F[first + 6];
+        const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
+        work.extraFrequency = voice.baseFrequency * ratio;
+        return OscillatorJob { extraBanks[j], voice.extraPhases[j], F.at (first), work.extraFrequency, 0.0f,
+                               &voice.oscCaches[2 + j], &voice.bendExponents[2 + j], &voice.tableReads[2 + j],
+                               0.0, 1.0f, 0.0f };
+    };
+    const auto finish = [&] (int i, float o)
+    {
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        const float enable = F[first + 8];
+        work.pm[j] = o * enable;
+        work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+        work.extras += o * enable * F[first + 7];
+
+        voice.extraDcSums[j] += o;
+        voice.extraDcCounts[j] += 1;
+        const double p = voice.extraPhases[j] + work.extraFrequency / rate4;
+        if (p >= 1.0)
+        {
+            voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+            voice.extraDcSums[j] = 0.0;
+            voice.extraDcCounts[j] = 0;
+        }
+        voice.extraPhases[j] = detail::unitFraction (p);
+    };
+
+    if (! plan.shapedPhases[2 + j])
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto job = jobFor (i);
+            detail::renderOscillator (job, rate4);
+            finish (i, job.output);
+        }
+        return;
     }
-    voice.extraPhases[j] = detail::unitFraction (p);
+    for (int i = 0; i < count; ++i)
+        oscillatorJobs[i] = jobFor (i);
+    detail::renderOscillators (oscillatorJobs, count, rate4);
+    for (int i = 0; i < count; ++i)
+        finish (i, oscillatorJobs[i].output);
 }
 
 [[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
@@ -340,27 +378,40 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
 
 // The fast path and the band-limit cache skip only work whose result is already known, so A and B sound the
 // same with or without them; they are used whether or not unison is active. The modulator of the pair runs
-// first, then (for all voices) the oscillator it modulates, then both phases move.
-[[gnu::always_inline]] inline void Engine::renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+// first for every voice, then the oscillator it modulates, then both phases move.
+void Engine::renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                         bool carriers) noexcept
 {
-    const auto& F = *work.frame;
-    if (bModulatesA)
-        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, work.pmB,
-                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
-    else
-        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, work.pmA,
-                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
-}
+    const bool playA = bModulatesA == carriers;
+    const auto jobFor = [&] (int i)
+    {
+        auto& voice = voices[active[i]];
+        const auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        float offset = playA ? work.pmA : work.pmB;
+        if (carriers)
+            offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
+        return playA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
+                                       &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
+                     : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
+                                       &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
+    };
 
-[[gnu::always_inline]] inline void Engine::renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
-{
-    const auto& F = *work.frame;
-    if (bModulatesA)
-        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, F[17] * work.oB + work.pmA,
-                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
-    else
-        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, F[17] * work.oA + work.pmB,
-                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
+    if (! plan.shapedPhases[playA ? 0 : 1])
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto job = jobFor (i);
+            detail::renderOscillator (job, plan.rate4);
+            (playA ? voiceWork[i].oA : voiceWork[i].oB) = job.output;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        oscillatorJobs[i] = jobFor (i);
+    detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+    for (int i = 0; i < count; ++i)
+        (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }
 
 [[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
@@ -480,17 +531,13 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     if (plan.anyExtra)
         for (int j = 0; j < 4; ++j)
             if (extraActive[j])
-                for (int i = 0; i < count; ++i)
-                    renderExtra (voices[active[i]], jobs[i], j);
+                renderExtras (active, count, j);
 
     const bool bModulatesA = values[routeParam] < 0.5f;
     for (int i = 0; i < count; ++i)
-    {
         prepareInteraction (jobs[i]);
-        renderModulator (voices[active[i]], jobs[i], a, b, bModulatesA);
-    }
-    for (int i = 0; i < count; ++i)
-        renderCarrier (voices[active[i]], jobs[i], a, b, bModulatesA);
+    renderPair (active, count, a, b, bModulatesA, false);
+    renderPair (active, count, a, b, bModulatesA, true);
     for (int i = 0; i < count; ++i)
         advancePair (voices[active[i]], jobs[i], bModulatesA);
 
