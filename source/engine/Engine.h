@@ -232,6 +232,8 @@ private:
         VoiceFrame own;
         float amp, extras, noise, oA, oB, pmA, fmA, pmB, fmB;
         double extraFrequency;
+        float x, cutoff1, cutoff2, y1, y2s, y2p; // the voice before its filters, their cutoffs and outputs
+        bool filtered;
         float pm[4], fm[4];
     };
     VoiceWork voiceWork[numVoices] {};
@@ -244,7 +246,8 @@ private:
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
-    float finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept;
+    float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;

@@ -456,9 +456,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
-[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept
 {
-    const double rate4 = plan.rate4;
     const auto& F = *work.frame;
     const float oA = work.oA, oB = work.oB;
     const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
@@ -466,12 +465,11 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     const float ring = F[19];
     const float carrierLevel = bModulatesA ? F[7] : F[15];
     const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
-    const float x = ab + sub + work.noise * F[21] + work.extras;
+    work.x = ab + sub + work.noise * F[21] + work.extras;
 
-    const float amp = work.amp;
-    float w;
-    if (F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
-        || voice.filters[2].wet > 0.0f)
+    work.filtered = F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+                    || voice.filters[2].wet > 0.0f;
+    if (work.filtered)
     {
         const auto pitchNow = (float) voice.pitch;
         // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
@@ -487,21 +485,25 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             }
             return voice.keyTrackFactor[filter];
         };
-        const float coefficient = fastSmoothing * 0.25f;
+        work.cutoff1 = F[290] * keyFactor (0, F[294]);
+        work.cutoff2 = F[297] * keyFactor (1, F[301]);
+    }
+}
 
-        const float y1 = voice.filters[0].tick (x, F[288], (int) F[289], F[290] * keyFactor (0, F[294]), F[291], F[292],
-                                                F[293], rate4, coefficient);
-        const float cutoff2 = F[297] * keyFactor (1, F[301]);
-        const float y2s = voice.filters[1].tick (y1, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
-                                                 coefficient);
-        const float y2p = voice.filters[2].tick (x, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
-                                                 coefficient);
+[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = *work.frame;
+    float w;
+    if (work.filtered)
+    {
+        const float coefficient = fastSmoothing * 0.25f;
         voice.routingMix += (F[302] - voice.routingMix) * coefficient;
-        w = amp * (y2s + voice.routingMix * ((y1 + y2p) * 0.5f - y2s)) * voice.velocity;
+        w = work.amp * (work.y2s + voice.routingMix * ((work.y1 + work.y2p) * 0.5f - work.y2s)) * voice.velocity;
     }
     else
     {
-        w = amp * voice.velocity * x;
+        w = work.amp * voice.velocity * work.x;
     }
 
     w = applyDeclick (w, voice.declickRemaining, voice.declickStart, rate4);
@@ -547,9 +549,44 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         jobs[i].noise = (float) ((double) randomState * twoToMinus31 - 1.0);
     }
 
+    bool anyFiltered = false;
+    for (int i = 0; i < count; ++i)
+    {
+        mixVoice (voices[active[i]], jobs[i], bModulatesA);
+        anyFiltered = anyFiltered || jobs[i].filtered;
+    }
+
+    // Filter 1, filter 2 after it and filter 2 on the dry voice, each for every voice before the next.
+    if (anyFiltered)
+    {
+        const double rate4 = plan.rate4;
+        const float coefficient = fastSmoothing * 0.25f;
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y1 = voices[active[i]].filters[0].tick (jobs[i].x, F[288], (int) F[289], jobs[i].cutoff1, F[291],
+                                                                F[292], F[293], rate4, coefficient);
+            }
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y2s = voices[active[i]].filters[1].tick (jobs[i].y1, F[295], (int) F[296], jobs[i].cutoff2,
+                                                                 F[298], F[299], F[300], rate4, coefficient);
+            }
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y2p = voices[active[i]].filters[2].tick (jobs[i].x, F[295], (int) F[296], jobs[i].cutoff2,
+                                                                 F[298], F[299], F[300], rate4, coefficient);
+            }
+    }
+
     float sum = 0.0f;
     for (int i = 0; i < count; ++i)
-        sum += finishVoice (voices[active[i]], jobs[i], bModulatesA);
+        sum += finishVoice (voices[active[i]], jobs[i]);
     return sum;
 }
 
