@@ -7,7 +7,7 @@
 //
 // Threads: constructed on the message thread; prepare() runs where the host prepares the processor; every
 // other operation runs on the host's audio thread only. All storage is inline: nothing here allocates,
-// locks, waits or calls a virtual function. An Engine is about 50 KB: keep it inside its owner or on the
+// locks, waits or calls a virtual function. An Engine is about 64 KB: keep it inside its owner or on the
 // heap, never on an audio-thread stack.
 
 #include <array>

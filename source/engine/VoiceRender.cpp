@@ -517,10 +517,15 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
 {
     static_assert (slot (21) == 21 && slot (97) == 22 && slot (145) == 58 && slot (288) == 64 && slot (302) == 78,
                    "the four runs lie back to back");
-    std::copy (m.begin(), m.begin() + 22, values);
-    std::copy (m.begin() + 97, m.begin() + 133, values + 22);
-    std::copy (m.begin() + 145, m.begin() + 151, values + 58);
-    std::copy (m.begin() + 288, m.begin() + 303, values + 64);
+    // Fixed-length loops: the compiler turns them into a few vector moves instead of library calls.
+    for (int i = 0; i < 22; ++i)
+        values[i] = m[(size_t) i];
+    for (int i = 0; i < 36; ++i)
+        values[22 + i] = m[(size_t) (97 + i)];
+    for (int i = 0; i < 6; ++i)
+        values[58 + i] = m[(size_t) (145 + i)];
+    for (int i = 0; i < 15; ++i)
+        values[64 + i] = m[(size_t) (288 + i)];
 }
 
 float Engine::renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept
