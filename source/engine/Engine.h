@@ -7,7 +7,7 @@
 //
 // Threads: constructed on the message thread; prepare() runs where the host prepares the processor; every
 // other operation runs on the host's audio thread only. All storage is inline: nothing here allocates,
-// locks, waits or calls a virtual function. An Engine is about 50 KB: keep it inside its owner or on the
+// locks, waits or calls a virtual function. An Engine is about 64 KB: keep it inside its owner or on the
 // heap, never on an audio-thread stack.
 
 #include <array>
@@ -189,6 +189,7 @@ struct Engine
         bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
+        bool shapedPhases[6] {}; // A-F bend or distort their phase: render them in passes over the voices
     };
     RenderPlan plan {};
 
@@ -230,19 +231,23 @@ private:
         const VoiceFrame* frame;  // the sample's shared frame, or `own` when a route moves a value in it
         VoiceFrame own;
         float amp, extras, noise, oA, oB, pmA, fmA, pmB, fmB;
+        double extraFrequency;
+        float x, cutoff1, cutoff2, y1, y2s, y2p; // the voice before its filters, their cutoffs and outputs
+        bool filtered;
         float pm[4], fm[4];
     };
     VoiceWork voiceWork[numVoices] {};
+    OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
-    void renderExtra (Voice& voice, VoiceWork& work, int j) noexcept;
+    void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
-    void renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
-    void renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
-    float finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept;
+    float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;

@@ -55,4 +55,20 @@ struct BendExponent
         return exponent;
     }
 };
+/** One oscillator sample of one voice, as the voice render hands it over: its inputs, the voice's caches,
+    and room for the stages in between. */
+struct OscillatorJob
+{
+    const Bank* bank;
+    double phase;
+    const float* shaping; // scan, bend, asymmetry, sync, fold, distortion
+    double frequency;
+    float phaseOffset;
+    OscillatorCache* cache;
+    BendExponent* bend;
+    TableRead* read;
+    double q;             // the phase on its way through the shaping
+    float ratio;          // the hard-sync ratio taken
+    float output;
+};
 } // namespace tesk

@@ -215,24 +215,22 @@ inline float oscillate (const Bank& bank, double phase, const float* shaping, do
 
 namespace tesk::detail
 {
-/** oscillate() with `fast` set, as a voice plays it: inline, with the voice's band-limit cache, bend exponent
-    and table read. The same arithmetic to the bit. */
-[[gnu::always_inline]] inline float oscillateVoice (const Bank& bank, double phase, const float* shaping,
-                                                    double frequency, double sampleRate, float phaseOffset,
-                                                    OscillatorCache& cache, BendExponent& bendCache,
-                                                    TableRead& read) noexcept
+/** The three stages of oscillate() with `fast` set, on one job: the bend, the rest of the phase shaping, and
+    the band-limited table read with the fold. The same arithmetic to the bit. */
+[[gnu::always_inline]] inline void bendStage (OscillatorJob& job) noexcept
+{
+    double q = unitFraction ((double) job.phaseOffset + job.phase);
+    const float bendAmount = job.shaping[1];
+    if (bendAmount != 0.0f)
+        q = std::pow (q, (double) job.bend->of (bendAmount));
+    job.q = q;
+}
+
+[[gnu::always_inline]] inline void warpStage (OscillatorJob& job) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
-    const float bendAmount = shaping[1];
-    const float asymmetry = shaping[2];
-    const float sync = shaping[3];
-    const float distortion = shaping[5];
-
-    double q = unitFraction ((double) phaseOffset + phase);
-
-    if (bendAmount != 0.0f)
-        q = std::pow (q, (double) bendCache.of (bendAmount));
-
+    double q = job.q;
+    const float asymmetry = job.shaping[2];
     if (asymmetry != 0.0f)
     {
         const double knee = 0.5 + 0.49 * (double) asymmetry;
@@ -240,6 +238,7 @@ namespace tesk::detail
     }
 
     float ratio = 1.0f;
+    const float sync = job.shaping[3];
     if (sync != 1.0f)
     {
         ratio = sync;
@@ -247,20 +246,46 @@ namespace tesk::detail
         q -= floorOf (q);
     }
 
+    const float distortion = job.shaping[5];
     if (distortion != 0.0f)
         q += 0.45 * (double) distortion * std::sin (twoPi * q);
+    job.q = q;
+    job.ratio = ratio;
+}
 
+[[gnu::always_inline]] inline void readStage (OscillatorJob& job, double sampleRate) noexcept
+{
+    auto& cache = *job.cache;
     float level;
-    if (cache.frequency == frequency && cache.syncRatio == ratio)
+    if (cache.frequency == job.frequency && cache.syncRatio == job.ratio)
     {
         level = cache.mipLevel;
     }
     else
     {
-        level = bandLimitedLevel ((double) ratio * frequency * (double) Bank::frameSize / sampleRate, true);
-        cache = { frequency, ratio, level };
+        level = bandLimitedLevel ((double) job.ratio * job.frequency * (double) Bank::frameSize / sampleRate, true);
+        cache = { job.frequency, job.ratio, level };
     }
+    job.output = wavefold (readBankFast (*job.bank, job.q, job.shaping[0], level, *job.read), job.shaping[4]);
+}
 
-    return wavefold (readBankFast (bank, q, shaping[0], level, read), shaping[4]);
+/** oscillate() with `fast` set on one job. */
+[[gnu::always_inline]] inline void renderOscillator (OscillatorJob& job, double sampleRate) noexcept
+{
+    bendStage (job);
+    warpStage (job);
+    readStage (job, sampleRate);
+}
+
+/** The same for several voices, each stage for every voice before the next, so the library's pow and sin of
+    one voice overlap those of the next instead of waiting on them. */
+inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        bendStage (jobs[i]);
+    for (int i = 0; i < count; ++i)
+        warpStage (jobs[i]);
+    for (int i = 0; i < count; ++i)
+        readStage (jobs[i], sampleRate);
 }
 } // namespace tesk::detail

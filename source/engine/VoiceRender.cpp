@@ -235,6 +235,16 @@ void Engine::preparePlan() noexcept
 
     plan.anyExtra = extraActive[0] || extraActive[1] || extraActive[2] || extraActive[3];
 
+    // Oscillators that bend or warp their phase spend most of a step in the library's pow and sin.
+    for (int o = 0; o < 6; ++o)
+    {
+        const auto first = (size_t) oscillatorFirstParams[(size_t) o];
+        plan.shapedPhases[o] = values[first + 1] != 0.0f || values[first + 5] != 0.0f;
+        for (int i = 0; i < liveRouteCount; ++i)
+            if (liveRoutes[(size_t) i].target == (Param) first + 1 || liveRoutes[(size_t) i].target == (Param) first + 5)
+                plan.shapedPhases[o] = true;
+    }
+
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
     routesIntoFrame = false;
@@ -300,31 +310,59 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     std::fill (std::begin (work.fm), std::end (work.fm), 0.0f);
 }
 
-[[gnu::always_inline]] inline void Engine::renderExtra (Voice& voice, VoiceWork& work, int j) noexcept
+void Engine::renderExtras (const int* active, int count, int j) noexcept
 {
     const double rate4 = plan.rate4;
-    const auto& F = *work.frame;
     const auto first = (Param) (97 + 9 * j);
-    const float tune = F[first + 6];
-    const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-    const double frequency = voice.baseFrequency * ratio;
-    const float o = detail::oscillateVoice (*extraBanks[j], voice.extraPhases[j], F.at (first), frequency, rate4, 0.0f,
-                                            voice.oscCaches[2 + j], voice.bendExponents[2 + j], voice.tableReads[2 + j]);
-    const float enable = F[first + 8];
-    work.pm[j] = o * enable;
-    work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-    work.extras += o * enable * F[first + 7];
-
-    voice.extraDcSums[j] += o;
-    voice.extraDcCounts[j] += 1;
-    const double p = voice.extraPhases[j] + frequency / rate4;
-    if (p >= 1.0)
+    const auto jobFor = [&] (int i)
     {
-        voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-        voice.extraDcSums[j] = 0.0;
-        voice.extraDcCounts[j] = 0;
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        const float tune = F[first + 6];
+        const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
+        work.extraFrequency = voice.baseFrequency * ratio;
+        return OscillatorJob { extraBanks[j], voice.extraPhases[j], F.at (first), work.extraFrequency, 0.0f,
+                               &voice.oscCaches[2 + j], &voice.bendExponents[2 + j], &voice.tableReads[2 + j],
+                               0.0, 1.0f, 0.0f };
+    };
+    const auto finish = [&] (int i, float o)
+    {
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        const float enable = F[first + 8];
+        work.pm[j] = o * enable;
+        work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+        work.extras += o * enable * F[first + 7];
+
+        voice.extraDcSums[j] += o;
+        voice.extraDcCounts[j] += 1;
+        const double p = voice.extraPhases[j] + work.extraFrequency / rate4;
+        if (p >= 1.0)
+        {
+            voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+            voice.extraDcSums[j] = 0.0;
+            voice.extraDcCounts[j] = 0;
+        }
+        voice.extraPhases[j] = detail::unitFraction (p);
+    };
+
+    if (! plan.shapedPhases[2 + j])
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto job = jobFor (i);
+            detail::renderOscillator (job, rate4);
+            finish (i, job.output);
+        }
+        return;
     }
-    voice.extraPhases[j] = detail::unitFraction (p);
+    for (int i = 0; i < count; ++i)
+        oscillatorJobs[i] = jobFor (i);
+    detail::renderOscillators (oscillatorJobs, count, rate4);
+    for (int i = 0; i < count; ++i)
+        finish (i, oscillatorJobs[i].output);
 }
 
 [[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
@@ -340,27 +378,40 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
 
 // The fast path and the band-limit cache skip only work whose result is already known, so A and B sound the
 // same with or without them; they are used whether or not unison is active. The modulator of the pair runs
-// first, then (for all voices) the oscillator it modulates, then both phases move.
-[[gnu::always_inline]] inline void Engine::renderModulator (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+// first for every voice, then the oscillator it modulates, then both phases move.
+void Engine::renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                         bool carriers) noexcept
 {
-    const auto& F = *work.frame;
-    if (bModulatesA)
-        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, work.pmB,
-                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
-    else
-        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, work.pmA,
-                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
-}
+    const bool playA = bModulatesA == carriers;
+    const auto jobFor = [&] (int i)
+    {
+        auto& voice = voices[active[i]];
+        const auto& work = voiceWork[i];
+        const auto& F = *work.frame;
+        float offset = playA ? work.pmA : work.pmB;
+        if (carriers)
+            offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
+        return playA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
+                                       &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
+                     : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
+                                       &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
+    };
 
-[[gnu::always_inline]] inline void Engine::renderCarrier (Voice& voice, VoiceWork& work, const Bank& a, const Bank& b, bool bModulatesA) noexcept
-{
-    const auto& F = *work.frame;
-    if (bModulatesA)
-        work.oA = detail::oscillateVoice (a, voice.phaseA, F.at (0), voice.frequencyA, plan.rate4, F[17] * work.oB + work.pmA,
-                                          voice.oscCaches[0], voice.bendExponents[0], voice.tableReads[0]);
-    else
-        work.oB = detail::oscillateVoice (b, voice.phaseB, F.at (8), voice.frequencyB, plan.rate4, F[17] * work.oA + work.pmB,
-                                          voice.oscCaches[1], voice.bendExponents[1], voice.tableReads[1]);
+    if (! plan.shapedPhases[playA ? 0 : 1])
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto job = jobFor (i);
+            detail::renderOscillator (job, plan.rate4);
+            (playA ? voiceWork[i].oA : voiceWork[i].oB) = job.output;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        oscillatorJobs[i] = jobFor (i);
+    detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+    for (int i = 0; i < count; ++i)
+        (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }
 
 [[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
@@ -405,9 +456,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     }
 }
 
-[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept
 {
-    const double rate4 = plan.rate4;
     const auto& F = *work.frame;
     const float oA = work.oA, oB = work.oB;
     const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
@@ -415,12 +465,11 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     const float ring = F[19];
     const float carrierLevel = bModulatesA ? F[7] : F[15];
     const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
-    const float x = ab + sub + work.noise * F[21] + work.extras;
+    work.x = ab + sub + work.noise * F[21] + work.extras;
 
-    const float amp = work.amp;
-    float w;
-    if (F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
-        || voice.filters[2].wet > 0.0f)
+    work.filtered = F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+                    || voice.filters[2].wet > 0.0f;
+    if (work.filtered)
     {
         const auto pitchNow = (float) voice.pitch;
         // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
@@ -436,21 +485,25 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
             }
             return voice.keyTrackFactor[filter];
         };
-        const float coefficient = fastSmoothing * 0.25f;
+        work.cutoff1 = F[290] * keyFactor (0, F[294]);
+        work.cutoff2 = F[297] * keyFactor (1, F[301]);
+    }
+}
 
-        const float y1 = voice.filters[0].tick (x, F[288], (int) F[289], F[290] * keyFactor (0, F[294]), F[291], F[292],
-                                                F[293], rate4, coefficient);
-        const float cutoff2 = F[297] * keyFactor (1, F[301]);
-        const float y2s = voice.filters[1].tick (y1, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
-                                                 coefficient);
-        const float y2p = voice.filters[2].tick (x, F[295], (int) F[296], cutoff2, F[298], F[299], F[300], rate4,
-                                                 coefficient);
+[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = *work.frame;
+    float w;
+    if (work.filtered)
+    {
+        const float coefficient = fastSmoothing * 0.25f;
         voice.routingMix += (F[302] - voice.routingMix) * coefficient;
-        w = amp * (y2s + voice.routingMix * ((y1 + y2p) * 0.5f - y2s)) * voice.velocity;
+        w = work.amp * (work.y2s + voice.routingMix * ((work.y1 + work.y2p) * 0.5f - work.y2s)) * voice.velocity;
     }
     else
     {
-        w = amp * voice.velocity * x;
+        w = work.amp * voice.velocity * work.x;
     }
 
     w = applyDeclick (w, voice.declickRemaining, voice.declickStart, rate4);
@@ -464,10 +517,15 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
 {
     static_assert (slot (21) == 21 && slot (97) == 22 && slot (145) == 58 && slot (288) == 64 && slot (302) == 78,
                    "the four runs lie back to back");
-    std::copy (m.begin(), m.begin() + 22, values);
-    std::copy (m.begin() + 97, m.begin() + 133, values + 22);
-    std::copy (m.begin() + 145, m.begin() + 151, values + 58);
-    std::copy (m.begin() + 288, m.begin() + 303, values + 64);
+    // Fixed-length loops: the compiler turns them into a few vector moves instead of library calls.
+    for (int i = 0; i < 22; ++i)
+        values[i] = m[(size_t) i];
+    for (int i = 0; i < 36; ++i)
+        values[22 + i] = m[(size_t) (97 + i)];
+    for (int i = 0; i < 6; ++i)
+        values[58 + i] = m[(size_t) (145 + i)];
+    for (int i = 0; i < 15; ++i)
+        values[64 + i] = m[(size_t) (288 + i)];
 }
 
 float Engine::renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept
@@ -480,17 +538,13 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     if (plan.anyExtra)
         for (int j = 0; j < 4; ++j)
             if (extraActive[j])
-                for (int i = 0; i < count; ++i)
-                    renderExtra (voices[active[i]], jobs[i], j);
+                renderExtras (active, count, j);
 
     const bool bModulatesA = values[routeParam] < 0.5f;
     for (int i = 0; i < count; ++i)
-    {
         prepareInteraction (jobs[i]);
-        renderModulator (voices[active[i]], jobs[i], a, b, bModulatesA);
-    }
-    for (int i = 0; i < count; ++i)
-        renderCarrier (voices[active[i]], jobs[i], a, b, bModulatesA);
+    renderPair (active, count, a, b, bModulatesA, false);
+    renderPair (active, count, a, b, bModulatesA, true);
     for (int i = 0; i < count; ++i)
         advancePair (voices[active[i]], jobs[i], bModulatesA);
 
@@ -500,9 +554,44 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         jobs[i].noise = (float) ((double) randomState * twoToMinus31 - 1.0);
     }
 
+    bool anyFiltered = false;
+    for (int i = 0; i < count; ++i)
+    {
+        mixVoice (voices[active[i]], jobs[i], bModulatesA);
+        anyFiltered = anyFiltered || jobs[i].filtered;
+    }
+
+    // Filter 1, filter 2 after it and filter 2 on the dry voice, each for every voice before the next.
+    if (anyFiltered)
+    {
+        const double rate4 = plan.rate4;
+        const float coefficient = fastSmoothing * 0.25f;
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y1 = voices[active[i]].filters[0].tick (jobs[i].x, F[288], (int) F[289], jobs[i].cutoff1, F[291],
+                                                                F[292], F[293], rate4, coefficient);
+            }
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y2s = voices[active[i]].filters[1].tick (jobs[i].y1, F[295], (int) F[296], jobs[i].cutoff2,
+                                                                 F[298], F[299], F[300], rate4, coefficient);
+            }
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].filtered)
+            {
+                const auto& F = *jobs[i].frame;
+                jobs[i].y2p = voices[active[i]].filters[2].tick (jobs[i].x, F[295], (int) F[296], jobs[i].cutoff2,
+                                                                 F[298], F[299], F[300], rate4, coefficient);
+            }
+    }
+
     float sum = 0.0f;
     for (int i = 0; i < count; ++i)
-        sum += finishVoice (voices[active[i]], jobs[i], bModulatesA);
+        sum += finishVoice (voices[active[i]], jobs[i]);
     return sum;
 }
 
