@@ -367,11 +367,19 @@ int main (int argc, char** argv)
         for (int b = (int) (skipSeconds * rate / blockSize); b > 0; --b)
             run.block();
         const int blocks = std::max (1, (int) (seconds * rate / blockSize));
-        const double start = threadSeconds();
-        const float sum = renderForProfile (run, blocks);
-        const double spent = threadSeconds() - start;
-        std::printf ("scenario %c: %d blocks at %g Hz, %.3f s CPU, real-time factor %.3f (checksum %g)\n", letter, blocks,
-                     rate, spent, blocks * blockSize / rate / spent, (double) sum);
+        double spent = 0.0, worst = 0.0;
+        float sum = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const double start = threadSeconds();
+            sum += renderForProfile (run, 1);
+            const double block = threadSeconds() - start;
+            spent += block;
+            worst = std::max (worst, block);
+        }
+        std::printf ("scenario %c: %d blocks at %g Hz, %.3f s CPU, real-time factor %.3f, worst block %.2f x the mean "
+                     "(checksum %g)\n",
+                     letter, blocks, rate, spent, blocks * blockSize / rate / spent, worst / (spent / blocks), (double) sum);
         return 0;
     }
 

@@ -71,7 +71,7 @@ struct VoiceFilter
         20 kHz)); resonance 0-1; driveDb 0-24; mix 0-1; sampleRate the oversampled rate; smoothing the
         one-pole factor every setting moves by per step. A switched-off filter whose wet amount has faded out
         returns its input untouched; a non-finite input yields 0 for that step and resets the stages. */
-    float tick (float input, float enable, int type, float cutoffHz, float resonance, float driveDb, float mix,
+    float tick (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb, float mix,
                 double sampleRate, float smoothing) noexcept
     {
         // A switched-off filter whose wet amount has faded passes its input untouched; kept inline, as most
@@ -83,13 +83,13 @@ struct VoiceFilter
             wet = 0.0f;
             return input;
         }
-        return tickActive (input, enable, type, cutoffHz, resonance, driveDb, mix, sampleRate, smoothing);
+        return tickActive (input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, sampleRate, smoothing);
     }
 
 private:
     void bypass() noexcept;
-    float tickActive (float input, float enable, int type, float cutoffHz, float resonance, float driveDb, float mix,
-                      double sampleRate, float smoothing) noexcept;
+    float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
+                      float mix, double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");

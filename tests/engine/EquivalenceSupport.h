@@ -120,10 +120,10 @@ struct LockStep
     ::testing::AssertionResult pitch = ::testing::AssertionSuccess();
 
     /** Compares relative to max (1, |reference|): values far above full scale keep a relative tolerance. */
-    void addScaled (Difference& d, float reference, float optimised, const char* what) const
+    void addScaled (Difference& d, float expected, float got, const char* what) const
     {
-        const float scale = std::max (1.0f, std::abs (reference));
-        d.add (reference / scale, optimised / scale, samples, what);
+        const float scale = std::max (1.0f, std::abs (expected));
+        d.add (expected / scale, got / scale, samples, what);
     }
 
     /** Compares the sample both rigs just rendered. */
