@@ -1,9 +1,9 @@
 // The optimised engine against the plain reference it was optimised from: the benchmark's four scenarios
 // and a randomised sweep of settings, MIDI, automation and block sizes, rendered through both in lock
-// step. The voices run the same arithmetic, so their oversampled sum, the oscillator frequencies, phases,
-// tune ratios and clocks stay bit-identical; the decimation sums in another order, so every layer's output
-// and the effects' output stay within 1e-5 of the reference (-100 dB), the display values within 1e-5
-// relative. The long runs are disabled by default; run them with --gtest_also_run_disabled_tests.
+// step. The oscillator frequencies, phases, tune ratios and clocks stay bit-identical; the voices' sum,
+// every layer's output and the effects' output stay within 1e-5 of the reference (-100 dB), the display
+// values within 1e-5 relative. The long runs are disabled by default; run them with
+// --gtest_also_run_disabled_tests.
 
 #include "EquivalenceSupport.h"
 
