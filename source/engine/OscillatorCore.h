@@ -2,7 +2,9 @@
 
 // The arithmetic of one oscillator sample, inline so that the voice render pays no call per oscillator and
 // step: the phase shaping, the band-limited level and the bank read. Engine::osc (the drawn curves) and the
-// voice render both come here, so what is drawn is what is played to the bit.
+// voice render both come here, so what is drawn is what is played to the bit, with one exception: the
+// carrier of the A/B pair, whose phase feeds nothing else, takes its bend and phase distortion from the
+// batched pow and sin of LaneMath.h, within about 1e-13 of the library's.
 //
 // Threads: pure functions over read-only banks; safe on any thread, never allocate, lock or wait.
 
@@ -13,6 +15,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Curve.h"
+#include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
 
 namespace tesk::detail
@@ -226,9 +229,9 @@ namespace tesk::detail
     job.q = q;
 }
 
-[[gnu::always_inline]] inline void warpStage (OscillatorJob& job) noexcept
+/** Asymmetry and hard sync: the part of the warp before the phase distortion. */
+[[gnu::always_inline]] inline void kneeAndSyncStage (OscillatorJob& job) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
     double q = job.q;
     const float asymmetry = job.shaping[2];
     if (asymmetry != 0.0f)
@@ -245,12 +248,17 @@ namespace tesk::detail
         q *= (double) ratio;
         q -= floorOf (q);
     }
-
-    const float distortion = job.shaping[5];
-    if (distortion != 0.0f)
-        q += 0.45 * (double) distortion * std::sin (twoPi * q);
     job.q = q;
     job.ratio = ratio;
+}
+
+[[gnu::always_inline]] inline void warpStage (OscillatorJob& job) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    kneeAndSyncStage (job);
+    const float distortion = job.shaping[5];
+    if (distortion != 0.0f)
+        job.q += 0.45 * (double) distortion * std::sin (twoPi * job.q);
 }
 
 [[gnu::always_inline]] inline void readStage (OscillatorJob& job, double sampleRate) noexcept
@@ -285,6 +293,67 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
         bendStage (jobs[i]);
     for (int i = 0; i < count; ++i)
         warpStage (jobs[i]);
+    for (int i = 0; i < count; ++i)
+        readStage (jobs[i], sampleRate);
+}
+
+/** renderOscillators for oscillators whose phase reaches nothing but their own output (the sounding
+    oscillator of the A/B pair): the bend's pow and the distortion's sin run in lanes across the voices,
+    every other operation as in oscillate(). At most lanes::width jobs. */
+inline void renderCarriers (OscillatorJob* jobs, int count, double sampleRate) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    double in[lanes::width], exponent[lanes::width], out[lanes::width];
+
+    // Idle lanes and lanes without bend raise 0.5 to the first power, which the polynomials cover.
+    bool anyBend = false;
+    for (int i = 0; i < lanes::width; ++i)
+    {
+        const bool bent = i < count && jobs[i].shaping[1] != 0.0f;
+        in[i] = 0.5;
+        exponent[i] = 1.0;
+        if (i < count)
+            jobs[i].q = unitFraction ((double) jobs[i].phaseOffset + jobs[i].phase);
+        if (bent)
+        {
+            in[i] = jobs[i].q;
+            exponent[i] = (double) jobs[i].bend->of (jobs[i].shaping[1]);
+            anyBend = true;
+        }
+    }
+    if (anyBend)
+    {
+        lanes::power (in, exponent, out);
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].shaping[1] != 0.0f)
+                jobs[i].q = out[i];
+    }
+
+    bool anyDistortion = false;
+    for (int i = 0; i < lanes::width; ++i)
+    {
+        in[i] = 1.0;
+        if (i < count)
+        {
+            kneeAndSyncStage (jobs[i]);
+            if (jobs[i].shaping[5] != 0.0f)
+            {
+                in[i] = twoPi * jobs[i].q;
+                anyDistortion = true;
+            }
+        }
+    }
+    if (anyDistortion)
+    {
+        lanes::sine (in, out);
+        for (int i = 0; i < count; ++i)
+        {
+            const float distortion = jobs[i].shaping[5];
+            if (distortion != 0.0f)
+                jobs[i].q += 0.45 * (double) distortion * out[i];
+        }
+    }
+
     for (int i = 0; i < count; ++i)
         readStage (jobs[i], sampleRate);
 }

@@ -409,7 +409,12 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
     for (int i = 0; i < count; ++i)
         oscillatorJobs[i] = jobFor (i);
-    detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+    // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
+    static_assert (numVoices <= lanes::width);
+    if (carriers)
+        detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+    else
+        detail::renderOscillators (oscillatorJobs, count, plan.rate4);
     for (int i = 0; i < count; ++i)
         (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }

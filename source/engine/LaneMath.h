@@ -1,0 +1,20 @@
+#pragma once
+
+// Batched double-precision pow and sin for the oscillator that only sounds (the carrier of the A/B pair):
+// eight lanes at a time, within a few parts in 1e13 of the library's results over every input it can
+// receive. Lanes the polynomials do not cover (zero, subnormal, huge, non-finite) are handed to the library,
+// so those give exactly what it gives. Nothing on a phase path may use these: their last bits differ.
+//
+// Threads: pure functions on caller-owned arrays; safe on any thread, never allocate, lock or wait.
+
+namespace tesk::lanes
+{
+inline constexpr int width = 8;
+
+/** out[i] = std::pow (base[i], exponent[i]) to within 1e-12 relative for 0 < base, base^exponent normal;
+    otherwise exactly std::pow. Arrays of `width` values; out may alias neither input. */
+void power (const double* base, const double* exponent, double* out) noexcept;
+
+/** out[i] = std::sin (x[i]) to within 1e-13 relative for 0 < |x| < 2^20; otherwise exactly std::sin. */
+void sine (const double* x, double* out) noexcept;
+} // namespace tesk::lanes

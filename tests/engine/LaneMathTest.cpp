@@ -1,0 +1,121 @@
+// The batched pow and sin against the library over every input the sounding oscillator can hand them: bend
+// exponents 2^(2c) on phases in [0, 1), phase-distortion angles 2 pi q for q around [-1, 2], and the edges
+// where the library's own answer (zero, NaN, infinities, signed zeros) must come back unchanged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/LaneMath.h"
+
+namespace
+{
+constexpr double allowedRelativeError = 1e-9;
+constexpr double twoPi = 6.283185307179586476925286766559;
+constexpr double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+/** Runs `batch` over the inputs in groups of eight and returns the worst relative error against `library`;
+    where the library gives zero, a non-finite value or a subnormal, the batch must give the same bits. */
+template <typename Batch, typename Library>
+double worstRelativeError (const std::vector<double>& a, const std::vector<double>& b, Batch batch, Library library)
+{
+    constexpr int width = tesk::lanes::width;
+    double worst = 0.0;
+    for (size_t start = 0; start < a.size(); start += width)
+    {
+        double x[width], y[width], out[width];
+        for (int i = 0; i < width; ++i)
+        {
+            const size_t n = std::min (start + (size_t) i, a.size() - 1);
+            x[i] = a[n];
+            y[i] = b[n];
+        }
+        batch (x, y, out);
+        for (int i = 0; i < width; ++i)
+        {
+            const double expected = library (x[i], y[i]);
+            if (expected == 0.0 || ! std::isnormal (expected))
+            {
+                if (std::isnan (expected))
+                    EXPECT_TRUE (std::isnan (out[i])) << x[i] << ", " << y[i];
+                else
+                    EXPECT_EQ (std::bit_cast<uint64_t> (out[i]), std::bit_cast<uint64_t> (expected)) << x[i] << ", " << y[i];
+                continue;
+            }
+            const double error = std::abs (out[i] - expected) / std::abs (expected);
+            EXPECT_LT (error, allowedRelativeError) << std::hexfloat << x[i] << ", " << y[i];
+            worst = std::max (worst, error);
+        }
+    }
+    return worst;
+}
+
+double libraryPow (double q, double e) { return std::pow (q, e); }
+double librarySin (double x, double) { return std::sin (x); }
+void lanePow (const double* q, const double* e, double* out) { tesk::lanes::power (q, e, out); }
+void laneSin (const double* x, const double*, double* out) { tesk::lanes::sine (x, out); }
+
+TEST (LaneMath, PowerFollowsTheLibraryForEveryBendOfAPhase)
+{
+    // Phases: the edges of [0, 1), the smallest positives, steps across the binary exponents and a uniform
+    // spread; exponents: every bend from -2 to 2 in steps of 1/64 (a route holds the bend to [-1, 1]), as
+    // the single-precision 2^(2c) the oscillator computes.
+    std::vector<double> phases { 0.0, std::numeric_limits<double>::denorm_min(), 1e-310, 0x1p-1022, 1e-300,
+                                 1e-200, 1e-30, 1e-9, 0.5, std::nextafter (1.0, 0.0), 1.0 - 1e-12, 0.7071067811865476 };
+    for (int k = 1; k <= 1074; k += 7)
+        phases.push_back (std::ldexp (1.37, -k));
+    std::mt19937_64 random (7);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    for (int i = 0; i < 4000; ++i)
+        phases.push_back (unit (random));
+
+    std::vector<double> q, e;
+    for (int c = -128; c <= 128; ++c)
+    {
+        const double exponent = (double) std::exp2 (2.0f * ((float) c / 64.0f));
+        for (double phase : phases)
+        {
+            q.push_back (phase);
+            e.push_back (exponent);
+        }
+    }
+    const double worst = worstRelativeError (q, e, lanePow, libraryPow);
+    EXPECT_LT (worst, 1e-12);
+}
+
+TEST (LaneMath, PowerGivesTheLibrarysAnswerOutsideThePhaseRange)
+{
+    const std::vector<double> q { nan, inf, -inf, -0.0, -0.5, 1.0, 2.0, 1e300, 0.5, 0.5, 0.5, 0.0, 1e-300, 0.25, 0.3, 0.0 };
+    const std::vector<double> e { 2.0, 2.0, 2.0, 3.0, 2.0, nan, 1e4, 4.0, nan, inf, -inf, -1.0, 4.0, 0.0, 1.0, 0.0 };
+    worstRelativeError (q, e, lanePow, libraryPow);
+}
+
+TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
+{
+    std::vector<double> x;
+    for (int i = -3000000; i <= 6000000; i += 7)
+        x.push_back (twoPi * ((double) i / 3000000.0));
+    // Angles within a few hundred ulps of the zeros and peaks, where the reduction by pi must not lose bits.
+    for (int k = -8; k <= 8; ++k)
+    {
+        double a = (double) k * (3.14159265358979323846 / 2.0);
+        for (int n = 0; n < 300; ++n)
+            a = std::nextafter (a, -inf);
+        for (int n = 0; n < 600; ++n, a = std::nextafter (a, inf))
+            x.push_back (a);
+    }
+    for (double edge : { 0.0, -0.0, std::numeric_limits<double>::denorm_min(), -1e-310, 1e-300, 1e-9, 0x1p20,
+                         std::nextafter (0x1p20, 0.0), -0x1p20, 1e300, inf, -inf, nan })
+        x.push_back (edge);
+
+    const double worst = worstRelativeError (x, x, laneSin, librarySin);
+    EXPECT_LT (worst, 1e-12);
+}
+} // namespace
