@@ -7,19 +7,20 @@
 #include <cstring>
 
 // The vectors below never cross a call boundary (every helper is inlined), so the ABI note GCC gives for
-// 32-byte vectors in the plain x86-64 clone does not apply.
+// wide vectors in the plain x86-64 clone does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace tesk::lanes
 {
 namespace
 {
-// Four lanes per vector. Without AVX2 the compiler splits each operation into two SSE2 halves; the
-// arithmetic per lane is the same either way.
-using Doubles = double __attribute__ ((vector_size (32)));
-using Bits = int64_t __attribute__ ((vector_size (32)));     // lane masks: all ones where a comparison holds
-using Pattern = uint64_t __attribute__ ((vector_size (32))); // bit patterns, shifted without sign
+// Four lanes per vector, two vectors per call worked out side by side so their chains overlap. Without AVX2
+// the compiler splits each operation into two SSE2 halves; the arithmetic per lane is the same either way.
 constexpr int perVector = 4;
+using Doubles = double __attribute__ ((vector_size (8 * perVector)));
+using Bits = int64_t __attribute__ ((vector_size (8 * perVector)));     // lane masks: all ones where a comparison holds
+using Pattern = uint64_t __attribute__ ((vector_size (8 * perVector))); // bit patterns, shifted without sign
+static_assert (width == 2 * perVector);
 
 [[gnu::always_inline]] inline Doubles load (const double* p) noexcept
 {
@@ -35,7 +36,7 @@ constexpr int perVector = 4;
 
 [[gnu::always_inline]] inline Doubles splat (double x) noexcept
 {
-    return Doubles { x, x, x, x };
+    return Doubles {} + x;
 }
 
 template <typename To, typename From>
@@ -66,10 +67,35 @@ constexpr std::array<double, count> table (Term term) noexcept
     return t;
 }
 
-// Series coefficients, worked out by the compiler: 1/(2n + 1) for atanh, 1/n! for exp, (-1)^n/(2n + 1)! for sin.
-constexpr auto atanhTerms = table<12> ([] (int n) { return 1.0 / (double) (2 * n + 1); });
-constexpr auto expTerms = table<15> ([] (int n) { return inverseFactorial (n); });
-constexpr auto sineTerms = table<12> ([] (int n) { return n % 2 == 0 ? inverseFactorial (2 * n + 1) : -inverseFactorial (2 * n + 1); });
+// Series coefficients, lowest power first, worked out by the compiler.
+constexpr auto atanhTerms = table<11> ([] (int n) { return 1.0 / (double) (2 * n + 3); });     // 1/3, 1/5, ...
+constexpr auto expTerms = table<14> ([] (int n) { return inverseFactorial (n); });             // 1, 1, 1/2, ...
+constexpr auto sineTerms = table<11> ([] (int n) { return n % 2 == 0 ? -inverseFactorial (2 * n + 3)
+                                                                     : inverseFactorial (2 * n + 3); }); // -1/3!, ...
+
+/** The polynomial with coefficients c (lowest power first) at x by Estrin's scheme: pairs of terms, then
+    pairs of pairs with x^2, x^4 ..., a chain four deep instead of the twelve or more of Horner's rule. The
+    rounding differs from Horner's only in the last bits. */
+template <size_t n>
+[[gnu::always_inline]] inline Doubles polynomial (const std::array<double, n>& c, Doubles x) noexcept
+{
+    Doubles terms[n];
+#pragma GCC unroll 16
+    for (size_t i = 0; i < n; ++i)
+        terms[i] = splat (c[i]);
+    Doubles power = x;
+#pragma GCC unroll 8
+    for (size_t count = n; count > 1; count = (count + 1) / 2)
+    {
+#pragma GCC unroll 8
+        for (size_t i = 0; i < count / 2; ++i)
+            terms[i] = terms[2 * i] + terms[2 * i + 1] * power;
+        if (count % 2 == 1)
+            terms[count / 2] = terms[count - 1];
+        power = power * power;
+    }
+    return terms[0];
+}
 
 // Adding 1.5 x 2^52 rounds a double below 2^51 in magnitude to a whole number held in the low mantissa bits.
 constexpr double roundingShift = 0x1.8p52;
@@ -81,11 +107,7 @@ constexpr double roundingShift = 0x1.8p52;
 {
     const Doubles s = (m - 1.0) / (m + 1.0);
     const Doubles s2 = s * s;
-    Doubles sum = splat (atanhTerms[11]);
-#pragma GCC unroll 16
-    for (int n = 10; n >= 1; --n)
-        sum = sum * s2 + atanhTerms[(size_t) n];
-    return 2.0 * (s + s * (s2 * sum));
+    return 2.0 * (s + s * (s2 * polynomial (atanhTerms, s2)));
 }
 
 /** log2 x for positive normal x: the binary exponent plus the logarithm of the mantissa, the mantissa
@@ -106,7 +128,7 @@ constexpr double roundingShift = 0x1.8p52;
 }
 
 /** 2^y for |y| < 1020 with a normal result: 2^round(y) built in the exponent field, times e^t with
-    t = (y - round(y)) ln 2, |t| <= 0.347, fifteen Taylor terms. */
+    t = (y - round(y)) ln 2, |t| <= 0.347, fourteen Taylor terms (truncation below 1e-16). */
 [[gnu::always_inline]] inline Doubles exp2Of (Doubles y) noexcept
 {
     constexpr double ln2 = 0.69314718055994530942;
@@ -114,11 +136,7 @@ constexpr double roundingShift = 0x1.8p52;
     const Doubles whole = shifted - roundingShift;
     const Pattern k = reinterpret<Pattern> (shifted) - reinterpret<Pattern> (splat (roundingShift));
     const Doubles t = (y - whole) * ln2;
-    Doubles sum = splat (expTerms[14]);
-#pragma GCC unroll 16
-    for (int n = 13; n >= 0; --n)
-        sum = sum * t + expTerms[(size_t) n];
-    return sum * reinterpret<Doubles> ((k + 1023) << 52);
+    return polynomial (expTerms, t) * reinterpret<Doubles> ((k + 1023) << 52);
 }
 
 /** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of 24 bits, so
@@ -135,14 +153,11 @@ constexpr double roundingShift = 0x1.8p52;
     const Pattern odd = (reinterpret<Pattern> (shifted) - reinterpret<Pattern> (splat (roundingShift))) << 63;
     const Doubles r = ((x - k * pi1) - k * pi2) - k * pi3;
     const Doubles r2 = r * r;
-    Doubles sum = splat (sineTerms[11]);
-#pragma GCC unroll 16
-    for (int n = 10; n >= 1; --n)
-        sum = sum * r2 + sineTerms[(size_t) n];
-    const Doubles s = r + r * (r2 * sum);
+    const Doubles s = r + r * (r2 * polynomial (sineTerms, r2));
     return reinterpret<Doubles> (reinterpret<Pattern> (s) ^ odd);
 }
 
+/** Lanes the polynomials do not cover take the library's answer. */
 template <typename Fallback>
 [[gnu::always_inline]] inline void takeUncovered (Bits covered, int offset, double* out, Fallback fallback) noexcept
 {
@@ -155,25 +170,27 @@ template <typename Fallback>
 __attribute__ ((target_clones ("avx2", "default"))) void power (const double* base, const double* exponent,
                                                                   double* out) noexcept
 {
-    for (int v = 0; v < width; v += perVector)
+    const Doubles x[2] { load (base), load (base + perVector) };
+    const Doubles y[2] { load (exponent) * log2Of (x[0]), load (exponent + perVector) * log2Of (x[1]) };
+    store (out, exp2Of (y[0]));
+    store (out + perVector, exp2Of (y[1]));
+    for (int h = 0; h < 2; ++h)
     {
-        const Doubles x = load (base + v);
-        const Doubles y = load (exponent + v) * log2Of (x);
-        store (out + v, exp2Of (y));
-        const Bits covered = (x >= 0x1p-1022) & (x <= 0x1.fffffffffffffp1023) & (y > -1020.0) & (y < 1020.0);
-        takeUncovered (covered, v, out, [&] (int i) { return std::pow (base[i], exponent[i]); });
+        const Bits covered = (x[h] >= 0x1p-1022) & (x[h] <= 0x1.fffffffffffffp1023) & (y[h] > -1020.0) & (y[h] < 1020.0);
+        takeUncovered (covered, h * perVector, out, [&] (int i) { return std::pow (base[i], exponent[i]); });
     }
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
 {
-    for (int v = 0; v < width; v += perVector)
+    const Doubles in[2] { load (x), load (x + perVector) };
+    store (out, sineOf (in[0]));
+    store (out + perVector, sineOf (in[1]));
+    for (int h = 0; h < 2; ++h)
     {
-        const Doubles in = load (x + v);
-        store (out + v, sineOf (in));
-        const Doubles magnitude = reinterpret<Doubles> (reinterpret<Pattern> (in) & 0x7fffffffffffffffu);
+        const Doubles magnitude = reinterpret<Doubles> (reinterpret<Pattern> (in[h]) & 0x7fffffffffffffffu);
         const Bits covered = (magnitude > 0.0) & (magnitude < 0x1p20);
-        takeUncovered (covered, v, out, [&] (int i) { return std::sin (x[i]); });
+        takeUncovered (covered, h * perVector, out, [&] (int i) { return std::sin (x[i]); });
     }
 }
 } // namespace tesk::lanes
