@@ -232,7 +232,9 @@ TEST (ModulationSources, SequencerSwingGatesTiesAndProbability)
             SCOPED_TRACE (i);
             EXPECT_EQ (runs[i].step, c.expected[i].step);
             if (i + 1 < runs.size())
+            {
                 EXPECT_NEAR (runs[i].lengthSamples, c.expected[i].lengthSamples / 4, 1);
+            }
             EXPECT_FLOAT_EQ (runs[i].value, c.expected[i].value);
             EXPECT_NEAR (runs[i].openSamples, c.expected[i].openSamples / 4, 1);
         }
@@ -563,7 +565,9 @@ TEST (ModulationSources, UnisonLayersReuseTheLeadersModulationUnlessARouteIsThei
         EXPECT_EQ (layer->sharedModulationValid, c.shares);
         EXPECT_EQ (lead == layered, c.shares);
         if (c.shares)
+        {
             EXPECT_EQ (layer->voices[0].ampEnvelope.level, leader->voices[0].ampEnvelope.level);
+        }
     }
 }
 } // namespace
