@@ -200,7 +200,8 @@ private:
     void clearNoteTables() noexcept;
     int declickLength() const noexcept;
 
-    bool applyParameterSmoothing() noexcept;
+    /** `targetsMoved`: `parameters` differs from `smoothedTargets` (the caller has just compared them). */
+    bool applyParameterSmoothing (bool targetsMoved) noexcept;
     bool structureChanged() const noexcept;
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;

@@ -63,12 +63,12 @@ bool Engine::structureChanged() const noexcept
     return false;
 }
 
-bool Engine::applyParameterSmoothing() noexcept
+bool Engine::applyParameterSmoothing (bool targetsMoved) noexcept
 {
     // A smoothed value that a pass leaves unchanged stays unchanged for as long as its target does, so only
     // the values whose targets moved, or that moved in the last pass, are stepped. The coefficient is a pure
     // function of the rate, so the one computed in prepare() is the value a fresh computation would give.
-    if (std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0)
+    if (targetsMoved)
     {
         for (size_t i = 0; i < (size_t) numParams; ++i)
         {
@@ -255,7 +255,9 @@ void Engine::preparePlan() noexcept
             || (target >= 288 && target <= 302))
             routesIntoFrame = true;
     }
-    plan.sequencerValueEveryStep = plan.sequenceSmoothing || sharedModulationValid;
+    // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
+    // and their routes are these: they take the sample's last value from the voices at the end.
+    plan.sequencerValueEveryStep = plan.sequenceSmoothing;
     for (int i = 0; i < liveRouteCount; ++i)
         if (liveRoutes[(size_t) i].source == sourceSequencer)
             plan.sequencerValueEveryStep = true;
@@ -605,7 +607,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (targetsMoved ? structureChanged() : structuralNaN)
         startDeclick();
 
-    const bool valuesMoved = applyParameterSmoothing();
+    const bool valuesMoved = applyParameterSmoothing (targetsMoved);
     if (targetsMoved)
         structuralNaN = structureChanged();
 
@@ -625,6 +627,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         liveRouteCount = collectRoutes (values, liveRoutes);
 
     sharedModulationValid = unisonActive;
+    bool sequencerEveryStep = values[seqSmoothParam] > 0.0f;
     for (int i = 0; i < liveRouteCount && sharedModulationValid; ++i)
     {
         const auto& route = liveRoutes[(size_t) i];
@@ -633,8 +636,11 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         const bool lfoRate = route.target == 30 || route.target == 44 || route.target == 45;
         if (randomIntoVoice || lfoRate)
             sharedModulationValid = false;
+        sequencerEveryStep = sequencerEveryStep || route.source == sourceSequencer;
     }
-    const bool sharing = sharedModulationValid && leader != nullptr && leader->sharedModulationValid;
+    // The leader's records carry every step's sequencer value only when its own render needed them.
+    const bool sharing = sharedModulationValid && leader != nullptr && leader->sharedModulationValid
+                         && (leader->plan.sequencerValueEveryStep || ! sequencerEveryStep);
     if (sharedModulationValid && ! sharing)
         for (auto& step : sharedModulation)
             for (auto& record : step)
@@ -781,7 +787,15 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     }
 
     if (sharing)
+    {
         takeLeaderModulation (*leader);
+        // The leader rendered the same voices, so its display of the sequencer is that of this sample.
+        if (anyRendered)
+        {
+            sequenceLevel = leader->sequenceLevel;
+            sequencerStep = leader->sequencerStep;
+        }
+    }
 
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
