@@ -15,6 +15,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
+#include "engine/ModulationMirror.h"
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
@@ -79,6 +80,11 @@ struct Engine
     // ---- state, in the documented order --------------------------------------------------------------
     SharedModulation sharedModulation[oversampling][numVoices] {};
     bool sharedModulationValid = false;
+    // Whether this sample's records hold this engine's own modulation, and, when the rules above forbid
+    // sharing, where this engine stood before computing it: a layer that stands at the same place with the
+    // same inputs would compute the same, so it takes the records instead.
+    bool modulationRecorded = false;
+    ModulationSnapshot modulationSnapshot {};
     float slowSmoothing = 0.0f;
     float fastSmoothing = 0.0f;
     float dcCoefficient = 0.0f;
@@ -186,7 +192,7 @@ struct Engine
         bool sequenceTransport = false;
         bool plainOrder = true;             // forward without swing
         bool sequenceSmoothing = false;
-        bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
+        bool sequencerValueEveryStep = true; // smoothing or a route reads every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
         bool shapedPhases[6] {}; // A-F bend or distort their phase: render them in passes over the voices

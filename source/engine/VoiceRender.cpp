@@ -639,9 +639,21 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         sequencerEveryStep = sequencerEveryStep || route.source == sourceSequencer;
     }
     // The leader's records carry every step's sequencer value only when its own render needed them.
-    const bool sharing = sharedModulationValid && leader != nullptr && leader->sharedModulationValid
-                         && (leader->plan.sequencerValueEveryStep || ! sequencerEveryStep);
-    if (sharedModulationValid && ! sharing)
+    const bool leaderRecorded = leader != nullptr && leader->modulationRecorded
+                                && (leader->plan.sequencerValueEveryStep || ! sequencerEveryStep);
+    const bool sharing = sharedModulationValid && leaderRecorded && leader->sharedModulationValid;
+    // A layer that may not share usually stands exactly where its leader stood (it took the leader's state
+    // when it joined or last shared, and both have since seen the same notes, values and clocks); when it
+    // provably does, computing its own modulation would repeat the leader's, random values of each step
+    // included, so it mirrors the leader's records.
+    const bool mirroring = ! sharing && unisonActive && leaderRecorded
+                           && modulationMatches (*this, *leader, leader->modulationSnapshot);
+    const bool fromLeader = sharing || mirroring;
+    modulationRecorded = unisonActive && ! fromLeader;
+    modulationSnapshot.valid = false;
+    if (modulationRecorded && ! sharedModulationValid)
+        modulationSnapshot.take (*this);
+    if (modulationRecorded)
         for (auto& step : sharedModulation)
             for (auto& record : step)
                 record.valid = false;
@@ -688,7 +700,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     for (int s = 0; s < oversampling; ++s)
     {
-        if (! sharing)
+        if (! fromLeader)
             advanceEngineClocks();
 
         int active[numVoices];
@@ -697,12 +709,17 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         {
             auto& voice = voices[v];
             SharedModulation sources;
-            if (sharing)
+            if (fromLeader)
             {
                 sources = leader->sharedModulation[s][v];
                 if (! sources.valid)
                     continue;
                 voice.sequencerValue = sources.sequencerValue;
+                if (mirroring)
+                {
+                    voice.randomHold = sources.randomHold;
+                    voice.randomSmooth = sources.randomSmooth;
+                }
                 // The leader worked out only the LFO values its own routes read.
                 float* lfoFields[3] { &sources.lfo1, &sources.lfo2, &sources.lfo3 };
                 for (int k = 0; k < 3; ++k)
@@ -714,9 +731,11 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
                 if (! voice.sounding())
                     continue;
                 computeModulation (voice, sources);
-                if (sharedModulationValid)
+                if (modulationRecorded)
                 {
                     sources.valid = true;
+                    sources.randomHold = voice.randomHold;
+                    sources.randomSmooth = voice.randomSmooth;
                     sharedModulation[s][v] = sources;
                 }
             }
@@ -738,7 +757,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     }
 
     // Sequencer values no step needed are worked out for each voice's last step of the sample.
-    if (! sharing && ! plan.sequencerValueEveryStep)
+    if (! fromLeader && ! plan.sequencerValueEveryStep)
         for (int v = 0; v < numVoices; ++v)
             if ((renderedVoices >> v) & 1u)
             {
@@ -759,13 +778,13 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (anyRendered)
     {
         auto& voice = voices[lastVoice];
-        if (! sharing)
+        if (! fromLeader)
         {
             float* lfoFields[3] { &lastSources.lfo1, &lastSources.lfo2, &lastSources.lfo3 };
             for (int k = 0; k < 3; ++k)
                 if (! plan.lfos[k].valueNeeded)
                     *lfoFields[k] = lfoValue (k, voice.lfoPhases[k]);
-            if (sharedModulationValid)
+            if (modulationRecorded)
             {
                 auto& record = sharedModulation[lastStep][lastVoice];
                 record.lfo1 = lastSources.lfo1;
@@ -786,7 +805,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         sequencerStep = lastSources.step;
     }
 
-    if (sharing)
+    if (fromLeader)
     {
         takeLeaderModulation (*leader);
         // The leader rendered the same voices, so its display of the sequencer is that of this sample.
