@@ -142,6 +142,7 @@ struct Engine
     LiveRoutes liveRoutes {};
     int liveRouteCount = 0;
     ParameterValues modulated {};        // M of the voice being rendered; equals `values` off the route targets
+    SharedModulation stepSources[numVoices] {}; // a voice's sources of the current step when no record holds them
     bool extraActive[4] {};              // oscillators C-F render this sample
     bool contourOrderedFlags[3] {};      // contour points in use never go back in time
     Breakpoints contoursSeen[3] {};      // the contours contourOrderedFlags were judged on

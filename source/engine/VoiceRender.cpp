@@ -695,8 +695,13 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     preparePlan();
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
-    SharedModulation lastSources;
+    const SharedModulation* last = nullptr;
     uint32_t renderedVoices = 0;
+    // Only LFO values that this engine's routes read and the leader's did not need working out here.
+    bool fillLfos = false;
+    if (fromLeader)
+        for (int k = 0; k < 3; ++k)
+            fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -708,43 +713,49 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         for (int v = 0; v < numVoices; ++v)
         {
             auto& voice = voices[v];
-            SharedModulation sources;
+            const SharedModulation* sources;
             if (fromLeader)
             {
-                sources = leader->sharedModulation[s][v];
-                if (! sources.valid)
+                sources = &leader->sharedModulation[s][v];
+                if (! sources->valid)
                     continue;
-                voice.sequencerValue = sources.sequencerValue;
+                voice.sequencerValue = sources->sequencerValue;
                 if (mirroring)
                 {
-                    voice.randomHold = sources.randomHold;
-                    voice.randomSmooth = sources.randomSmooth;
+                    voice.randomHold = sources->randomHold;
+                    voice.randomSmooth = sources->randomSmooth;
                 }
-                // The leader worked out only the LFO values its own routes read.
-                float* lfoFields[3] { &sources.lfo1, &sources.lfo2, &sources.lfo3 };
-                for (int k = 0; k < 3; ++k)
-                    if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
-                        *lfoFields[k] = leader->lfoValue (k, sources.lfoPhases[k]);
+                if (fillLfos)
+                {
+                    auto& filled = stepSources[v];
+                    filled = *sources;
+                    float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
+                    for (int k = 0; k < 3; ++k)
+                        if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
+                            *lfoFields[k] = leader->lfoValue (k, filled.lfoPhases[k]);
+                    sources = &filled;
+                }
             }
             else
             {
                 if (! voice.sounding())
                     continue;
-                computeModulation (voice, sources);
+                auto& own = modulationRecorded ? sharedModulation[s][v] : stepSources[v];
+                computeModulation (voice, own);
                 if (modulationRecorded)
                 {
-                    sources.valid = true;
-                    sources.randomHold = voice.randomHold;
-                    sources.randomSmooth = voice.randomSmooth;
-                    sharedModulation[s][v] = sources;
+                    own.valid = true;
+                    own.randomHold = voice.randomHold;
+                    own.randomSmooth = voice.randomSmooth;
                 }
+                sources = &own;
             }
 
-            beginVoice (voice, sources, voiceWork[count]);
+            beginVoice (voice, *sources, voiceWork[count]);
             active[count++] = v;
             lastStep = s;
             lastVoice = v;
-            lastSources = sources;
+            last = sources;
             renderedVoices |= 1u << v;
         }
 
@@ -755,6 +766,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         decimationHistory[decimationWrite] = sum;
         decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
     }
+
+    // The record of the last voice rendered, copied: it is completed for the display below. Later steps
+    // rendered no voice, so nothing overwrote it.
+    SharedModulation lastSources = last != nullptr ? *last : SharedModulation {};
 
     // Sequencer values no step needed are worked out for each voice's last step of the sample.
     if (! fromLeader && ! plan.sequencerValueEveryStep)
