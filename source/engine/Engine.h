@@ -248,6 +248,11 @@ private:
     OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds
+    // The route targets the frame holds and their slots. Each sample every voice's own frame starts as the
+    // shared one, so a voice step writes only these.
+    int frameTargetCount = 0;
+    int16_t frameTargets[12] {};
+    int16_t frameSlots[12] {};
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
     void renderExtras (const int* active, int count, int j) noexcept;

@@ -247,14 +247,21 @@ void Engine::preparePlan() noexcept
 
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
-    routesIntoFrame = false;
+    frameTargetCount = 0;
     for (int i = 0; i < liveRouteCount; ++i)
     {
         const Param target = liveRoutes[(size_t) i].target;
         if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
             || (target >= 288 && target <= 302))
-            routesIntoFrame = true;
+        {
+            frameTargets[frameTargetCount] = (int16_t) target;
+            frameSlots[frameTargetCount++] = (int16_t) VoiceFrame::slot (target);
+        }
     }
+    routesIntoFrame = frameTargetCount > 0;
+    if (routesIntoFrame)
+        for (auto& work : voiceWork)
+            work.own = sharedFrame;
     // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
     // and their routes are these: they take the sample's last value from the voices at the end.
     plan.sequencerValueEveryStep = plan.sequenceSmoothing;
@@ -299,7 +306,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     // modulated values they read.
     if (routesIntoFrame)
     {
-        work.own.take (M);
+        for (int n = 0; n < frameTargetCount; ++n)
+            work.own.values[frameSlots[n]] = M[(size_t) frameTargets[n]];
         work.frame = &work.own;
     }
     else
