@@ -215,6 +215,9 @@ private:
     void advanceEngineClocks() noexcept;
     void computeModulation (Voice& voice, SharedModulation& out) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
+    /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
+        sequence or the start changed since the last one. */
+    void settleSequencerStep (Voice& voice) noexcept;
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;

@@ -779,12 +779,14 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     // rendered no voice, so nothing overwrote it.
     SharedModulation lastSources = last != nullptr ? *last : SharedModulation {};
 
-    // Sequencer values no step needed are worked out for each voice's last step of the sample.
+    // Step decisions and sequencer values no step needed are worked out for each voice's last step of the sample.
     if (! fromLeader && ! plan.sequencerValueEveryStep)
         for (int v = 0; v < numVoices; ++v)
             if ((renderedVoices >> v) & 1u)
             {
                 SharedModulation step;
+                settleSequencerStep (voices[v]);
+                voices[v].sequencerStarted = true;
                 voices[v].sequencerValue = sequencerOutput (voices[v], step);
                 if (v == lastVoice)
                 {
