@@ -157,8 +157,13 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
     {
         auto& mine = voices[v];
         const auto& theirs = leader.voices[v];
-        std::copy (std::begin (theirs.voiceLfoClocks), std::end (theirs.voiceLfoClocks), std::begin (mine.voiceLfoClocks));
-        std::copy (std::begin (theirs.rateOffsets), std::end (theirs.rateOffsets), std::begin (mine.rateOffsets));
+        // Element by element: three-element copies otherwise become library calls.
+        mine.voiceLfoClocks[0] = theirs.voiceLfoClocks[0];
+        mine.voiceLfoClocks[1] = theirs.voiceLfoClocks[1];
+        mine.voiceLfoClocks[2] = theirs.voiceLfoClocks[2];
+        mine.rateOffsets[0] = theirs.rateOffsets[0];
+        mine.rateOffsets[1] = theirs.rateOffsets[1];
+        mine.rateOffsets[2] = theirs.rateOffsets[2];
         mine.randomState = theirs.randomState;
         mine.randomHold = theirs.randomHold;
         mine.randomSmooth = theirs.randomSmooth;
@@ -174,9 +179,11 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
         mine.stepGate = theirs.stepGate;
         mine.stepTied = theirs.stepTied;
     }
-    std::copy (std::begin (leader.clockStates), std::end (leader.clockStates), std::begin (clockStates));
+    for (int c = 0; c < 4; ++c)
+        clockStates[c] = leader.clockStates[c];
     ppqPosition = leader.ppqPosition;
-    std::copy (std::begin (leader.sourcePositions), std::end (leader.sourcePositions), std::begin (sourcePositions));
+    for (int i = 0; i < 7; ++i)
+        sourcePositions[i] = leader.sourcePositions[i];
 }
 
 void Engine::preparePlan() noexcept
