@@ -279,8 +279,17 @@ void Engine::preparePlan() noexcept
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
-    applyRoutes (voice, sources);
     const auto& M = modulated;
+    if (liveRouteCount > 0)
+    {
+        applyRoutes (voice, sources);
+    }
+    else
+    {
+        // No route: M is `values`, and the rate offsets are what applyRoutes would leave.
+        for (int k = 0; k < 3; ++k)
+            voice.rateOffsets[k] = M[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+    }
 
     if (voice.glideRemaining > 0)
     {
