@@ -652,7 +652,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     sharedModulationValid = unisonActive;
     bool sequencerEveryStep = values[seqSmoothParam] > 0.0f;
-    for (int i = 0; i < liveRouteCount && sharedModulationValid; ++i)
+    for (int i = 0; i < liveRouteCount; ++i)
     {
         const auto& route = liveRoutes[(size_t) i];
         const bool randomIntoVoice = (route.source == sourceRandomHold || route.source == sourceRandomSmooth)
