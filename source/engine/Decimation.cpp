@@ -55,8 +55,11 @@ inline float dot (const float* a, const float* b, int n) noexcept
 }
 } // namespace
 
-float decimateReversed (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
-                        int write) noexcept
+// The eight partial sums fill one AVX2 register where the processor has it; each lane does the same
+// operations in the same order either way, so both versions return the same bits.
+__attribute__ ((target_clones ("avx2", "default"))) float
+    decimateReversed (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
+                      int write) noexcept
 {
     // history[0 .. newest - 1] meets the last `newest` taps, history[newest .. 262] the first ones.
     const int newest = (write > 0 && write <= decimationTapCount) ? write : decimationTapCount;

@@ -15,6 +15,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
+#include "engine/ModulationMirror.h"
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
@@ -79,6 +80,11 @@ struct Engine
     // ---- state, in the documented order --------------------------------------------------------------
     SharedModulation sharedModulation[oversampling][numVoices] {};
     bool sharedModulationValid = false;
+    // Whether this sample's records hold this engine's own modulation, and, when the rules above forbid
+    // sharing, where this engine stood before computing it: a layer that stands at the same place with the
+    // same inputs would compute the same, so it takes the records instead.
+    bool modulationRecorded = false;
+    ModulationSnapshot modulationSnapshot {};
     float slowSmoothing = 0.0f;
     float fastSmoothing = 0.0f;
     float dcCoefficient = 0.0f;
@@ -136,6 +142,7 @@ struct Engine
     LiveRoutes liveRoutes {};
     int liveRouteCount = 0;
     ParameterValues modulated {};        // M of the voice being rendered; equals `values` off the route targets
+    SharedModulation stepSources[numVoices] {}; // a voice's sources of the current step when no record holds them
     bool extraActive[4] {};              // oscillators C-F render this sample
     bool contourOrderedFlags[3] {};      // contour points in use never go back in time
     Breakpoints contoursSeen[3] {};      // the contours contourOrderedFlags were judged on
@@ -186,7 +193,7 @@ struct Engine
         bool sequenceTransport = false;
         bool plainOrder = true;             // forward without swing
         bool sequenceSmoothing = false;
-        bool sequencerValueEveryStep = true; // smoothing, a route or sharing layers read every step's value
+        bool sequencerValueEveryStep = true; // smoothing or a route reads every step's value
         double sequencerIncrement = 0.0;    // voice sequencer clock step
         bool anyExtra = false;
         bool shapedPhases[6] {}; // A-F bend or distort their phase: render them in passes over the voices
@@ -200,13 +207,17 @@ private:
     void clearNoteTables() noexcept;
     int declickLength() const noexcept;
 
-    bool applyParameterSmoothing() noexcept;
+    /** `targetsMoved`: `parameters` differs from `smoothedTargets` (the caller has just compared them). */
+    bool applyParameterSmoothing (bool targetsMoved) noexcept;
     bool structureChanged() const noexcept;
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
     void computeModulation (Voice& voice, SharedModulation& out) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
+    /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
+        sequence or the start changed since the last one. */
+    void settleSequencerStep (Voice& voice) noexcept;
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
@@ -240,6 +251,11 @@ private:
     OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds
+    // The route targets the frame holds and their slots. Each sample every voice's own frame starts as the
+    // shared one, so a voice step writes only these.
+    int frameTargetCount = 0;
+    int16_t frameTargets[12] {};
+    int16_t frameSlots[12] {};
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
     void renderExtras (const int* active, int count, int j) noexcept;

@@ -334,12 +334,31 @@ int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
 
 void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept
 {
+    voice.sequencerPosition = std::clamp (plan.sequenceTransport ? stepSequencerPosition : voice.sequencerClock,
+                                          -1e12, 1e12);
+
+    // Without smoothing, routes from the sequencer or layers reading this voice, the step decision and the
+    // value depend only on the position, the values and the sequence generation, which hold still for the
+    // sample: both are worked out once, after the voice's last step of the sample (settleSequencerStep).
+    if (valueNow)
+    {
+        settleSequencerStep (voice);
+        float value = sequencerOutput (voice, out);
+        if (voice.sequencerStarted && plan.sequenceSmoothing)
+            value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
+        voice.sequencerValue = value;
+        out.sequencerValue = value;
+        voice.sequencerStarted = true;
+    }
+    voice.sequencerClock += plan.sequencerIncrement;
+}
+
+void Engine::settleSequencerStep (Voice& voice) noexcept
+{
     const auto& v = values;
     const int n = plan.sequenceSteps;
     const int direction = plan.sequenceDirection;
-
-    const double position = std::clamp (plan.sequenceTransport ? stepSequencerPosition : voice.sequencerClock, -1e12, 1e12);
-    voice.sequencerPosition = position;
+    const double position = voice.sequencerPosition;
     const auto place = placeOf (position, plan.swingLength);
     const int64_t counter = place.counter;
 
@@ -368,19 +387,6 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNo
         voice.sequencerLastStep = counter;
         voice.sequencerGenerationSeen = sequenceGeneration;
     }
-
-    // Without smoothing, routes from the sequencer or layers reading this voice, the value depends only on
-    // the position and the step decision: it is worked out once, after the voice's last step of the sample.
-    if (valueNow)
-    {
-        float value = sequencerOutput (voice, out);
-        if (voice.sequencerStarted && plan.sequenceSmoothing)
-            value = voice.sequencerValue + (value - voice.sequencerValue) * sequencerSmoothingCoefficient;
-        voice.sequencerValue = value;
-        out.sequencerValue = value;
-    }
-    voice.sequencerStarted = true;
-    voice.sequencerClock += plan.sequencerIncrement;
 }
 
 float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept

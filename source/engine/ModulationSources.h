@@ -67,6 +67,8 @@ struct SharedModulation
     int step = 0;
     float stepPhase = 0.0f;
     double lfoPhases[3] {}; // the LFO values are worked out only where read; these give them when needed
+    float randomHold = 0.0f;   // the voice's random values after this step, for layers that mirror the leader
+    float randomSmooth = 0.0f;
 };
 
 /** Fills `routes` from the smoothed values and returns how many slots are live. */

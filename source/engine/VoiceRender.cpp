@@ -63,12 +63,12 @@ bool Engine::structureChanged() const noexcept
     return false;
 }
 
-bool Engine::applyParameterSmoothing() noexcept
+bool Engine::applyParameterSmoothing (bool targetsMoved) noexcept
 {
     // A smoothed value that a pass leaves unchanged stays unchanged for as long as its target does, so only
     // the values whose targets moved, or that moved in the last pass, are stepped. The coefficient is a pure
     // function of the rate, so the one computed in prepare() is the value a fresh computation would give.
-    if (std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0)
+    if (targetsMoved)
     {
         for (size_t i = 0; i < (size_t) numParams; ++i)
         {
@@ -157,8 +157,13 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
     {
         auto& mine = voices[v];
         const auto& theirs = leader.voices[v];
-        std::copy (std::begin (theirs.voiceLfoClocks), std::end (theirs.voiceLfoClocks), std::begin (mine.voiceLfoClocks));
-        std::copy (std::begin (theirs.rateOffsets), std::end (theirs.rateOffsets), std::begin (mine.rateOffsets));
+        // Element by element: three-element copies otherwise become library calls.
+        mine.voiceLfoClocks[0] = theirs.voiceLfoClocks[0];
+        mine.voiceLfoClocks[1] = theirs.voiceLfoClocks[1];
+        mine.voiceLfoClocks[2] = theirs.voiceLfoClocks[2];
+        mine.rateOffsets[0] = theirs.rateOffsets[0];
+        mine.rateOffsets[1] = theirs.rateOffsets[1];
+        mine.rateOffsets[2] = theirs.rateOffsets[2];
         mine.randomState = theirs.randomState;
         mine.randomHold = theirs.randomHold;
         mine.randomSmooth = theirs.randomSmooth;
@@ -174,9 +179,11 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
         mine.stepGate = theirs.stepGate;
         mine.stepTied = theirs.stepTied;
     }
-    std::copy (std::begin (leader.clockStates), std::end (leader.clockStates), std::begin (clockStates));
+    for (int c = 0; c < 4; ++c)
+        clockStates[c] = leader.clockStates[c];
     ppqPosition = leader.ppqPosition;
-    std::copy (std::begin (leader.sourcePositions), std::end (leader.sourcePositions), std::begin (sourcePositions));
+    for (int i = 0; i < 7; ++i)
+        sourcePositions[i] = leader.sourcePositions[i];
 }
 
 void Engine::preparePlan() noexcept
@@ -247,15 +254,24 @@ void Engine::preparePlan() noexcept
 
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
-    routesIntoFrame = false;
+    frameTargetCount = 0;
     for (int i = 0; i < liveRouteCount; ++i)
     {
         const Param target = liveRoutes[(size_t) i].target;
         if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
             || (target >= 288 && target <= 302))
-            routesIntoFrame = true;
+        {
+            frameTargets[frameTargetCount] = (int16_t) target;
+            frameSlots[frameTargetCount++] = (int16_t) VoiceFrame::slot (target);
+        }
     }
-    plan.sequencerValueEveryStep = plan.sequenceSmoothing || sharedModulationValid;
+    routesIntoFrame = frameTargetCount > 0;
+    if (routesIntoFrame)
+        for (auto& work : voiceWork)
+            work.own = sharedFrame;
+    // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
+    // and their routes are these: they take the sample's last value from the voices at the end.
+    plan.sequencerValueEveryStep = plan.sequenceSmoothing;
     for (int i = 0; i < liveRouteCount; ++i)
         if (liveRoutes[(size_t) i].source == sourceSequencer)
             plan.sequencerValueEveryStep = true;
@@ -263,8 +279,17 @@ void Engine::preparePlan() noexcept
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
-    applyRoutes (voice, sources);
     const auto& M = modulated;
+    if (liveRouteCount > 0)
+    {
+        applyRoutes (voice, sources);
+    }
+    else
+    {
+        // No route: M is `values`, and the rate offsets are what applyRoutes would leave.
+        for (int k = 0; k < 3; ++k)
+            voice.rateOffsets[k] = M[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+    }
 
     if (voice.glideRemaining > 0)
     {
@@ -297,7 +322,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     // modulated values they read.
     if (routesIntoFrame)
     {
-        work.own.take (M);
+        for (int n = 0; n < frameTargetCount; ++n)
+            work.own.values[frameSlots[n]] = M[(size_t) frameTargets[n]];
         work.frame = &work.own;
     }
     else
@@ -610,7 +636,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (targetsMoved ? structureChanged() : structuralNaN)
         startDeclick();
 
-    const bool valuesMoved = applyParameterSmoothing();
+    const bool valuesMoved = applyParameterSmoothing (targetsMoved);
     if (targetsMoved)
         structuralNaN = structureChanged();
 
@@ -630,7 +656,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         liveRouteCount = collectRoutes (values, liveRoutes);
 
     sharedModulationValid = unisonActive;
-    for (int i = 0; i < liveRouteCount && sharedModulationValid; ++i)
+    bool sequencerEveryStep = values[seqSmoothParam] > 0.0f;
+    for (int i = 0; i < liveRouteCount; ++i)
     {
         const auto& route = liveRoutes[(size_t) i];
         const bool randomIntoVoice = (route.source == sourceRandomHold || route.source == sourceRandomSmooth)
@@ -638,9 +665,24 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         const bool lfoRate = route.target == 30 || route.target == 44 || route.target == 45;
         if (randomIntoVoice || lfoRate)
             sharedModulationValid = false;
+        sequencerEveryStep = sequencerEveryStep || route.source == sourceSequencer;
     }
-    const bool sharing = sharedModulationValid && leader != nullptr && leader->sharedModulationValid;
-    if (sharedModulationValid && ! sharing)
+    // The leader's records carry every step's sequencer value only when its own render needed them.
+    const bool leaderRecorded = leader != nullptr && leader->modulationRecorded
+                                && (leader->plan.sequencerValueEveryStep || ! sequencerEveryStep);
+    const bool sharing = sharedModulationValid && leaderRecorded && leader->sharedModulationValid;
+    // A layer that may not share usually stands exactly where its leader stood (it took the leader's state
+    // when it joined or last shared, and both have since seen the same notes, values and clocks); when it
+    // provably does, computing its own modulation would repeat the leader's, random values of each step
+    // included, so it mirrors the leader's records.
+    const bool mirroring = ! sharing && unisonActive && leaderRecorded
+                           && modulationMatches (*this, *leader, leader->modulationSnapshot);
+    const bool fromLeader = sharing || mirroring;
+    modulationRecorded = unisonActive && ! fromLeader;
+    modulationSnapshot.valid = false;
+    if (modulationRecorded && ! sharedModulationValid)
+        modulationSnapshot.take (*this);
+    if (modulationRecorded)
         for (auto& step : sharedModulation)
             for (auto& record : step)
                 record.valid = false;
@@ -682,12 +724,17 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     preparePlan();
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
-    SharedModulation lastSources;
+    const SharedModulation* last = nullptr;
     uint32_t renderedVoices = 0;
+    // Only LFO values that this engine's routes read and the leader's did not need working out here.
+    bool fillLfos = false;
+    if (fromLeader)
+        for (int k = 0; k < 3; ++k)
+            fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
     for (int s = 0; s < oversampling; ++s)
     {
-        if (! sharing)
+        if (! fromLeader)
             advanceEngineClocks();
 
         int active[numVoices];
@@ -695,36 +742,49 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         for (int v = 0; v < numVoices; ++v)
         {
             auto& voice = voices[v];
-            SharedModulation sources;
-            if (sharing)
+            const SharedModulation* sources;
+            if (fromLeader)
             {
-                sources = leader->sharedModulation[s][v];
-                if (! sources.valid)
+                sources = &leader->sharedModulation[s][v];
+                if (! sources->valid)
                     continue;
-                voice.sequencerValue = sources.sequencerValue;
-                // The leader worked out only the LFO values its own routes read.
-                float* lfoFields[3] { &sources.lfo1, &sources.lfo2, &sources.lfo3 };
-                for (int k = 0; k < 3; ++k)
-                    if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
-                        *lfoFields[k] = leader->lfoValue (k, sources.lfoPhases[k]);
+                voice.sequencerValue = sources->sequencerValue;
+                if (mirroring)
+                {
+                    voice.randomHold = sources->randomHold;
+                    voice.randomSmooth = sources->randomSmooth;
+                }
+                if (fillLfos)
+                {
+                    auto& filled = stepSources[v];
+                    filled = *sources;
+                    float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
+                    for (int k = 0; k < 3; ++k)
+                        if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
+                            *lfoFields[k] = leader->lfoValue (k, filled.lfoPhases[k]);
+                    sources = &filled;
+                }
             }
             else
             {
                 if (! voice.sounding())
                     continue;
-                computeModulation (voice, sources);
-                if (sharedModulationValid)
+                auto& own = modulationRecorded ? sharedModulation[s][v] : stepSources[v];
+                computeModulation (voice, own);
+                if (modulationRecorded)
                 {
-                    sources.valid = true;
-                    sharedModulation[s][v] = sources;
+                    own.valid = true;
+                    own.randomHold = voice.randomHold;
+                    own.randomSmooth = voice.randomSmooth;
                 }
+                sources = &own;
             }
 
-            beginVoice (voice, sources, voiceWork[count]);
+            beginVoice (voice, *sources, voiceWork[count]);
             active[count++] = v;
             lastStep = s;
             lastVoice = v;
-            lastSources = sources;
+            last = sources;
             renderedVoices |= 1u << v;
         }
 
@@ -736,12 +796,18 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
     }
 
-    // Sequencer values no step needed are worked out for each voice's last step of the sample.
-    if (! sharing && ! plan.sequencerValueEveryStep)
+    // The record of the last voice rendered, copied: it is completed for the display below. Later steps
+    // rendered no voice, so nothing overwrote it.
+    SharedModulation lastSources = last != nullptr ? *last : SharedModulation {};
+
+    // Step decisions and sequencer values no step needed are worked out for each voice's last step of the sample.
+    if (! fromLeader && ! plan.sequencerValueEveryStep)
         for (int v = 0; v < numVoices; ++v)
             if ((renderedVoices >> v) & 1u)
             {
                 SharedModulation step;
+                settleSequencerStep (voices[v]);
+                voices[v].sequencerStarted = true;
                 voices[v].sequencerValue = sequencerOutput (voices[v], step);
                 if (v == lastVoice)
                 {
@@ -758,13 +824,13 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (anyRendered)
     {
         auto& voice = voices[lastVoice];
-        if (! sharing)
+        if (! fromLeader)
         {
             float* lfoFields[3] { &lastSources.lfo1, &lastSources.lfo2, &lastSources.lfo3 };
             for (int k = 0; k < 3; ++k)
                 if (! plan.lfos[k].valueNeeded)
                     *lfoFields[k] = lfoValue (k, voice.lfoPhases[k]);
-            if (sharedModulationValid)
+            if (modulationRecorded)
             {
                 auto& record = sharedModulation[lastStep][lastVoice];
                 record.lfo1 = lastSources.lfo1;
@@ -785,8 +851,16 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         sequencerStep = lastSources.step;
     }
 
-    if (sharing)
+    if (fromLeader)
+    {
         takeLeaderModulation (*leader);
+        // The leader rendered the same voices, so its display of the sequencer is that of this sample.
+        if (anyRendered)
+        {
+            sequenceLevel = leader->sequenceLevel;
+            sequencerStep = leader->sequencerStep;
+        }
+    }
 
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;

@@ -1,0 +1,62 @@
+#pragma once
+
+// What a voice's modulation reads and writes from one sample to the next (its envelopes, LFO clocks, random
+// and sequencer state) and what its routes read of the voice, captured so that a unison layer can prove it
+// stands exactly where its leader stood at the start of a sample. When it does, and everything else the
+// modulation reads is equal too, computing its own modulation would repeat the leader's to the bit, so the
+// layer takes the leader's results instead.
+//
+// Threads: plain values and pure functions, used on the audio thread by the engines; they never allocate.
+
+#include <cstdint>
+
+#include "engine/Envelope.h"
+
+namespace tesk
+{
+struct Voice;
+struct Engine;
+
+struct VoiceModulationState
+{
+    Envelope envelopes[3] {}; // amplitude, modulation envelope 1, envelope 2
+    double lfoClocks[3] {};
+    float rateOffsets[3] {};
+    uint32_t randomState = 0;
+    float randomHold = 0.0f;
+    float randomSmooth = 0.0f;
+    double sequencerClock = 0.0;
+    float sequencerValue = 0.0f;
+    bool sequencerStarted = false;
+    int64_t sequencerLastStep = 0;
+    uint64_t sequencerGenerationSeen = 0;
+    int sequencerHeldStep = 0;
+    bool stepGate = false;
+    bool stepTied = false;
+    float velocity = 0.0f; // read by routes, which set the LFO rate offsets of the next step
+    int note = 0;
+    int channel = 0;
+
+    void take (const Voice& voice) noexcept;
+
+    /** True when every field holds the same bits as in `voice` (a NaN equals only the same NaN). */
+    bool matches (const Voice& voice) const noexcept;
+};
+
+/** The leader's side of the proof, taken before its first step of a sample: its voices and clocks. */
+struct ModulationSnapshot
+{
+    VoiceModulationState voices[8] {};
+    double clockStates[4] {};
+    double ppqPosition = 0.0;
+    bool valid = false;
+
+    void take (const Engine& leader) noexcept;
+};
+
+/** True when `layer`, about to render a sample, holds what `leader` held at the start of the same sample
+    (`snapshot`) in everything its modulation and its LFO-rate routes read: the voices' modulation state,
+    the clocks and transport, every value apart from the oscillator tunings, the contours, shapes and step
+    sequence, and the channel controllers. */
+bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot) noexcept;
+} // namespace tesk

@@ -1,0 +1,78 @@
+// Unison layers whose routes keep them from sharing the main engine's modulation (an LFO rate is modulated,
+// a random source reaches a voice value) take the main engine's results instead of computing their own. That
+// is only right if each layer's own computation would give the same bits, step by step, random values
+// included: these sessions send the random sources and an envelope straight into the oscillator tunings,
+// where a value one step late shows in the phases, and compare with the plain engine.
+
+#include "EquivalenceSupport.h"
+
+namespace tesk::testing
+{
+namespace
+{
+void compareLayers (const equivalence::Scenario& scenario, double seconds)
+{
+    LockStep run;
+    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    juce::ScopedNoDenormals noDenormals;
+    const auto total = (int64_t) (seconds * 48000.0);
+    while (run.samples < total)
+    {
+        const int size = (int) std::min<int64_t> (317, total - run.samples); // odd blocks: events fall anywhere
+        reference.beginBlock (size);
+        optimised.beginBlock (size);
+        for (int i = 0; i < size; ++i)
+        {
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    EXPECT_GT (run.peak, 1e-3f);
+}
+
+equivalence::Scenario randomIntoTunings (const char* name, int rateSource)
+{
+    equivalence::Scenario s;
+    s.name = name;
+    auto& p = s.parameters;
+    p[94] = 2.0f;  // seven layers
+    p[95] = 30.0f; // detune, so the layers' oscillators differ while their modulation must not
+    p[45] = 20.0f; // LFO 3, whose cycles draw the random hold, at its fastest
+    p[85] = 0.02f; // a short envelope 2 attack and decay, so re-strikes keep it moving
+    p[86] = 0.03f;
+    equivalence::setRoute (p, 0, sourceRandomSmooth, 15, 0.4f); // into A's tune
+    equivalence::setRoute (p, 1, sourceRandomHold, 16, 0.3f);   // into B's tune
+    equivalence::setRoute (p, 2, sourceModEnvelope2, 12, 0.5f); // into the phase modulation
+    equivalence::setRoute (p, 3, sourceSequencer, 0, 0.5f);     // into A's scan
+    if (rateSource != sourceOff)
+        equivalence::setRoute (p, 4, rateSource, 21, 0.5f); // into LFO 1's rate
+    equivalence::setRoute (p, 5, sourceLfo1, 16, 0.2f);     // LFO 1 into B's tune
+    for (size_t i = 0; i < s.sequence.size(); ++i)
+        s.sequence[i] = (float) ((i * 5) % 7) / 7.0f - 0.5f;
+    p[89] = 7.0f;         // seven steps
+    p[90] = 8.0f;         // the shortest step, so steps pass often
+    s.restrikeSeconds = 0.12; // long enough for LFO 3 to complete cycles
+    s.toggleSeconds = 0.11; // layers leave and join again as copies of the main engine
+    return s;
+}
+} // namespace
+
+TEST (EngineEquivalence, LayersThatMayNotShareStillMatchTheReference)
+{
+    const double seconds = underSanitizer ? 0.06 : 0.3;
+    // Random values into voice values alone, then with an LFO rate modulated by an LFO and by a random value.
+    for (const auto& s : { randomIntoTunings ("random into tunings", sourceOff),
+                           randomIntoTunings ("LFO 2 into LFO 1's rate", sourceLfo2),
+                           randomIntoTunings ("Random / smooth into LFO 1's rate", sourceRandomSmooth) })
+    {
+        SCOPED_TRACE (s.name);
+        compareLayers (s, seconds);
+    }
+}
+} // namespace tesk::testing
