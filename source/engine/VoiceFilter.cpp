@@ -1,5 +1,7 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/VoiceFilterLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -11,7 +13,6 @@ namespace
 {
 constexpr float bypassTargetThreshold = 1.0e-8f;
 constexpr float bypassWetThreshold = 1.0e-7f;
-constexpr float stageWeightThreshold = 1.0e-7f;
 constexpr float minimumCutoffHz = 20.0f;
 constexpr double maximumCutoffHz = 20000.0;
 constexpr double maximumCutoffPerRate = 0.1125; // 0.45 of the host rate at four times oversampling
@@ -20,37 +21,6 @@ constexpr double resonanceQRange = 7.29289322; // q reaches 8 at full resonance
 constexpr double butterworthDamping = 1.41421356;
 constexpr float minimumDriveDb = 1.0e-5f;
 constexpr double dbPerDoubling = 6.0206;
-constexpr double stateLimit = 1.0e8;
-constexpr double outputLimit = 16.0;
-
-struct StageOutputs
-{
-    double lowPass = 0.0;
-    double bandPass = 0.0;
-    double highPass = 0.0;
-};
-
-// One trapezoidal state-variable stage on the integrator pair s[0], s[1]. A stage that runs away (or is fed a
-// non-finite value) restarts from silence instead of carrying the damage into later steps.
-inline StageOutputs runStage (double* s, double v, double g, double damping, double denominator) noexcept
-{
-    const double hp = (v - damping * s[0] - s[1]) / denominator;
-    const double bp = g * hp + s[0];
-    const double lp = g * bp + s[1];
-    const double next0 = g * hp + bp;
-    const double next1 = g * bp + lp;
-
-    if (! (std::abs (next0) <= stateLimit) || ! (std::abs (next1) <= stateLimit))
-    {
-        s[0] = 0.0;
-        s[1] = 0.0;
-        return {};
-    }
-
-    s[0] = next0;
-    s[1] = next1;
-    return { lp, bp, hp };
-}
 
 // tan x by its series to the ninth power: accurate to under a part per million up to the highest
 // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
@@ -111,10 +81,16 @@ void VoiceFilter::bypass() noexcept
 float VoiceFilter::tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget,
                                float driveDb, float mix, double sampleRate, float smoothing) noexcept
 {
-    const float wetTarget = enable * mix;
-    static_assert (bypassTargetThreshold == 1.0e-8f && bypassWetThreshold == 1.0e-7f, "the inline bypass test");
+    Job job { this, input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, 0.0f };
+    tickAll (&job, 1, sampleRate, smoothing);
+    return job.output;
+}
 
-    type = std::clamp (type, 0, numTypes - 1);
+void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
+{
+    const float wetTarget = job.enable * job.mix;
+    const int type = std::clamp (job.type, 0, numTypes - 1);
+    const float cutoffHz = job.cutoffHz;
     const float cutoffTarget = cutoffHz < minimumCutoffHz
                                    ? minimumCutoffHz
                                    : (float) std::min ((double) cutoffHz,
@@ -124,54 +100,88 @@ float VoiceFilter::tickActive (float input, float enable, int type, float cutoff
     {
         // Settings jump to their targets; the wet amount does not, so a filter coming out of bypass fades in.
         cutoff = cutoffTarget;
-        resonance = resonanceTarget;
-        drive = driveDb;
+        resonance = job.resonance;
+        drive = job.driveDb;
         for (int i = 0; i < numTypes; ++i)
             weights[i] = i == type ? 1.0f : 0.0f;
         primed = true;
     }
 
-    resonance += (resonanceTarget - resonance) * smoothing;
-    drive += (driveDb - drive) * smoothing;
+    resonance += (job.resonance - resonance) * smoothing;
+    drive += (job.driveDb - drive) * smoothing;
     for (int i = 0; i < numTypes; ++i)
         weights[i] += ((i == type ? 1.0f : 0.0f) - weights[i]) * smoothing;
     wet += (wetTarget - wet) * smoothing;
     cutoff += (cutoffTarget - cutoff) * smoothing;
 
     updateCoefficients (derived, cutoff, resonance, sampleRate);
-    const double g = derived.g;
-
-    double v = input;
     if (drive >= minimumDriveDb)
-    {
         updateDrive (derived, drive);
-        v = std::tanh (derived.driveGain * input) / derived.driveRootGain;
+}
+
+void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept
+{
+    static_assert (bypassTargetThreshold == 1.0e-8f && bypassWetThreshold == 1.0e-7f, "the inline bypass test");
+    using Lanes = detail::FilterLanes;
+    Lanes lanes;
+    Job* laneJobs[Lanes::width];
+
+    for (int first = 0; first < count; first += Lanes::width)
+    {
+        int used = 0;
+        for (int j = first; j < std::min (count, first + Lanes::width); ++j)
+        {
+            Job& job = jobs[j];
+            VoiceFilter& f = *job.filter;
+            if (job.enable * job.mix < bypassTargetThreshold && f.wet < bypassWetThreshold)
+            {
+                if (f.primed)
+                    f.bypass();
+                f.wet = 0.0f;
+                job.output = job.input;
+                continue;
+            }
+
+            if (used == 0)
+                lanes.clear();
+            f.glide (job, sampleRate, smoothing);
+            const Derived& d = f.derived;
+            const int n = used++;
+            laneJobs[n] = &job;
+            lanes.input[n] = job.input;
+            if (f.drive >= minimumDriveDb)
+            {
+                lanes.driven[n] = 1.0;
+                lanes.driveGain[n] = d.driveGain;
+                lanes.driveRootGain[n] = d.driveRootGain;
+            }
+            lanes.g[n] = d.g;
+            lanes.k[n] = d.k;
+            lanes.mainDamping[n] = d.mainDamping;
+            lanes.mainDenominator[n] = d.mainDenominator;
+            lanes.secondDamping[n] = d.secondDamping;
+            lanes.secondDenominator[n] = d.secondDenominator;
+            lanes.compensation[n] = d.compensation;
+            for (int i = 0; i < numTypes; ++i)
+                lanes.weights[i][n] = f.weights[i];
+            lanes.wet[n] = f.wet;
+            for (int i = 0; i < 6; ++i)
+                lanes.state[i][n] = f.state[i];
+        }
+        if (used == 0)
+            continue;
+
+        detail::runFilterLanes (lanes, used);
+
+        for (int n = 0; n < used; ++n)
+        {
+            Job& job = *laneJobs[n];
+            for (int i = 0; i < 6; ++i)
+                job.filter->state[i] = lanes.state[i][n];
+            // The stages have reset themselves on a non-finite input, but the dry path would still carry it
+            // on to every recursive stage after this one: that step goes silent instead.
+            job.output = std::isfinite (job.input) ? (float) lanes.output[n] : 0.0f;
+        }
     }
-
-    const StageOutputs main = runStage (state, v, g, derived.mainDamping, derived.mainDenominator);
-    const double bandPassOut = derived.k * main.bandPass;
-    const double notchOut = main.highPass + main.lowPass;
-
-    // The second stages only run while their response is heard; otherwise their states wait untouched.
-    double secondLowPass = 0.0;
-    if (weights[lowPass24] > stageWeightThreshold)
-        secondLowPass = runStage (state + 2, main.lowPass, g, derived.secondDamping, derived.secondDenominator).lowPass;
-
-    double secondHighPass = 0.0;
-    if (weights[highPass24] > stageWeightThreshold)
-        secondHighPass = runStage (state + 4, main.highPass, g, derived.secondDamping, derived.secondDenominator).highPass;
-
-    double y = (weights[lowPass12] * main.lowPass + weights[lowPass24] * secondLowPass
-                + weights[highPass12] * main.highPass + weights[highPass24] * secondHighPass
-                + weights[bandPass] * bandPassOut + weights[notch] * notchOut)
-               * derived.compensation;
-    y = std::clamp (y, -outputLimit, outputLimit);
-
-    // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
-    // every recursive stage after this one: that step goes silent instead.
-    if (! std::isfinite (input))
-        return 0.0f;
-
-    return (float) (input + wet * (y - input));
 }
 } // namespace tesk

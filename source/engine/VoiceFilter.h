@@ -4,8 +4,8 @@
 // 12/24 dB high-pass, band-pass, notch), resonance with output compensation, tanh drive and a dry/wet mix.
 // Every setting glides, so automation, modulation, type changes and switching on or off never click.
 //
-// Threads: a plain value record that lives inside its voice. tick() runs on the audio thread only, once per
-// oversampled step; it never allocates, locks, waits or makes a virtual call. Construction and copying are
+// Threads: a plain value record that lives inside its voice. tick() and tickAll() run on the audio thread only,
+// once per oversampled step; they never allocate, lock, wait or make a virtual call. Construction and copying are
 // safe anywhere (the record is trivially copyable and copied whole with its voice). A zeroed record, as a
 // voice reset leaves it, is a valid filter that has not been primed.
 
@@ -86,10 +86,25 @@ struct VoiceFilter
         return tickActive (input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, sampleRate, smoothing);
     }
 
+    /** One filter's input and settings for a step of tickAll(), and the output it leaves there. */
+    struct Job
+    {
+        VoiceFilter* filter;
+        float input, enable;
+        int type;
+        float cutoffHz, resonance, driveDb, mix;
+        float output;
+    };
+
+    /** Ticks the filter of every job once, several side by side; each output is what tick() would return
+        with the same arguments. The filters must be distinct. */
+    static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
+
 private:
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;
+    void glide (const Job& job, double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");
