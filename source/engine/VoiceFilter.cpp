@@ -11,8 +11,6 @@ namespace tesk
 {
 namespace
 {
-constexpr float bypassTargetThreshold = 1.0e-8f;
-constexpr float bypassWetThreshold = 1.0e-7f;
 constexpr float minimumCutoffHz = 20.0f;
 constexpr double maximumCutoffHz = 20000.0;
 constexpr double maximumCutoffPerRate = 0.1125; // 0.45 of the host rate at four times oversampling
@@ -121,7 +119,6 @@ void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noe
 
 void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept
 {
-    static_assert (bypassTargetThreshold == 1.0e-8f && bypassWetThreshold == 1.0e-7f, "the inline bypass test");
     using Lanes = detail::FilterLanes;
     Lanes lanes;
     Job* laneJobs[Lanes::width];
@@ -133,28 +130,21 @@ void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smooth
         {
             Job& job = jobs[j];
             VoiceFilter& f = *job.filter;
-            if (job.enable * job.mix < bypassTargetThreshold && f.wet < bypassWetThreshold)
+            if (f.passesThrough (job.enable, job.mix))
             {
-                if (f.primed)
-                    f.bypass();
-                f.wet = 0.0f;
                 job.output = job.input;
                 continue;
             }
 
-            if (used == 0)
-                lanes.clear();
             f.glide (job, sampleRate, smoothing);
             const Derived& d = f.derived;
             const int n = used++;
             laneJobs[n] = &job;
             lanes.input[n] = job.input;
-            if (f.drive >= minimumDriveDb)
-            {
-                lanes.driven[n] = 1.0;
-                lanes.driveGain[n] = d.driveGain;
-                lanes.driveRootGain[n] = d.driveRootGain;
-            }
+            const bool driven = f.drive >= minimumDriveDb;
+            lanes.driven[n] = driven ? 1.0 : 0.0;
+            lanes.driveGain[n] = driven ? d.driveGain : 1.0;
+            lanes.driveRootGain[n] = driven ? d.driveRootGain : 1.0;
             lanes.g[n] = d.g;
             lanes.k[n] = d.k;
             lanes.mainDamping[n] = d.mainDamping;
@@ -170,6 +160,8 @@ void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smooth
         }
         if (used == 0)
             continue;
+        for (int n = used; n % detail::driveLanes != 0; ++n)
+            lanes.makeInert (n);
 
         detail::runFilterLanes (lanes, used);
 

@@ -74,16 +74,22 @@ struct VoiceFilter
     float tick (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb, float mix,
                 double sampleRate, float smoothing) noexcept
     {
-        // A switched-off filter whose wet amount has faded passes its input untouched; kept inline, as most
-        // voices carry at least one such filter.
-        if (enable * mix < 1.0e-8f && wet < 1.0e-7f)
-        {
-            if (primed)
-                bypass();
-            wet = 0.0f;
+        if (passesThrough (enable, mix))
             return input;
-        }
         return tickActive (input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, sampleRate, smoothing);
+    }
+
+    /** True when the filter is switched off and its wet amount has faded: it then settles as a bypassed
+        filter and its output for this step is its input, untouched. Kept inline, as most voices carry at
+        least one such filter. */
+    bool passesThrough (float enable, float mix) noexcept
+    {
+        if (! (enable * mix < 1.0e-8f && wet < 1.0e-7f))
+            return false;
+        if (primed)
+            bypass();
+        wet = 0.0f;
+        return true;
     }
 
     /** One filter's input and settings for a step of tickAll(), and the output it leaves there. */

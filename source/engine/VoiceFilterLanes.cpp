@@ -1,8 +1,7 @@
 #include "engine/VoiceFilterLanes.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <initializer_list>
 
 // Vectors pass by value only between always-inlined functions here: no call depends on their ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -63,13 +62,17 @@ struct StageLanes
 }
 } // namespace
 
-void FilterLanes::clear() noexcept
+void FilterLanes::makeInert (int lane) noexcept
 {
-    *this = FilterLanes {};
-    std::fill (std::begin (driveGain), std::end (driveGain), 1.0);
-    std::fill (std::begin (driveRootGain), std::end (driveRootGain), 1.0);
-    std::fill (std::begin (mainDenominator), std::end (mainDenominator), 1.0);
-    std::fill (std::begin (secondDenominator), std::end (secondDenominator), 1.0);
+    for (double* field : { input, driven, g, k, mainDamping, secondDamping, compensation, wet, output })
+        field[lane] = 0.0;
+    for (double* field : { driveGain, driveRootGain, mainDenominator, secondDenominator })
+        field[lane] = 1.0;
+    for (int i = 0; i < 6; ++i)
+    {
+        weights[i][lane] = 0.0;
+        state[i][lane] = 0.0;
+    }
 }
 
 // One register's worth of lanes, starting at lane `first`.

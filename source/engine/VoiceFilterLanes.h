@@ -11,8 +11,8 @@
 
 namespace tesk::detail
 {
-/** The settings, states and inputs of the lanes in, the states and outputs out. Unused lanes hold zeros
-    and unit denominators; their results are ignored. */
+/** The settings, states and inputs of the lanes in, the states and outputs out. The unused lanes of a
+    register are made inert; their results are ignored. */
 struct FilterLanes
 {
     static constexpr int width = 2 * driveLanes;
@@ -33,8 +33,8 @@ struct FilterLanes
     double state[6][width];
     double output[width];   // input + wet x (clamped filtered - input)
 
-    /** Fills every lane with an inert filter: no input, no drive, unit denominators. */
-    void clear() noexcept;
+    /** Fills one lane with an inert filter: no input, no drive, unit denominators. */
+    void makeInert (int lane) noexcept;
 };
 
 /** Filters the first `used` lanes once (and the rest of their register); compiled for AVX2 where the
