@@ -3,6 +3,8 @@
 #include "engine/VoiceFilterLanes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -58,6 +60,15 @@ void updateCoefficients (VoiceFilter::Derived& d, float cutoffHz, float resonanc
     d.coefficientsValid = true;
 }
 
+// Compares bit patterns: -0 and 0 are different targets to a glide that must repeat its result exactly.
+bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding& b) noexcept
+{
+    return a.valid && b.valid && a.type == b.type && std::bit_cast<uint32_t> (a.resonance) == std::bit_cast<uint32_t> (b.resonance)
+           && std::bit_cast<uint32_t> (a.driveDb) == std::bit_cast<uint32_t> (b.driveDb)
+           && std::bit_cast<uint32_t> (a.wet) == std::bit_cast<uint32_t> (b.wet)
+           && std::bit_cast<uint32_t> (a.smoothing) == std::bit_cast<uint32_t> (b.smoothing);
+}
+
 void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
 {
     if (d.driveValid && d.driveDb == driveDb)
@@ -103,13 +114,27 @@ void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noe
         for (int i = 0; i < numTypes; ++i)
             weights[i] = i == type ? 1.0f : 0.0f;
         primed = true;
+        holding.valid = false;
     }
 
-    resonance += (job.resonance - resonance) * smoothing;
-    drive += (job.driveDb - drive) * smoothing;
-    for (int i = 0; i < numTypes; ++i)
-        weights[i] += ((i == type ? 1.0f : 0.0f) - weights[i]) * smoothing;
-    wet += (wetTarget - wet) * smoothing;
+    const Holding targets { true, type, job.resonance, job.driveDb, wetTarget, smoothing };
+    if (! sameBits (holding, targets))
+    {
+        bool unchanged = true;
+        const auto glideTo = [&unchanged, smoothing] (float& value, float target)
+        {
+            const float next = value + (target - value) * smoothing;
+            unchanged = unchanged && std::bit_cast<uint32_t> (next) == std::bit_cast<uint32_t> (value);
+            value = next;
+        };
+        glideTo (resonance, job.resonance);
+        glideTo (drive, job.driveDb);
+        for (int i = 0; i < numTypes; ++i)
+            glideTo (weights[i], i == type ? 1.0f : 0.0f);
+        glideTo (wet, wetTarget);
+        holding = targets;
+        holding.valid = unchanged;
+    }
     cutoff += (cutoffTarget - cutoff) * smoothing;
 
     updateCoefficients (derived, cutoff, resonance, sampleRate);

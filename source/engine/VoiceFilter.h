@@ -42,6 +42,19 @@ struct VoiceFilter
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
 
+    /** The targets and factor under which the last glide left the resonance, drive, weights and wet exactly
+        where they were: while they hold, every later glide would too, so it is skipped. */
+    struct Holding
+    {
+        bool valid = false;
+        int type = 0;
+        float resonance = 0.0f;
+        float driveDb = 0.0f;
+        float wet = 0.0f;
+        float smoothing = 0.0f;
+    };
+    Holding holding;
+
     /** Values that depend only on the smoothed settings and the rate. They are recomputed only when those
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
     struct Derived
