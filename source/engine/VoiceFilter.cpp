@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 namespace tesk
 {
@@ -18,46 +17,20 @@ constexpr double maximumCutoffHz = 20000.0;
 constexpr double maximumCutoffPerRate = 0.1125; // 0.45 of the host rate at four times oversampling
 constexpr double butterworthQ = 0.70710678;
 constexpr double resonanceQRange = 7.29289322; // q reaches 8 at full resonance
-constexpr double butterworthDamping = 1.41421356;
 constexpr float minimumDriveDb = 1.0e-5f;
 constexpr double dbPerDoubling = 6.0206;
 
-// tan x by its series to the ninth power: accurate to under a part per million up to the highest
-// cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-inline double tangentSeries (double x) noexcept
+// The resonance's part of the coefficients (the cutoff's part is computed with the stages, side by side).
+void updateResonance (VoiceFilter::Derived& d, float resonance) noexcept
 {
-    const double x2 = x * x;
-    return x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
-}
-
-void updateCoefficients (VoiceFilter::Derived& d, float cutoffHz, float resonance, double sampleRate) noexcept
-{
-    // The resonance settles while a modulated cutoff moves every step: its part is kept apart.
-    if (! (d.resonanceValid && d.resonance == resonance))
-    {
-        const double q = butterworthQ + resonanceQRange * resonance;
-        d.k = 1.0 / q;
-        d.compensation = 1.0 / std::sqrt (q / butterworthQ);
-        d.resonance = resonance;
-        d.resonanceValid = true;
-        d.coefficientsValid = false;
-    }
-
-    if (d.coefficientsValid && d.cutoffHz == cutoffHz && d.sampleRate == sampleRate)
+    if (d.resonanceValid && d.resonance == resonance)
         return;
 
-    const double x = std::numbers::pi * cutoffHz / sampleRate;
-    const double g = tangentSeries (x);
-    const double k = d.k;
-
-    d.g = g;
-    d.mainDamping = k + g;
-    d.mainDenominator = 1.0 + g * (k + g);
-    d.secondDamping = butterworthDamping + g;
-    d.secondDenominator = 1.0 + g * (butterworthDamping + g);
-    d.cutoffHz = cutoffHz;
-    d.sampleRate = sampleRate;
-    d.coefficientsValid = true;
+    const double q = butterworthQ + resonanceQRange * resonance;
+    d.k = 1.0 / q;
+    d.compensation = 1.0 / std::sqrt (q / butterworthQ);
+    d.resonance = resonance;
+    d.resonanceValid = true;
 }
 
 // Compares bit patterns: -0 and 0 are different targets to a glide that must repeat its result exactly.
@@ -137,7 +110,7 @@ void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noe
     }
     cutoff += (cutoffTarget - cutoff) * smoothing;
 
-    updateCoefficients (derived, cutoff, resonance, sampleRate);
+    updateResonance (derived, resonance);
     if (drive >= minimumDriveDb)
         updateDrive (derived, drive);
 }
@@ -170,12 +143,8 @@ void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smooth
             lanes.driven[n] = driven ? 1.0 : 0.0;
             lanes.driveGain[n] = driven ? d.driveGain : 1.0;
             lanes.driveRootGain[n] = driven ? d.driveRootGain : 1.0;
-            lanes.g[n] = d.g;
+            lanes.cutoffHz[n] = f.cutoff;
             lanes.k[n] = d.k;
-            lanes.mainDamping[n] = d.mainDamping;
-            lanes.mainDenominator[n] = d.mainDenominator;
-            lanes.secondDamping[n] = d.secondDamping;
-            lanes.secondDenominator[n] = d.secondDenominator;
             lanes.compensation[n] = d.compensation;
             for (int i = 0; i < numTypes; ++i)
                 lanes.weights[i][n] = f.weights[i];
@@ -188,7 +157,7 @@ void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smooth
         for (int n = used; n % detail::driveLanes != 0; ++n)
             lanes.makeInert (n);
 
-        detail::runFilterLanes (lanes, used);
+        detail::runFilterLanes (lanes, used, sampleRate);
 
         for (int n = 0; n < used; ++n)
         {

@@ -55,21 +55,13 @@ struct VoiceFilter
     };
     Holding holding;
 
-    /** Values that depend only on the smoothed settings and the rate. They are recomputed only when those
+    /** Values that depend only on the smoothed resonance or drive. They are recomputed only when those
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
     struct Derived
     {
         bool resonanceValid = false;    // k and compensation match `resonance`
-        bool coefficientsValid = false; // the rest matches `cutoffHz`, `sampleRate` and k
-        float cutoffHz = 0.0f;
         float resonance = 0.0f;
-        double sampleRate = 0.0;
-        double g = 0.0;
         double k = 0.0;
-        double mainDamping = 0.0;       // k + g
-        double mainDenominator = 0.0;   // 1 + g (k + g)
-        double secondDamping = 0.0;     // Butterworth k + g of the second stages
-        double secondDenominator = 0.0;
         double compensation = 0.0;      // 1 / sqrt (q / 0.70710678)
 
         bool driveValid = false;

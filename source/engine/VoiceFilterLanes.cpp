@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <numbers>
 
 // Vectors pass by value only between always-inlined functions here: no call depends on their ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -13,6 +14,7 @@ namespace
 constexpr float stageWeightThreshold = 1.0e-7f;
 constexpr double stateLimit = 1.0e8;
 constexpr double outputLimit = 16.0;
+constexpr double butterworthDamping = 1.41421356;
 
 using Mask = decltype (DoubleLanes {} < DoubleLanes {});
 
@@ -64,9 +66,9 @@ struct StageLanes
 
 void FilterLanes::makeInert (int lane) noexcept
 {
-    for (double* field : { input, driven, g, k, mainDamping, secondDamping, compensation, wet, output })
+    for (double* field : { input, driven, cutoffHz, k, compensation, wet, output })
         field[lane] = 0.0;
-    for (double* field : { driveGain, driveRootGain, mainDenominator, secondDenominator })
+    for (double* field : { driveGain, driveRootGain })
         field[lane] = 1.0;
     for (int i = 0; i < 6; ++i)
     {
@@ -76,23 +78,31 @@ void FilterLanes::makeInert (int lane) noexcept
 }
 
 // One register's worth of lanes, starting at lane `first`.
-[[gnu::always_inline]] inline void runRegister (FilterLanes& lanes, int first) noexcept
+[[gnu::always_inline]] inline void runRegister (FilterLanes& lanes, int first, double sampleRate) noexcept
 {
     const DoubleLanes input = load (lanes.input + first);
-    const DoubleLanes g = load (lanes.g + first);
+    const DoubleLanes k = load (lanes.k + first);
+
+    // tan x by its series to the ninth power: accurate to under a part per million up to the highest
+    // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
+    const DoubleLanes x = std::numbers::pi * load (lanes.cutoffHz + first) / sampleRate;
+    const DoubleLanes x2 = x * x;
+    const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
+    const DoubleLanes mainDamping = k + g;
+    const DoubleLanes mainDenominator = 1.0 + g * (k + g);
+    const DoubleLanes secondDamping = butterworthDamping + g;
+    const DoubleLanes secondDenominator = 1.0 + g * (butterworthDamping + g);
     const Mask everywhere = Mask {} == Mask {};
 
     const DoubleLanes driven = tanhLanes (load (lanes.driveGain + first) * input) / load (lanes.driveRootGain + first);
     const DoubleLanes v = select (load (lanes.driven + first) > 0.0, driven, input);
 
-    const StageLanes main = runStage (lanes.state[0] + first, lanes.state[1] + first, v, g, load (lanes.mainDamping + first),
-                                      load (lanes.mainDenominator + first), everywhere);
-    const DoubleLanes bandPassOut = load (lanes.k + first) * main.bandPass;
+    const StageLanes main = runStage (lanes.state[0] + first, lanes.state[1] + first, v, g, mainDamping,
+                                      mainDenominator, everywhere);
+    const DoubleLanes bandPassOut = k * main.bandPass;
     const DoubleLanes notchOut = main.highPass + main.lowPass;
 
     // The second stages only run while their response is heard; otherwise their states wait untouched.
-    const DoubleLanes secondDamping = load (lanes.secondDamping + first);
-    const DoubleLanes secondDenominator = load (lanes.secondDenominator + first);
     const DoubleLanes wLowPass24 = load (lanes.weights[1] + first);
     const DoubleLanes wHighPass24 = load (lanes.weights[3] + first);
     const DoubleLanes secondLowPass = runStage (lanes.state[2] + first, lanes.state[3] + first, main.lowPass, g, secondDamping,
@@ -112,9 +122,9 @@ void FilterLanes::makeInert (int lane) noexcept
     store (lanes.output + first, input + load (lanes.wet + first) * (y - input));
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterLanes& lanes, int used) noexcept
+__attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept
 {
     for (int first = 0; first < used; first += driveLanes)
-        runRegister (lanes, first);
+        runRegister (lanes, first, sampleRate);
 }
 } // namespace tesk::detail

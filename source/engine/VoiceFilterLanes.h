@@ -21,23 +21,19 @@ struct FilterLanes
     double driven[width];   // 1 where the drive is on, else 0
     double driveGain[width];
     double driveRootGain[width];
-    double g[width];
-    double k[width];
-    double mainDamping[width];
-    double mainDenominator[width];
-    double secondDamping[width];
-    double secondDenominator[width];
+    double cutoffHz[width];  // smoothed
+    double k[width];         // 1 / q
     double compensation[width];
     double weights[6][width];
     double wet[width];
     double state[6][width];
     double output[width];   // input + wet x (clamped filtered - input)
 
-    /** Fills one lane with an inert filter: no input, no drive, unit denominators. */
+    /** Fills one lane with an inert filter: no input, no drive. */
     void makeInert (int lane) noexcept;
 };
 
-/** Filters the first `used` lanes once (and the rest of their register); compiled for AVX2 where the
-    processor has it. */
-void runFilterLanes (FilterLanes& lanes, int used) noexcept;
+/** Filters the first `used` lanes once (and the rest of their register) at the given rate; compiled for
+    AVX2 where the processor has it. */
+void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept;
 } // namespace tesk::detail
