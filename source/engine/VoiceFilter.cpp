@@ -68,7 +68,7 @@ float VoiceFilter::tickActive (float input, float enable, int type, float cutoff
     return job.output;
 }
 
-void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
+[[gnu::always_inline]] inline void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
 {
     const float wetTarget = job.enable * job.mix;
     const int type = std::clamp (job.type, 0, numTypes - 1);
