@@ -35,6 +35,14 @@ using Mask = decltype (DoubleLanes {} < DoubleLanes {});
     return m ? a : b;
 }
 
+[[gnu::always_inline]] inline bool anyLane (Mask m) noexcept
+{
+    Mask folded = m;
+    for (int i = 1; i < driveLanes; ++i)
+        folded[0] |= m[i];
+    return folded[0] != 0;
+}
+
 struct StageLanes
 {
     DoubleLanes lowPass, bandPass, highPass;
@@ -94,8 +102,11 @@ void FilterLanes::makeInert (int lane) noexcept
     const DoubleLanes secondDenominator = 1.0 + g * (butterworthDamping + g);
     const Mask everywhere = Mask {} == Mask {};
 
-    const DoubleLanes driven = tanhLanes (load (lanes.driveGain + first) * input) / load (lanes.driveRootGain + first);
-    const DoubleLanes v = select (load (lanes.driven + first) > 0.0, driven, input);
+    const Mask drive = load (lanes.driven + first) > 0.0;
+    const DoubleLanes v = anyLane (drive) ? select (drive, tanhLanes (load (lanes.driveGain + first) * input)
+                                                              / load (lanes.driveRootGain + first),
+                                                    input)
+                                          : input;
 
     const StageLanes main = runStage (lanes.state[0] + first, lanes.state[1] + first, v, g, mainDamping,
                                       mainDenominator, everywhere);
@@ -105,12 +116,19 @@ void FilterLanes::makeInert (int lane) noexcept
     // The second stages only run while their response is heard; otherwise their states wait untouched.
     const DoubleLanes wLowPass24 = load (lanes.weights[1] + first);
     const DoubleLanes wHighPass24 = load (lanes.weights[3] + first);
-    const DoubleLanes secondLowPass = runStage (lanes.state[2] + first, lanes.state[3] + first, main.lowPass, g, secondDamping,
-                                                secondDenominator, wLowPass24 > (double) stageWeightThreshold)
-                                          .lowPass;
-    const DoubleLanes secondHighPass = runStage (lanes.state[4] + first, lanes.state[5] + first, main.highPass, g, secondDamping,
-                                                 secondDenominator, wHighPass24 > (double) stageWeightThreshold)
-                                           .highPass;
+    // A register none of whose lanes hears a second stage skips it: that is what every lane would do alone.
+    const Mask runLowPass = wLowPass24 > (double) stageWeightThreshold;
+    const Mask runHighPass = wHighPass24 > (double) stageWeightThreshold;
+    DoubleLanes secondLowPass {};
+    if (anyLane (runLowPass))
+        secondLowPass = runStage (lanes.state[2] + first, lanes.state[3] + first, main.lowPass, g, secondDamping,
+                                  secondDenominator, runLowPass)
+                            .lowPass;
+    DoubleLanes secondHighPass {};
+    if (anyLane (runHighPass))
+        secondHighPass = runStage (lanes.state[4] + first, lanes.state[5] + first, main.highPass, g, secondDamping,
+                                   secondDenominator, runHighPass)
+                             .highPass;
 
     DoubleLanes y = (load (lanes.weights[0] + first) * main.lowPass + wLowPass24 * secondLowPass
                      + load (lanes.weights[2] + first) * main.highPass + wHighPass24 * secondHighPass
