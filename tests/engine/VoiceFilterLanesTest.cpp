@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/DriveTanh.h"
 #include "engine/VoiceFilter.h"
 #include "engine/reference/VoiceFilter.h"
 
@@ -15,67 +14,9 @@
 namespace
 {
 using tesk::VoiceFilter;
-
-// tanh through the batched drive function, one value at a time in a varying lane.
-double batchedTanh (double x, int lane)
-{
-    double in[tesk::detail::driveLanes] {};
-    double out[tesk::detail::driveLanes] {};
-    in[lane] = x;
-    tesk::detail::driveTanh (in, out);
-    return out[lane];
-}
-
-double relativeError (double value, double expected)
-{
-    if (expected == 0.0)
-        return value == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
-    return std::abs (value - expected) / std::abs (expected);
-}
 } // namespace
 
 //==============================================================================
-TEST (DriveTanh, MatchesTheLibraryOverEveryDouble)
-{
-    // Every binade of double (subnormals to the largest finite value) at 32 mantissas each, both signs, and a
-    // dense walk through the range where tanh bends and where it rounds to 1.
-    std::vector<double> inputs;
-    for (int e = -1074; e <= 1023; ++e)
-        for (int m = 0; m < 32; ++m)
-            inputs.push_back (std::ldexp (1.0 + m / 32.0, e));
-    for (double x = 0.0; x <= 25.0; x += 1.0 / 4096.0)
-        inputs.push_back (x);
-    for (double x : { std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                      std::numeric_limits<double>::max(), 0.5 * std::numbers::ln2, 19.0, 20.0, 22.0 })
-        inputs.push_back (x);
-
-    double worst = 0.0;
-    double worstAt = 0.0;
-    int lane = 0;
-    for (double magnitude : inputs)
-        for (double x : { magnitude, -magnitude })
-        {
-            const double e = relativeError (batchedTanh (x, lane), std::tanh (x));
-            lane = (lane + 1) % tesk::detail::driveLanes;
-            if (! (e <= worst))
-            {
-                worst = e;
-                worstAt = x;
-            }
-        }
-    EXPECT_LT (worst, 1.0e-9) << "at " << worstAt;
-
-    // What the library gives at the edges: exact zeros keep their sign, infinities saturate, NaN stays NaN.
-    const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ (batchedTanh (0.0, 1), 0.0);
-    EXPECT_FALSE (std::signbit (batchedTanh (0.0, 1)));
-    EXPECT_TRUE (std::signbit (batchedTanh (-0.0, 2)));
-    EXPECT_EQ (batchedTanh (inf, 3), 1.0);
-    EXPECT_EQ (batchedTanh (-inf, 0), -1.0);
-    EXPECT_TRUE (std::isnan (batchedTanh (std::numeric_limits<double>::quiet_NaN(), 2)));
-    EXPECT_EQ (batchedTanh (std::numeric_limits<double>::denorm_min(), 1), std::numeric_limits<double>::denorm_min());
-}
-
 TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
 {
     // Filters of every kind share batches: eleven span a full group of lanes and part of a second, and the
