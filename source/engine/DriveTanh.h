@@ -5,7 +5,7 @@
 // Threads: pure functions of their arguments; callable anywhere. They never allocate, lock or wait.
 //
 // tanh |x| = e / (e + 2) with e = exp (2 |x|) - 1, and e is built from 2^k (1 + p (r)) for 2 |x| = k ln 2 + r,
-// |r| <= ln 2 / 2, p a degree-11 Taylor polynomial of exp (r) - 1 (truncation below 1e-13 relative). While
+// |r| <= ln 2 / 2, p the degree-11 Taylor polynomial of exp (r) - 1 (truncation below 1e-13 relative). While
 // k = 0 the small-argument case keeps its relative accuracy (e = p exactly); above it 2^k (1 + p) is at
 // least 1.4, so subtracting 1 loses under two bits. Every step is plain IEEE arithmetic, so the result does
 // not depend on the lanes' width or the instruction set. Beyond |x| = 20 tanh rounds to +-1, and the
@@ -52,18 +52,20 @@ using BitLanes = std::uint64_t __attribute__ ((vector_size (driveLanes * sizeof 
     const DoubleLanes k = shifted - roundingBias;
     const DoubleLanes r = (t - k * ln2High) - k * ln2Low;
 
-    DoubleLanes p = broadcast (1.0 / 39916800.0);
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r;
+    // exp (r) - 1 = r (1 + r / 2! + ... + r^10 / 11!), the bracket by Estrin's scheme: pairs, then pairs of
+    // pairs, so the chain from r to the result is four multiply-adds deep instead of eleven.
+    const DoubleLanes r2 = r * r;
+    const DoubleLanes r4 = r2 * r2;
+    const DoubleLanes r8 = r4 * r4;
+    const DoubleLanes a0 = 1.0 + r * (1.0 / 2.0);
+    const DoubleLanes a1 = 1.0 / 6.0 + r * (1.0 / 24.0);
+    const DoubleLanes a2 = 1.0 / 120.0 + r * (1.0 / 720.0);
+    const DoubleLanes a3 = 1.0 / 5040.0 + r * (1.0 / 40320.0);
+    const DoubleLanes a4 = 1.0 / 362880.0 + r * (1.0 / 3628800.0);
+    const DoubleLanes b0 = a0 + r2 * a1;
+    const DoubleLanes b1 = a2 + r2 * a3;
+    const DoubleLanes b2 = a4 + r2 * (1.0 / 39916800.0);
+    const DoubleLanes p = r * ((b0 + r4 * b1) + r8 * b2);
 
     // The integer k sits in the low bits of `shifted`; 2^k is assembled from it directly.
     const BitLanes exponent = (BitLanes) shifted - std::bit_cast<std::uint64_t> (roundingBias) + 1023u;
