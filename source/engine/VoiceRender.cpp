@@ -561,7 +561,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
 
-    // Filter 1, filter 2 after it and filter 2 on the dry voice, each for every voice before the next.
+    // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
     if (anyFiltered)
         renderFilters (active, count);
 
