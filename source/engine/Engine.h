@@ -265,6 +265,8 @@ private:
     void mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
+    /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
+    void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;
     float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;

@@ -1,93 +1,45 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/VoiceFilterLanes.h"
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 namespace tesk
 {
 namespace
 {
-constexpr float bypassTargetThreshold = 1.0e-8f;
-constexpr float bypassWetThreshold = 1.0e-7f;
-constexpr float stageWeightThreshold = 1.0e-7f;
 constexpr float minimumCutoffHz = 20.0f;
 constexpr double maximumCutoffHz = 20000.0;
 constexpr double maximumCutoffPerRate = 0.1125; // 0.45 of the host rate at four times oversampling
 constexpr double butterworthQ = 0.70710678;
 constexpr double resonanceQRange = 7.29289322; // q reaches 8 at full resonance
-constexpr double butterworthDamping = 1.41421356;
 constexpr float minimumDriveDb = 1.0e-5f;
 constexpr double dbPerDoubling = 6.0206;
-constexpr double stateLimit = 1.0e8;
-constexpr double outputLimit = 16.0;
 
-struct StageOutputs
+// The resonance's part of the coefficients (the cutoff's part is computed with the stages, side by side).
+void updateResonance (VoiceFilter::Derived& d, float resonance) noexcept
 {
-    double lowPass = 0.0;
-    double bandPass = 0.0;
-    double highPass = 0.0;
-};
-
-// One trapezoidal state-variable stage on the integrator pair s[0], s[1]. A stage that runs away (or is fed a
-// non-finite value) restarts from silence instead of carrying the damage into later steps.
-inline StageOutputs runStage (double* s, double v, double g, double damping, double denominator) noexcept
-{
-    const double hp = (v - damping * s[0] - s[1]) / denominator;
-    const double bp = g * hp + s[0];
-    const double lp = g * bp + s[1];
-    const double next0 = g * hp + bp;
-    const double next1 = g * bp + lp;
-
-    if (! (std::abs (next0) <= stateLimit) || ! (std::abs (next1) <= stateLimit))
-    {
-        s[0] = 0.0;
-        s[1] = 0.0;
-        return {};
-    }
-
-    s[0] = next0;
-    s[1] = next1;
-    return { lp, bp, hp };
-}
-
-// tan x by its series to the ninth power: accurate to under a part per million up to the highest
-// cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-inline double tangentSeries (double x) noexcept
-{
-    const double x2 = x * x;
-    return x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
-}
-
-void updateCoefficients (VoiceFilter::Derived& d, float cutoffHz, float resonance, double sampleRate) noexcept
-{
-    // The resonance settles while a modulated cutoff moves every step: its part is kept apart.
-    if (! (d.resonanceValid && d.resonance == resonance))
-    {
-        const double q = butterworthQ + resonanceQRange * resonance;
-        d.k = 1.0 / q;
-        d.compensation = 1.0 / std::sqrt (q / butterworthQ);
-        d.resonance = resonance;
-        d.resonanceValid = true;
-        d.coefficientsValid = false;
-    }
-
-    if (d.coefficientsValid && d.cutoffHz == cutoffHz && d.sampleRate == sampleRate)
+    if (d.resonanceValid && d.resonance == resonance)
         return;
 
-    const double x = std::numbers::pi * cutoffHz / sampleRate;
-    const double g = tangentSeries (x);
-    const double k = d.k;
+    const double q = butterworthQ + resonanceQRange * resonance;
+    d.k = 1.0 / q;
+    d.compensation = 1.0 / std::sqrt (q / butterworthQ);
+    d.resonance = resonance;
+    d.resonanceValid = true;
+}
 
-    d.g = g;
-    d.mainDamping = k + g;
-    d.mainDenominator = 1.0 + g * (k + g);
-    d.secondDamping = butterworthDamping + g;
-    d.secondDenominator = 1.0 + g * (butterworthDamping + g);
-    d.cutoffHz = cutoffHz;
-    d.sampleRate = sampleRate;
-    d.coefficientsValid = true;
+// Compares bit patterns: -0 and 0 are different targets to a glide that must repeat its result exactly.
+bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding& b) noexcept
+{
+    return a.valid && b.valid && a.type == b.type && std::bit_cast<uint32_t> (a.resonance) == std::bit_cast<uint32_t> (b.resonance)
+           && std::bit_cast<uint32_t> (a.driveDb) == std::bit_cast<uint32_t> (b.driveDb)
+           && std::bit_cast<uint32_t> (a.wet) == std::bit_cast<uint32_t> (b.wet)
+           && std::bit_cast<uint32_t> (a.smoothing) == std::bit_cast<uint32_t> (b.smoothing);
 }
 
 void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
@@ -111,10 +63,16 @@ void VoiceFilter::bypass() noexcept
 float VoiceFilter::tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget,
                                float driveDb, float mix, double sampleRate, float smoothing) noexcept
 {
-    const float wetTarget = enable * mix;
-    static_assert (bypassTargetThreshold == 1.0e-8f && bypassWetThreshold == 1.0e-7f, "the inline bypass test");
+    Job job { this, input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, 0.0f };
+    tickAll (&job, 1, sampleRate, smoothing);
+    return job.output;
+}
 
-    type = std::clamp (type, 0, numTypes - 1);
+[[gnu::always_inline]] inline void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
+{
+    const float wetTarget = job.enable * job.mix;
+    const int type = std::clamp (job.type, 0, numTypes - 1);
+    const float cutoffHz = job.cutoffHz;
     const float cutoffTarget = cutoffHz < minimumCutoffHz
                                    ? minimumCutoffHz
                                    : (float) std::min ((double) cutoffHz,
@@ -124,54 +82,92 @@ float VoiceFilter::tickActive (float input, float enable, int type, float cutoff
     {
         // Settings jump to their targets; the wet amount does not, so a filter coming out of bypass fades in.
         cutoff = cutoffTarget;
-        resonance = resonanceTarget;
-        drive = driveDb;
+        resonance = job.resonance;
+        drive = job.driveDb;
         for (int i = 0; i < numTypes; ++i)
             weights[i] = i == type ? 1.0f : 0.0f;
         primed = true;
+        holding.valid = false;
     }
 
-    resonance += (resonanceTarget - resonance) * smoothing;
-    drive += (driveDb - drive) * smoothing;
-    for (int i = 0; i < numTypes; ++i)
-        weights[i] += ((i == type ? 1.0f : 0.0f) - weights[i]) * smoothing;
-    wet += (wetTarget - wet) * smoothing;
+    const Holding targets { true, type, job.resonance, job.driveDb, wetTarget, smoothing };
+    if (! sameBits (holding, targets))
+    {
+        bool unchanged = true;
+        const auto glideTo = [&unchanged, smoothing] (float& value, float target)
+        {
+            const float next = value + (target - value) * smoothing;
+            unchanged = unchanged && std::bit_cast<uint32_t> (next) == std::bit_cast<uint32_t> (value);
+            value = next;
+        };
+        glideTo (resonance, job.resonance);
+        glideTo (drive, job.driveDb);
+        for (int i = 0; i < numTypes; ++i)
+            glideTo (weights[i], i == type ? 1.0f : 0.0f);
+        glideTo (wet, wetTarget);
+        holding = targets;
+        holding.valid = unchanged;
+    }
     cutoff += (cutoffTarget - cutoff) * smoothing;
 
-    updateCoefficients (derived, cutoff, resonance, sampleRate);
-    const double g = derived.g;
-
-    double v = input;
+    updateResonance (derived, resonance);
     if (drive >= minimumDriveDb)
-    {
         updateDrive (derived, drive);
-        v = std::tanh (derived.driveGain * input) / derived.driveRootGain;
+}
+
+void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept
+{
+    using Lanes = detail::FilterLanes;
+    Lanes lanes;
+    Job* laneJobs[Lanes::width];
+
+    for (int first = 0; first < count; first += Lanes::width)
+    {
+        int used = 0;
+        for (int j = first; j < std::min (count, first + Lanes::width); ++j)
+        {
+            Job& job = jobs[j];
+            VoiceFilter& f = *job.filter;
+            if (f.passesThrough (job.enable, job.mix))
+            {
+                job.output = job.input;
+                continue;
+            }
+
+            f.glide (job, sampleRate, smoothing);
+            const Derived& d = f.derived;
+            const int n = used++;
+            laneJobs[n] = &job;
+            lanes.input[n] = job.input;
+            const bool driven = f.drive >= minimumDriveDb;
+            lanes.driven[n] = driven ? 1.0 : 0.0;
+            lanes.driveGain[n] = driven ? d.driveGain : 1.0;
+            lanes.driveRootGain[n] = driven ? d.driveRootGain : 1.0;
+            lanes.cutoffHz[n] = f.cutoff;
+            lanes.k[n] = d.k;
+            lanes.compensation[n] = d.compensation;
+            for (int i = 0; i < numTypes; ++i)
+                lanes.weights[i][n] = f.weights[i];
+            lanes.wet[n] = f.wet;
+            for (int i = 0; i < 6; ++i)
+                lanes.state[i][n] = f.state[i];
+        }
+        if (used == 0)
+            continue;
+        for (int n = used; n % detail::driveLanes != 0; ++n)
+            lanes.makeInert (n);
+
+        detail::runFilterLanes (lanes, used, sampleRate);
+
+        for (int n = 0; n < used; ++n)
+        {
+            Job& job = *laneJobs[n];
+            for (int i = 0; i < 6; ++i)
+                job.filter->state[i] = lanes.state[i][n];
+            // The stages have reset themselves on a non-finite input, but the dry path would still carry it
+            // on to every recursive stage after this one: that step goes silent instead.
+            job.output = std::isfinite (job.input) ? (float) lanes.output[n] : 0.0f;
+        }
     }
-
-    const StageOutputs main = runStage (state, v, g, derived.mainDamping, derived.mainDenominator);
-    const double bandPassOut = derived.k * main.bandPass;
-    const double notchOut = main.highPass + main.lowPass;
-
-    // The second stages only run while their response is heard; otherwise their states wait untouched.
-    double secondLowPass = 0.0;
-    if (weights[lowPass24] > stageWeightThreshold)
-        secondLowPass = runStage (state + 2, main.lowPass, g, derived.secondDamping, derived.secondDenominator).lowPass;
-
-    double secondHighPass = 0.0;
-    if (weights[highPass24] > stageWeightThreshold)
-        secondHighPass = runStage (state + 4, main.highPass, g, derived.secondDamping, derived.secondDenominator).highPass;
-
-    double y = (weights[lowPass12] * main.lowPass + weights[lowPass24] * secondLowPass
-                + weights[highPass12] * main.highPass + weights[highPass24] * secondHighPass
-                + weights[bandPass] * bandPassOut + weights[notch] * notchOut)
-               * derived.compensation;
-    y = std::clamp (y, -outputLimit, outputLimit);
-
-    // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
-    // every recursive stage after this one: that step goes silent instead.
-    if (! std::isfinite (input))
-        return 0.0f;
-
-    return (float) (input + wet * (y - input));
 }
 } // namespace tesk

@@ -4,8 +4,8 @@
 // 12/24 dB high-pass, band-pass, notch), resonance with output compensation, tanh drive and a dry/wet mix.
 // Every setting glides, so automation, modulation, type changes and switching on or off never click.
 //
-// Threads: a plain value record that lives inside its voice. tick() runs on the audio thread only, once per
-// oversampled step; it never allocates, locks, waits or makes a virtual call. Construction and copying are
+// Threads: a plain value record that lives inside its voice. tick() and tickAll() run on the audio thread only,
+// once per oversampled step; they never allocate, lock, wait or make a virtual call. Construction and copying are
 // safe anywhere (the record is trivially copyable and copied whole with its voice). A zeroed record, as a
 // voice reset leaves it, is a valid filter that has not been primed.
 
@@ -42,21 +42,26 @@ struct VoiceFilter
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
 
-    /** Values that depend only on the smoothed settings and the rate. They are recomputed only when those
+    /** The targets and factor under which the last glide left the resonance, drive, weights and wet exactly
+        where they were: while they hold, every later glide would too, so it is skipped. */
+    struct Holding
+    {
+        bool valid = false;
+        int type = 0;
+        float resonance = 0.0f;
+        float driveDb = 0.0f;
+        float wet = 0.0f;
+        float smoothing = 0.0f;
+    };
+    Holding holding;
+
+    /** Values that depend only on the smoothed resonance or drive. They are recomputed only when those
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
     struct Derived
     {
         bool resonanceValid = false;    // k and compensation match `resonance`
-        bool coefficientsValid = false; // the rest matches `cutoffHz`, `sampleRate` and k
-        float cutoffHz = 0.0f;
         float resonance = 0.0f;
-        double sampleRate = 0.0;
-        double g = 0.0;
         double k = 0.0;
-        double mainDamping = 0.0;       // k + g
-        double mainDenominator = 0.0;   // 1 + g (k + g)
-        double secondDamping = 0.0;     // Butterworth k + g of the second stages
-        double secondDenominator = 0.0;
         double compensation = 0.0;      // 1 / sqrt (q / 0.70710678)
 
         bool driveValid = false;
@@ -74,22 +79,43 @@ struct VoiceFilter
     float tick (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb, float mix,
                 double sampleRate, float smoothing) noexcept
     {
-        // A switched-off filter whose wet amount has faded passes its input untouched; kept inline, as most
-        // voices carry at least one such filter.
-        if (enable * mix < 1.0e-8f && wet < 1.0e-7f)
-        {
-            if (primed)
-                bypass();
-            wet = 0.0f;
+        if (passesThrough (enable, mix))
             return input;
-        }
         return tickActive (input, enable, type, cutoffHz, resonanceTarget, driveDb, mix, sampleRate, smoothing);
     }
+
+    /** True when the filter is switched off and its wet amount has faded: it then settles as a bypassed
+        filter and its output for this step is its input, untouched. Kept inline, as most voices carry at
+        least one such filter. */
+    bool passesThrough (float enable, float mix) noexcept
+    {
+        if (! (enable * mix < 1.0e-8f && wet < 1.0e-7f))
+            return false;
+        if (primed)
+            bypass();
+        wet = 0.0f;
+        return true;
+    }
+
+    /** One filter's input and settings for a step of tickAll(), and the output it leaves there. */
+    struct Job
+    {
+        VoiceFilter* filter;
+        float input, enable;
+        int type;
+        float cutoffHz, resonance, driveDb, mix;
+        float output;
+    };
+
+    /** Ticks the filter of every job once, several side by side; each output is what tick() would return
+        with the same arguments. The filters must be distinct. */
+    static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
 
 private:
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;
+    void glide (const Job& job, double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");

@@ -592,33 +592,9 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
 
-    // Filter 1, filter 2 after it and filter 2 on the dry voice, each for every voice before the next.
+    // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
     if (anyFiltered)
-    {
-        const double rate4 = plan.rate4;
-        const float coefficient = fastSmoothing * 0.25f;
-        for (int i = 0; i < count; ++i)
-            if (jobs[i].filtered)
-            {
-                const auto& F = *jobs[i].frame;
-                jobs[i].y1 = voices[active[i]].filters[0].tick (jobs[i].x, F[288], (int) F[289], jobs[i].cutoff1, F[291],
-                                                                F[292], F[293], rate4, coefficient);
-            }
-        for (int i = 0; i < count; ++i)
-            if (jobs[i].filtered)
-            {
-                const auto& F = *jobs[i].frame;
-                jobs[i].y2s = voices[active[i]].filters[1].tick (jobs[i].y1, F[295], (int) F[296], jobs[i].cutoff2,
-                                                                 F[298], F[299], F[300], rate4, coefficient);
-            }
-        for (int i = 0; i < count; ++i)
-            if (jobs[i].filtered)
-            {
-                const auto& F = *jobs[i].frame;
-                jobs[i].y2p = voices[active[i]].filters[2].tick (jobs[i].x, F[295], (int) F[296], jobs[i].cutoff2,
-                                                                 F[298], F[299], F[300], rate4, coefficient);
-            }
-    }
+        renderFilters (active, count);
 
     float sum = 0.0f;
     for (int i = 0; i < count; ++i)

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/VoiceFilter.h"
+#include "engine/reference/VoiceFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+using tesk::VoiceFilter;
+} // namespace
+
+//==============================================================================
+TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
+{
+    // Filters of every kind share batches: eleven span a full group of lanes and part of a second, and the
+    // bypassed ones come and go. Each must give what the plain filter gives on its own: bit for bit while
+    // the drive is off (the arithmetic is the same), and within the drive's approximation while it is on.
+    struct Lane
+    {
+        const char* name;
+        int firstType, secondType;      // switched at the half-way step
+        float cutoffHz, resonance, driveDb, mix;
+        double amplitude;
+        bool switchesOff;               // off from a third to two thirds of the way
+        bool badInput;                  // NaN, infinity and a runaway burst along the way
+    };
+    const Lane lanes[] = {
+        { "low-pass 24 to high-pass 24", VoiceFilter::lowPass24, VoiceFilter::highPass24, 1800.0f, 0.4f, 0.0f, 1.0f, 1.0, false, false },
+        { "driven 24 dB low-pass", VoiceFilter::lowPass24, VoiceFilter::lowPass24, 900.0f, 0.4f, 9.0f, 1.0f, 1.0, false, false },
+        { "full drive, band to notch", VoiceFilter::bandPass, VoiceFilter::notch, 5000.0f, 0.9f, 24.0f, 0.5f, 2.0, false, false },
+        { "switched off and on", VoiceFilter::highPass12, VoiceFilter::lowPass12, 300.0f, 0.0f, 0.0f, 1.0f, 1.0, true, false },
+        { "driven, switched off and on", VoiceFilter::lowPass12, VoiceFilter::highPass24, 12000.0f, 0.2f, 12.0f, 0.7f, 1.0, true, false },
+        { "full resonance, loud", VoiceFilter::lowPass12, VoiceFilter::lowPass24, 700.0f, 1.0f, 0.0f, 1.0f, 300.0, false, false },
+        { "bad input", VoiceFilter::lowPass24, VoiceFilter::highPass24, 2500.0f, 0.6f, 0.0f, 1.0f, 1.0, false, true },
+        { "driven bad input", VoiceFilter::highPass24, VoiceFilter::bandPass, 2500.0f, 0.6f, 6.0f, 1.0f, 1.0, false, true },
+        { "cutoff out of range", VoiceFilter::notch, VoiceFilter::lowPass24, 30000.0f, 0.3f, 0.0f, 1.0f, 1.0, false, false },
+        { "dry", VoiceFilter::lowPass24, VoiceFilter::lowPass24, 1000.0f, 0.5f, 3.0f, 0.0f, 1.0, false, false },
+        { "barely driven", VoiceFilter::bandPass, VoiceFilter::lowPass24, 150.0f, 0.8f, 2.0e-5f, 1.0f, 1.0, false, false },
+    };
+    constexpr int numLanes = (int) std::size (lanes);
+    constexpr double rateHz = 192000.0;
+    constexpr float smoothing = 0.0010406f;
+    constexpr int steps = 24000;
+
+    VoiceFilter filters[numLanes] {};
+    tesk::reference::VoiceFilter plain[numLanes] {};
+    VoiceFilter::Job jobs[numLanes] {};
+    double worstDriven = 0.0;
+    uint32_t noise = 12345u;
+
+    for (int n = 0; n < steps; ++n)
+    {
+        for (int i = 0; i < numLanes; ++i)
+        {
+            const Lane& c = lanes[i];
+            noise = noise * 1664525u + 1013904223u;
+            float input = (float) (c.amplitude * (0.6 * std::sin (0.013 * n * (i + 1)) + 0.4 * ((noise >> 8) * 0x1p-23 - 1.0)));
+            if (c.badInput && n % 5000 == 1000)
+                input = std::numeric_limits<float>::quiet_NaN();
+            if (c.badInput && n % 5000 == 2000)
+                input = -std::numeric_limits<float>::infinity();
+            if (c.badInput && n % 5000 >= 3000 && n % 5000 < 3004)
+                input = 1.0e30f;
+            const bool off = c.switchesOff && n > steps / 3 && n < 2 * steps / 3;
+            const float cutoffHz = c.cutoffHz * (float) (1.0 + 0.5 * std::sin (0.0007 * n));
+            jobs[i] = { &filters[i], input, off ? 0.0f : 1.0f, n < steps / 2 ? c.firstType : c.secondType,
+                        cutoffHz, c.resonance, c.driveDb, c.mix, 0.0f };
+        }
+
+        VoiceFilter::tickAll (jobs, numLanes, rateHz, smoothing);
+
+        for (int i = 0; i < numLanes; ++i)
+        {
+            const auto& j = jobs[i];
+            const float expected = plain[i].tick (j.input, j.enable, j.type, j.cutoffHz, j.resonance, j.driveDb, j.mix,
+                                                  rateHz, smoothing);
+            if (lanes[i].driveDb == 0.0f)
+            {
+                ASSERT_EQ (j.output, expected) << lanes[i].name << " at step " << n;
+                for (int s = 0; s < 6; ++s)
+                    ASSERT_EQ (filters[i].state[s], plain[i].state[s]) << lanes[i].name << " at step " << n;
+            }
+            else
+            {
+                // The float output may round differently by an ulp; the states show the drive's own error.
+                const double e = std::abs ((double) j.output - expected) / std::max (1.0, std::abs ((double) expected));
+                ASSERT_LE (e, 2.0e-7) << lanes[i].name << " at step " << n;
+                for (int s = 0; s < 6; ++s)
+                {
+                    const double p = plain[i].state[s];
+                    worstDriven = std::max (worstDriven, std::abs (filters[i].state[s] - p) / std::max (1.0, std::abs (p)));
+                }
+            }
+            ASSERT_EQ (filters[i].wet, plain[i].wet) << lanes[i].name << " at step " << n;
+            ASSERT_EQ (filters[i].primed, plain[i].primed) << lanes[i].name << " at step " << n;
+        }
+    }
+    EXPECT_LT (worstDriven, 1.0e-9);
+}
