@@ -47,33 +47,6 @@ const Bank& noiseBank()
 
 namespace
 {
-void compareScenario (equivalence::Scenario scenario, double sampleRate, double seconds)
-{
-    LockStep run;
-    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
-                                                          sampleRate);
-    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
-                                                          sampleRate);
-
-    juce::ScopedNoDenormals noDenormals;
-    const auto total = (int64_t) (seconds * sampleRate);
-    while (run.samples < total)
-    {
-        const int size = (int) std::min<int64_t> (512, total - run.samples);
-        reference.beginBlock (size);
-        optimised.beginBlock (size);
-        for (int i = 0; i < size; ++i)
-        {
-            reference.renderSample();
-            optimised.renderSample();
-            run.compareSample();
-        }
-        run.compareBlockEnd();
-    }
-    run.expectEquivalent();
-    EXPECT_GT (run.peak, 1e-3f); // the scenario makes sound, or the comparison proves nothing
-}
-
 /** Returns whether the session made sound. */
 bool compareRandomSession (uint32_t seed, double seconds)
 {

@@ -186,6 +186,36 @@ struct LockStep
     }
 };
 
+/** Plays one scenario through both engines in lock step, in blocks of `blockSize`, and expects them
+    equivalent; a scenario that makes no sound proves nothing, so it must. */
+inline void compareScenario (const equivalence::Scenario& scenario, double sampleRate, double seconds,
+                             int blockSize = 512)
+{
+    LockStep run;
+    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                          sampleRate);
+    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                          sampleRate);
+
+    juce::ScopedNoDenormals noDenormals;
+    const auto total = (int64_t) (seconds * sampleRate);
+    while (run.samples < total)
+    {
+        const int size = (int) std::min<int64_t> (blockSize, total - run.samples);
+        reference.beginBlock (size);
+        optimised.beginBlock (size);
+        for (int i = 0; i < size; ++i)
+        {
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    EXPECT_GT (run.peak, 1e-3f);
+}
+
 /** A random but valid contour: 2-65 points from x 0 to 1, curves of every kind. */
 inline Breakpoints randomContour (std::mt19937& random)
 {

@@ -10,32 +10,6 @@ namespace tesk::testing
 {
 namespace
 {
-void compareLayers (const equivalence::Scenario& scenario, double seconds)
-{
-    LockStep run;
-    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
-                                                          48000.0);
-    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
-                                                          48000.0);
-    juce::ScopedNoDenormals noDenormals;
-    const auto total = (int64_t) (seconds * 48000.0);
-    while (run.samples < total)
-    {
-        const int size = (int) std::min<int64_t> (317, total - run.samples); // odd blocks: events fall anywhere
-        reference.beginBlock (size);
-        optimised.beginBlock (size);
-        for (int i = 0; i < size; ++i)
-        {
-            reference.renderSample();
-            optimised.renderSample();
-            run.compareSample();
-        }
-        run.compareBlockEnd();
-    }
-    run.expectEquivalent();
-    EXPECT_GT (run.peak, 1e-3f);
-}
-
 equivalence::Scenario randomIntoTunings (const char* name, int rateSource)
 {
     equivalence::Scenario s;
@@ -72,7 +46,7 @@ TEST (EngineEquivalence, LayersThatMayNotShareStillMatchTheReference)
                            randomIntoTunings ("Random / smooth into LFO 1's rate", sourceRandomSmooth) })
     {
         SCOPED_TRACE (s.name);
-        compareLayers (s, seconds);
+        compareScenario (s, 48000.0, seconds, 317); // odd blocks: events fall anywhere
     }
 }
 } // namespace tesk::testing

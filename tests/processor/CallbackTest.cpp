@@ -228,7 +228,9 @@ TEST_F (Callback, HostTempoIsLimitedAndAMissingOneMeans120)
         EXPECT_EQ (p->engine.tempo, c.tempo) << c.bpm;
         EXPECT_EQ (p->engine.hasPosition, c.positioned) << c.ppq;
         if (c.positioned)
+        {
             EXPECT_EQ (p->engine.ppqPosition, c.ppq);
+        }
         EXPECT_EQ (p->engine.playing, c.hasPosition && c.playing);
     }
     p->setPlayHead (nullptr);
