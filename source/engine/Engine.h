@@ -269,6 +269,22 @@ private:
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
     void preparePlan() noexcept;
+
+    // Plan reuse: everything preparePlan() reads, as it stood when the plan was last made. A sample whose
+    // inputs match them bit for bit keeps the plan, the shared frame and the voices' own frames as they are.
+    struct PlanInputs
+    {
+        ParameterValues values {};
+        double tempo = 0.0;
+        double sampleRate = 0.0; // 0 until a plan is made
+        int routeCount = 0;
+        int routeSources[12] {};
+        Param routeTargets[12] {};
+        bool extraActive[4] {};
+    };
+    PlanInputs planInputs {};
+    bool planInputsUnchanged() const noexcept;
+    void recordPlanInputs() noexcept;
     float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;
     float decimate() const noexcept;
 };

@@ -186,8 +186,45 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
         sourcePositions[i] = leader.sourcePositions[i];
 }
 
+bool Engine::planInputsUnchanged() const noexcept
+{
+    const auto& in = planInputs;
+    // A NaN tempo or rate never matches, so it remakes the plan every sample as before.
+    if (in.sampleRate != sampleRate || in.tempo != tempo || in.routeCount != liveRouteCount)
+        return false;
+    for (int j = 0; j < 4; ++j)
+        if (in.extraActive[j] != extraActive[j])
+            return false;
+    for (int i = 0; i < liveRouteCount; ++i)
+        if (in.routeSources[i] != liveRoutes[(size_t) i].source || in.routeTargets[i] != liveRoutes[(size_t) i].target)
+            return false;
+    return std::memcmp (in.values.data(), values.data(), sizeof (float) * (size_t) numParams) == 0;
+}
+
+void Engine::recordPlanInputs() noexcept
+{
+    auto& in = planInputs;
+    in.values = values;
+    in.tempo = tempo;
+    in.sampleRate = sampleRate;
+    in.routeCount = liveRouteCount;
+    for (int j = 0; j < 4; ++j)
+        in.extraActive[j] = extraActive[j];
+    for (int i = 0; i < liveRouteCount; ++i)
+    {
+        in.routeSources[i] = liveRoutes[(size_t) i].source;
+        in.routeTargets[i] = liveRoutes[(size_t) i].target;
+    }
+}
+
 void Engine::preparePlan() noexcept
 {
+    // The plan is a pure function of the inputs recorded here. Values are compared whole rather than trusted
+    // to the smoothing's own bookkeeping, since a caller may write them directly.
+    if (planInputsUnchanged())
+        return;
+    recordPlanInputs();
+
     const auto& v = values;
     const double rate4 = sampleRate * 4.0;
     plan.rate4 = rate4;
