@@ -268,7 +268,8 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
-    void preparePlan() noexcept;
+    /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
+    void preparePlan (bool valuesMoved) noexcept;
 
     // Plan reuse: everything preparePlan() reads, as it stood when the plan was last made. A sample whose
     // inputs match them bit for bit keeps the plan, the shared frame and the voices' own frames as they are.
@@ -276,7 +277,7 @@ private:
     {
         ParameterValues values {};
         double tempo = 0.0;
-        double sampleRate = 0.0; // 0 until a plan is made
+        double sampleRate = 0.0; // 0: no plan was made from what is recorded here
         int routeCount = 0;
         int routeSources[12] {};
         Param routeTargets[12] {};

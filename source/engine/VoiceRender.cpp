@@ -217,13 +217,17 @@ void Engine::recordPlanInputs() noexcept
     }
 }
 
-void Engine::preparePlan() noexcept
+void Engine::preparePlan (bool valuesMoved) noexcept
 {
-    // The plan is a pure function of the inputs recorded here. Values are compared whole rather than trusted
-    // to the smoothing's own bookkeeping, since a caller may write them directly.
-    if (planInputsUnchanged())
+    // The plan is a pure function of the inputs recorded here. While the smoothing moves values every sample
+    // a comparison would only fail, so the plan is remade at once and the record dropped. Otherwise values
+    // are compared whole rather than trusted to the smoothing's bookkeeping, since a caller may write them.
+    if (valuesMoved)
+        planInputs.sampleRate = 0.0;
+    else if (planInputsUnchanged())
         return;
-    recordPlanInputs();
+    else
+        recordPlanInputs();
 
     const auto& v = values;
     const double rate4 = sampleRate * 4.0;
@@ -377,15 +381,18 @@ void Engine::renderExtras (const int* active, int count, int j) noexcept
 {
     const double rate4 = plan.rate4;
     const auto first = (Param) (97 + 9 * j);
+    // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
+    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
+    const int extraSlot = VoiceFrame::slot (first);
     const auto jobFor = [&] (int i)
     {
         auto& voice = voices[active[i]];
         auto& work = voiceWork[i];
-        const auto& F = *work.frame;
-        const float tune = F[first + 6];
+        const float* E = work.frame->values + extraSlot;
+        const float tune = E[6];
         const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
         work.extraFrequency = voice.baseFrequency * ratio;
-        return OscillatorJob { extraBanks[j], voice.extraPhases[j], F.at (first), work.extraFrequency, 0.0f,
+        return OscillatorJob { extraBanks[j], voice.extraPhases[j], E, work.extraFrequency, 0.0f,
                                &voice.oscCaches[2 + j], &voice.bendExponents[2 + j], &voice.tableReads[2 + j],
                                0.0, 1.0f, 0.0f };
     };
@@ -393,11 +400,11 @@ void Engine::renderExtras (const int* active, int count, int j) noexcept
     {
         auto& voice = voices[active[i]];
         auto& work = voiceWork[i];
-        const auto& F = *work.frame;
-        const float enable = F[first + 8];
+        const float* E = work.frame->values + extraSlot;
+        const float enable = E[8];
         work.pm[j] = o * enable;
         work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-        work.extras += o * enable * F[first + 7];
+        work.extras += o * enable * E[7];
 
         voice.extraDcSums[j] += o;
         voice.extraDcCounts[j] += 1;
@@ -734,7 +741,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     lfo1Level = envelope1Level = lfo2Level = lfo3Level = sequenceLevel = envelope2Level = 0.0f;
 
     syncModulatedValues();
-    preparePlan();
+    preparePlan (valuesMoved || resyncAll);
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
     const SharedModulation* last = nullptr;
