@@ -288,7 +288,7 @@ void Engine::preparePlan (bool valuesMoved) noexcept
     {
         const auto first = (size_t) oscillatorFirstParams[(size_t) o];
         plan.shapedPhases[o] = values[first + 1] != 0.0f || values[first + 5] != 0.0f;
-        for (int i = 0; i < liveRouteCount; ++i)
+        for (int i = 0; i < liveRouteCount && ! plan.shapedPhases[o]; ++i)
             if (liveRoutes[(size_t) i].target == (Param) first + 1 || liveRoutes[(size_t) i].target == (Param) first + 5)
                 plan.shapedPhases[o] = true;
     }
