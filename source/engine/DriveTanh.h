@@ -14,20 +14,15 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/DoubleLanes.h"
+
 namespace tesk::detail
 {
-inline constexpr int driveLanes = 4; // one AVX register of doubles
-using DoubleLanes = double __attribute__ ((vector_size (driveLanes * sizeof (double))));
-using BitLanes = std::uint64_t __attribute__ ((vector_size (driveLanes * sizeof (double))));
+inline constexpr int driveLanes = doubleLanes;
 
 // Lanes pass by value only between always-inlined functions, so no call ever depends on their ABI.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-
-[[gnu::always_inline]] inline DoubleLanes broadcast (double value) noexcept
-{
-    return DoubleLanes { value, value, value, value };
-}
 
 [[gnu::always_inline]] inline DoubleLanes absoluteLanes (DoubleLanes x) noexcept
 {

@@ -16,19 +16,7 @@ constexpr double stateLimit = 1.0e8;
 constexpr double outputLimit = 16.0;
 constexpr double butterworthDamping = 1.41421356;
 
-using Mask = decltype (DoubleLanes {} < DoubleLanes {});
-
-[[gnu::always_inline]] inline DoubleLanes load (const double* source) noexcept
-{
-    DoubleLanes x;
-    std::memcpy (&x, source, sizeof (x));
-    return x;
-}
-
-[[gnu::always_inline]] inline void store (double* target, DoubleLanes x) noexcept
-{
-    std::memcpy (target, &x, sizeof (x));
-}
+using Mask = MaskLanes;
 
 [[gnu::always_inline]] inline DoubleLanes select (Mask m, DoubleLanes a, DoubleLanes b) noexcept
 {
@@ -54,8 +42,8 @@ struct StageLanes
 [[gnu::always_inline]] inline StageLanes runStage (double* s0, double* s1, DoubleLanes v, DoubleLanes g,
                                                    DoubleLanes damping, DoubleLanes denominator, Mask run) noexcept
 {
-    const DoubleLanes state0 = load (s0);
-    const DoubleLanes state1 = load (s1);
+    const DoubleLanes state0 = loadLanes (s0);
+    const DoubleLanes state1 = loadLanes (s1);
     const DoubleLanes hp = (v - damping * state0 - state1) / denominator;
     const DoubleLanes bp = g * hp + state0;
     const DoubleLanes lp = g * bp + state1;
@@ -66,8 +54,8 @@ struct StageLanes
     const Mask finite = (absoluteLanes (next0) <= stateLimit) & (absoluteLanes (next1) <= stateLimit);
     const Mask heard = finite & run;
     const DoubleLanes zero {};
-    store (s0, select (run, select (finite, next0, zero), state0));
-    store (s1, select (run, select (finite, next1, zero), state1));
+    storeLanes (s0, select (run, select (finite, next0, zero), state0));
+    storeLanes (s1, select (run, select (finite, next1, zero), state1));
     return { select (heard, lp, zero), select (heard, bp, zero), select (heard, hp, zero) };
 }
 } // namespace
@@ -88,12 +76,12 @@ void FilterLanes::makeInert (int lane) noexcept
 // One register's worth of lanes, starting at lane `first`.
 [[gnu::always_inline]] inline void runRegister (FilterLanes& lanes, int first, double sampleRate) noexcept
 {
-    const DoubleLanes input = load (lanes.input + first);
-    const DoubleLanes k = load (lanes.k + first);
+    const DoubleLanes input = loadLanes (lanes.input + first);
+    const DoubleLanes k = loadLanes (lanes.k + first);
 
     // tan x by its series to the ninth power: accurate to under a part per million up to the highest
     // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-    const DoubleLanes x = std::numbers::pi * load (lanes.cutoffHz + first) / sampleRate;
+    const DoubleLanes x = std::numbers::pi * loadLanes (lanes.cutoffHz + first) / sampleRate;
     const DoubleLanes x2 = x * x;
     const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
     const DoubleLanes mainDamping = k + g;
@@ -102,9 +90,9 @@ void FilterLanes::makeInert (int lane) noexcept
     const DoubleLanes secondDenominator = 1.0 + g * (butterworthDamping + g);
     const Mask everywhere = Mask {} == Mask {};
 
-    const Mask drive = load (lanes.driven + first) > 0.0;
-    const DoubleLanes v = anyLane (drive) ? select (drive, tanhLanes (load (lanes.driveGain + first) * input)
-                                                              / load (lanes.driveRootGain + first),
+    const Mask drive = loadLanes (lanes.driven + first) > 0.0;
+    const DoubleLanes v = anyLane (drive) ? select (drive, tanhLanes (loadLanes (lanes.driveGain + first) * input)
+                                                              / loadLanes (lanes.driveRootGain + first),
                                                     input)
                                           : input;
 
@@ -114,8 +102,8 @@ void FilterLanes::makeInert (int lane) noexcept
     const DoubleLanes notchOut = main.highPass + main.lowPass;
 
     // The second stages only run while their response is heard; otherwise their states wait untouched.
-    const DoubleLanes wLowPass24 = load (lanes.weights[1] + first);
-    const DoubleLanes wHighPass24 = load (lanes.weights[3] + first);
+    const DoubleLanes wLowPass24 = loadLanes (lanes.weights[1] + first);
+    const DoubleLanes wHighPass24 = loadLanes (lanes.weights[3] + first);
     // A register none of whose lanes hears a second stage skips it: that is what every lane would do alone.
     const Mask runLowPass = wLowPass24 > (double) stageWeightThreshold;
     const Mask runHighPass = wHighPass24 > (double) stageWeightThreshold;
@@ -130,14 +118,14 @@ void FilterLanes::makeInert (int lane) noexcept
                                    secondDenominator, runHighPass)
                              .highPass;
 
-    DoubleLanes y = (load (lanes.weights[0] + first) * main.lowPass + wLowPass24 * secondLowPass
-                     + load (lanes.weights[2] + first) * main.highPass + wHighPass24 * secondHighPass
-                     + load (lanes.weights[4] + first) * bandPassOut + load (lanes.weights[5] + first) * notchOut)
-                    * load (lanes.compensation + first);
+    DoubleLanes y = (loadLanes (lanes.weights[0] + first) * main.lowPass + wLowPass24 * secondLowPass
+                     + loadLanes (lanes.weights[2] + first) * main.highPass + wHighPass24 * secondHighPass
+                     + loadLanes (lanes.weights[4] + first) * bandPassOut + loadLanes (lanes.weights[5] + first) * notchOut)
+                    * loadLanes (lanes.compensation + first);
     y = select (y < -outputLimit, broadcast (-outputLimit), y);
     y = select (outputLimit < y, broadcast (outputLimit), y);
 
-    store (lanes.output + first, input + load (lanes.wet + first) * (y - input));
+    storeLanes (lanes.output + first, input + loadLanes (lanes.wet + first) * (y - input));
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept
