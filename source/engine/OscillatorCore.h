@@ -92,8 +92,9 @@ inline float readBank (const Bank& bank, double phase, float position, float lev
     return a * (1.0f - v) + b * v;
 }
 
-/** readBank with `fast` set, through a voice's TableRead: the same arithmetic on the same rows. */
-inline float readBankFast (const Bank& bank, double phase, float position, float level, TableRead& read) noexcept
+/** Points a voice's TableRead at the rows and weights of this bank, position and level, unless it already
+    holds them. */
+inline void refreshTableRead (const Bank& bank, float position, float level, TableRead& read) noexcept
 {
     if (&bank != read.bank || bank.frames != read.frames || std::bit_cast<uint32_t> (position) != read.positionBits
         || std::bit_cast<uint32_t> (level) != read.levelBits)
@@ -117,10 +118,11 @@ inline float readBankFast (const Bank& bank, double phase, float position, float
         read.levelWeight = lv - (float) l0;
         read.oneFrame = read.frameWeight == 0.0f;
     }
+}
 
-    double p = unitFraction (phase);
-    if (! (p >= 0.0 && p < 1.0))
-        p = 0.0;
+/** The interpolated read of a current TableRead at a point 0 <= p < 1 of the cycle. */
+inline float readRows (const TableRead& read, double p) noexcept
+{
     const double x = p * Bank::frameSize;
     const int i0 = (int) x;
     const int i1 = (i0 + 1) & (Bank::frameSize - 1);
@@ -134,6 +136,18 @@ inline float readBankFast (const Bank& bank, double phase, float position, float
         return a;
     const float b = read.oneFrame ? s (read.rows[2]) : s (read.rows[2]) * (1.0f - u) + s (read.rows[3]) * u;
     return a * (1.0f - v) + b * v;
+}
+
+/** readBank with `fast` set, through a voice's TableRead: the same arithmetic on the same rows. */
+inline float readBankFast (const Bank& bank, double phase, float position, float level, TableRead& read) noexcept
+{
+    refreshTableRead (bank, position, level, read);
+
+    // A tiny negative phase wraps to exactly 1.0 and a non-finite one to NaN: both read the cycle's start.
+    double p = unitFraction (phase);
+    if (! (p >= 0.0 && p < 1.0))
+        p = 0.0;
+    return readRows (read, p);
 }
 
 // Below this a sample goes through the folder even at fold 0, which flushes near-silent values to zero.
@@ -261,19 +275,20 @@ namespace tesk::detail
         job.q += 0.45 * (double) distortion * std::sin (twoPi * job.q);
 }
 
-[[gnu::always_inline]] inline void readStage (OscillatorJob& job, double sampleRate) noexcept
+/** The band-limited level of a job after its warp, through the voice's cache. */
+[[gnu::always_inline]] inline float cachedLevel (const OscillatorJob& job, double sampleRate) noexcept
 {
     auto& cache = *job.cache;
-    float level;
     if (cache.frequency == job.frequency && cache.syncRatio == job.ratio)
-    {
-        level = cache.mipLevel;
-    }
-    else
-    {
-        level = bandLimitedLevel ((double) job.ratio * job.frequency * (double) Bank::frameSize / sampleRate, true);
-        cache = { job.frequency, job.ratio, level };
-    }
+        return cache.mipLevel;
+    const float level = bandLimitedLevel ((double) job.ratio * job.frequency * (double) Bank::frameSize / sampleRate, true);
+    cache = { job.frequency, job.ratio, level };
+    return level;
+}
+
+[[gnu::always_inline]] inline void readStage (OscillatorJob& job, double sampleRate) noexcept
+{
+    const float level = cachedLevel (job, sampleRate);
     job.output = wavefold (readBankFast (*job.bank, job.q, job.shaping[0], level, *job.read), job.shaping[4]);
 }
 
@@ -283,6 +298,35 @@ namespace tesk::detail
     bendStage (job);
     warpStage (job);
     readStage (job, sampleRate);
+}
+
+/** True when the six shaping values leave the phase as it is: no bend, asymmetry or distortion, sync 1
+    (a NaN in any of them shapes). */
+[[gnu::always_inline]] inline bool leavesPhase (const float* shaping) noexcept
+{
+    return shaping[1] == 0.0f && shaping[2] == 0.0f && shaping[3] == 1.0f && shaping[5] == 0.0f;
+}
+
+/** renderOscillator for a job whose shaping leaves its phase as it is, returning the output: the same
+    operations without the stages' tests. */
+[[gnu::always_inline]] inline float renderPlainOscillator (const OscillatorJob& job, double sampleRate) noexcept
+{
+    // A running phase (0 < x < 2) comes out of the oscillator's wrap in [0, 1), which the read's own wrap
+    // and range test keep as it is; anything else takes both.
+    const double x = (double) job.phaseOffset + job.phase;
+    double p;
+    if (x > 0.0 && x < 2.0)
+    {
+        p = x >= 1.0 ? x - 1.0 : x;
+    }
+    else
+    {
+        p = unitFraction (unitFraction (x));
+        if (! (p >= 0.0 && p < 1.0))
+            p = 0.0;
+    }
+    refreshTableRead (*job.bank, job.shaping[0], cachedLevel (job, sampleRate), *job.read);
+    return wavefold (readRows (*job.read, p), job.shaping[4]);
 }
 
 /** The same for several voices, each stage for every voice before the next, so the library's pow and sin of

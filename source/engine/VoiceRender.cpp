@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/Decimation.h"
 #include "engine/Engine.h"
@@ -469,12 +470,37 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
 
     if (! plan.shapedPhases[playA ? 0 : 1])
     {
-        for (int i = 0; i < count; ++i)
+        // Voices that read the shared frame share its shaping, so it is judged once for all of them.
+        const bool sharedLeavesPhase = detail::leavesPhase (sharedFrame.at (playA ? 0 : 8));
+        const auto plain = [&] (auto playsA)
         {
-            auto job = jobFor (i);
-            detail::renderOscillator (job, plan.rate4);
-            (playA ? voiceWork[i].oA : voiceWork[i].oB) = job.output;
-        }
+            constexpr bool isA = decltype (playsA)::value;
+            for (int i = 0; i < count; ++i)
+            {
+                auto& voice = voices[active[i]];
+                auto& work = voiceWork[i];
+                const auto& F = *work.frame;
+                float offset = isA ? work.pmA : work.pmB;
+                if (carriers)
+                    offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
+                auto job = isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
+                                                 &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
+                               : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
+                                                 &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
+                auto& output = isA ? work.oA : work.oB;
+                if (work.frame == &sharedFrame ? sharedLeavesPhase : detail::leavesPhase (job.shaping))
+                {
+                    output = detail::renderPlainOscillator (job, plan.rate4);
+                    continue;
+                }
+                detail::renderOscillator (job, plan.rate4);
+                output = job.output;
+            }
+        };
+        if (playA)
+            plain (std::true_type {});
+        else
+            plain (std::false_type {});
         return;
     }
     for (int i = 0; i < count; ++i)
