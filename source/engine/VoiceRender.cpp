@@ -646,21 +646,21 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         prepareInteraction (jobs[i]);
     renderPair (active, count, a, b, bModulatesA, false);
     renderPair (active, count, a, b, bModulatesA, true);
-    for (int i = 0; i < count; ++i)
-        advancePair (voices[active[i]], jobs[i], bModulatesA);
 
-    for (int i = 0; i < count; ++i)
-    {
-        randomState = xorshift (randomState);
-        jobs[i].noise = (float) ((double) randomState * twoToMinus31 - 1.0);
-    }
-
+    // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
+    // does all three. The noise is drawn in voice order, so the engine's sequence is the same.
+    uint32_t random = randomState;
     bool anyFiltered = false;
     for (int i = 0; i < count; ++i)
     {
-        mixVoice (voices[active[i]], jobs[i], bModulatesA);
+        auto& voice = voices[active[i]];
+        advancePair (voice, jobs[i], bModulatesA);
+        random = xorshift (random);
+        jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
+        mixVoice (voice, jobs[i], bModulatesA);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
+    randomState = random;
 
     // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
     if (anyFiltered)
