@@ -151,6 +151,19 @@ struct Engine
     float sequencerSmoothingSeconds = -1.0f;
     float sequencerSmoothingCoefficient = 0.0f;
 
+    // ---- the engine clocks' steps: pure functions of the values, the tempo, the rate and the transport
+    // flags, which hold still through a sample, so they are worked out once before its first step -------
+    struct ClockSteps
+    {
+        double lfoIncrements[3] {};
+        double lfoBeats[3] { 1.0, 1.0, 1.0 };
+        bool lfoFollowsPosition[3] {}; // transport mode on a tempo clock with a host position
+        double sequencerStepBeats = 1.0;
+        double sequencerIncrement = 0.0;
+        double ppqIncrement = 0.0;     // 0 unless the transport plays
+    };
+    ClockSteps clockSteps {};
+
     // ---- caches that let a sample skip work whose result is already known --------------------------------
     // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
     // never by writing `values`, `modulated` or `displayValues`, which are kept up to date incrementally.
@@ -213,7 +226,8 @@ private:
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
-    void computeModulation (Voice& voice, SharedModulation& out) noexcept;
+    /** The modulation sources of one oversampled step for the listed voices, into their records. */
+    void computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
     /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
         sequence or the start changed since the last one. */
@@ -268,6 +282,11 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    // The modulation passes: the clocks' steps of a sample, and a step's own voices (their modulation
+    // computed stage by stage over all of them, then each begun); the latter returns how many sound.
+    void prepareEngineClocks() noexcept;
+    void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
+    int beginOwnVoices (int s, int* active) noexcept;
     /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
     void preparePlan (bool valuesMoved) noexcept;
 

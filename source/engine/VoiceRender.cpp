@@ -646,6 +646,34 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     return sum;
 }
 
+int Engine::beginOwnVoices (int s, int* active) noexcept
+{
+    // A voice sounds for the whole step once it starts it, even when its envelope goes idle in it: the
+    // sounding voices are listed before any of them is stepped.
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+        if (voices[v].sounding())
+            active[count++] = v;
+
+    SharedModulation* records[numVoices];
+    for (int i = 0; i < count; ++i)
+        records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
+    computeModulation (active, count, records);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        if (modulationRecorded)
+        {
+            records[i]->valid = true;
+            records[i]->randomHold = voice.randomHold;
+            records[i]->randomSmooth = voice.randomSmooth;
+        }
+        beginVoice (voice, *records[i], voiceWork[i]);
+    }
+    return count;
+}
+
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
 {
     syncMode();
@@ -752,20 +780,32 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         for (int k = 0; k < 3; ++k)
             fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
+    if (! fromLeader)
+        prepareEngineClocks();
+
     for (int s = 0; s < oversampling; ++s)
     {
-        if (! fromLeader)
-            advanceEngineClocks();
-
         int active[numVoices];
         int count = 0;
-        for (int v = 0; v < numVoices; ++v)
+        if (! fromLeader)
         {
-            auto& voice = voices[v];
-            const SharedModulation* sources;
-            if (fromLeader)
+            advanceEngineClocks();
+            count = beginOwnVoices (s, active);
+            if (count > 0)
             {
-                sources = &leader->sharedModulation[s][v];
+                lastStep = s;
+                lastVoice = active[count - 1];
+                last = modulationRecorded ? &sharedModulation[s][lastVoice] : &stepSources[lastVoice];
+                for (int i = 0; i < count; ++i)
+                    renderedVoices |= 1u << active[i];
+            }
+        }
+        else
+        {
+            for (int v = 0; v < numVoices; ++v)
+            {
+                auto& voice = voices[v];
+                const SharedModulation* sources = &leader->sharedModulation[s][v];
                 if (! sources->valid)
                     continue;
                 voice.sequencerValue = sources->sequencerValue;
@@ -784,28 +824,14 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
                             *lfoFields[k] = leader->lfoValue (k, filled.lfoPhases[k]);
                     sources = &filled;
                 }
-            }
-            else
-            {
-                if (! voice.sounding())
-                    continue;
-                auto& own = modulationRecorded ? sharedModulation[s][v] : stepSources[v];
-                computeModulation (voice, own);
-                if (modulationRecorded)
-                {
-                    own.valid = true;
-                    own.randomHold = voice.randomHold;
-                    own.randomSmooth = voice.randomSmooth;
-                }
-                sources = &own;
-            }
 
-            beginVoice (voice, *sources, voiceWork[count]);
-            active[count++] = v;
-            lastStep = s;
-            lastVoice = v;
-            last = sources;
-            renderedVoices |= 1u << v;
+                beginVoice (voice, *sources, voiceWork[count]);
+                active[count++] = v;
+                lastStep = s;
+                lastVoice = v;
+                last = sources;
+                renderedVoices |= 1u << v;
+            }
         }
 
         float sum = count > 0 ? renderStep (active, count, a, b) : 0.0f;
