@@ -163,6 +163,7 @@ struct Engine
         double ppqIncrement = 0.0;     // 0 unless the transport plays
     };
     ClockSteps clockSteps {};
+    float unroutedRateOffsets[3] {}; // a voice's LFO rate offsets while no route is live: `modulated` - `values`
 
     // ---- caches that let a sample skip work whose result is already known --------------------------------
     // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
@@ -287,6 +288,8 @@ private:
     void prepareEngineClocks() noexcept;
     void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
     int beginOwnVoices (int s, int* active) noexcept;
+    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                           const SharedModulation*& last) noexcept;
     /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
     void preparePlan (bool valuesMoved) noexcept;
 

@@ -327,9 +327,10 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     }
     else
     {
-        // No route: M is `values`, and the rate offsets are what applyRoutes would leave.
+        // No route: M is `values`, and the rate offsets are what applyRoutes would leave, the same for every
+        // voice of the sample.
         for (int k = 0; k < 3; ++k)
-            voice.rateOffsets[k] = M[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+            voice.rateOffsets[k] = unroutedRateOffsets[k];
     }
 
     if (voice.glideRemaining > 0)
@@ -373,8 +374,11 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     }
     work.amp = sources.ampLevel;
     work.extras = 0.0f;
-    std::fill (std::begin (work.pm), std::end (work.pm), 0.0f);
-    std::fill (std::begin (work.fm), std::end (work.fm), 0.0f);
+    for (int j = 0; j < 4; ++j)
+    {
+        work.pm[j] = 0.0f;
+        work.fm[j] = 0.0f;
+    }
 }
 
 void Engine::renderExtras (const int* active, int count, int j) noexcept
@@ -674,6 +678,40 @@ int Engine::beginOwnVoices (int s, int* active) noexcept
     return count;
 }
 
+int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                               const SharedModulation*& last) noexcept
+{
+    const SharedModulation* row = leader.sharedModulation[s];
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const SharedModulation* sources = row + v;
+        if (! sources->valid)
+            continue;
+        auto& voice = voices[v];
+        voice.sequencerValue = sources->sequencerValue;
+        if (mirroring)
+        {
+            voice.randomHold = sources->randomHold;
+            voice.randomSmooth = sources->randomSmooth;
+        }
+        if (fillLfos)
+        {
+            auto& filled = stepSources[v];
+            filled = *sources;
+            float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
+            for (int k = 0; k < 3; ++k)
+                if (plan.lfos[k].valueNeeded && ! leader.plan.lfos[k].valueNeeded)
+                    *lfoFields[k] = leader.lfoValue (k, filled.lfoPhases[k]);
+            sources = &filled;
+        }
+        beginVoice (voice, *sources, voiceWork[count]);
+        active[count++] = v;
+        last = sources;
+    }
+    return count;
+}
+
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
 {
     syncMode();
@@ -770,6 +808,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     syncModulatedValues();
     preparePlan (valuesMoved || resyncAll);
+    for (int k = 0; k < 3; ++k)
+        unroutedRateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
     const SharedModulation* last = nullptr;
@@ -802,35 +842,13 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
         else
         {
-            for (int v = 0; v < numVoices; ++v)
+            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last);
+            if (count > 0)
             {
-                auto& voice = voices[v];
-                const SharedModulation* sources = &leader->sharedModulation[s][v];
-                if (! sources->valid)
-                    continue;
-                voice.sequencerValue = sources->sequencerValue;
-                if (mirroring)
-                {
-                    voice.randomHold = sources->randomHold;
-                    voice.randomSmooth = sources->randomSmooth;
-                }
-                if (fillLfos)
-                {
-                    auto& filled = stepSources[v];
-                    filled = *sources;
-                    float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
-                    for (int k = 0; k < 3; ++k)
-                        if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
-                            *lfoFields[k] = leader->lfoValue (k, filled.lfoPhases[k]);
-                    sources = &filled;
-                }
-
-                beginVoice (voice, *sources, voiceWork[count]);
-                active[count++] = v;
                 lastStep = s;
-                lastVoice = v;
-                last = sources;
-                renderedVoices |= 1u << v;
+                lastVoice = active[count - 1];
+                for (int i = 0; i < count; ++i)
+                    renderedVoices |= 1u << active[i];
             }
         }
 
