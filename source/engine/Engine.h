@@ -163,7 +163,6 @@ struct Engine
         double ppqIncrement = 0.0;     // 0 unless the transport plays
     };
     ClockSteps clockSteps {};
-    float unroutedRateOffsets[3] {}; // a voice's LFO rate offsets while no route is live: `modulated` - `values`
 
     // ---- caches that let a sample skip work whose result is already known --------------------------------
     // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
@@ -287,9 +286,22 @@ private:
     // computed stage by stage over all of them, then each begun); the latter returns how many sound.
     void prepareEngineClocks() noexcept;
     void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
-    int beginOwnVoices (int s, int* active) noexcept;
+    /** What beginning a voice reads of the engine while no route is live, the same for every voice of a
+        sample, held apart so the loop over the voices keeps it at hand. */
+    struct UnroutedStart
+    {
+        float rateOffsets[3];
+        float tuneA, tuneB;
+        double rate4;
+        const VoiceFrame* frame;
+    };
+    int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
-                           const SharedModulation*& last) noexcept;
+                           const SharedModulation*& last, const UnroutedStart& start) noexcept;
+    UnroutedStart unroutedStart() const noexcept;
+    void beginUnroutedVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work,
+                             const UnroutedStart& start) noexcept;
+    static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
     /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
     void preparePlan (bool valuesMoved) noexcept;
 

@@ -318,21 +318,12 @@ void Engine::preparePlan (bool valuesMoved) noexcept
             plan.sequencerValueEveryStep = true;
 }
 
-void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
+namespace
 {
-    const auto& M = modulated;
-    if (liveRouteCount > 0)
-    {
-        applyRoutes (voice, sources);
-    }
-    else
-    {
-        // No route: M is `values`, and the rate offsets are what applyRoutes would leave, the same for every
-        // voice of the sample.
-        for (int k = 0; k < 3; ++k)
-            voice.rateOffsets[k] = unroutedRateOffsets[k];
-    }
-
+/** Glide, and the frequencies of the voice's pitch, bend and oscillator A and B tunings, kept until one of
+    those moves. */
+[[gnu::always_inline]] inline void followPitch (Voice& voice, float bend, float tuneA, float tuneB, double rate4) noexcept
+{
     if (voice.glideRemaining > 0)
     {
         voice.pitch += voice.glideStep;
@@ -340,25 +331,32 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
             voice.pitch = voice.note;
     }
 
-    // Frequencies change only with pitch, bend or tune: keep them until one of those moves.
-    const double pitchKey = voice.pitch + (double) bendSemitones[std::clamp (voice.channel, 1, 16) - 1];
+    const double pitchKey = voice.pitch + (double) bend;
     const bool pitchMoved = pitchKey != voice.lastPitchKey;
     if (pitchMoved)
     {
         voice.lastPitchKey = pitchKey;
         voice.baseFrequency = 440.0 * std::exp2 ((pitchKey - 69.0) / 12.0);
-        voice.subStep = voice.baseFrequency * 0.5 / plan.rate4;
+        voice.subStep = voice.baseFrequency * 0.5 / rate4;
     }
-    if (pitchMoved || (double) M[6] != voice.lastTuneA)
+    if (pitchMoved || (double) tuneA != voice.lastTuneA)
     {
-        voice.lastTuneA = M[6];
-        voice.frequencyA = voice.baseFrequency * std::exp2 ((double) M[6] / 12.0);
+        voice.lastTuneA = tuneA;
+        voice.frequencyA = voice.baseFrequency * std::exp2 ((double) tuneA / 12.0);
     }
-    if (pitchMoved || (double) M[14] != voice.lastTuneB)
+    if (pitchMoved || (double) tuneB != voice.lastTuneB)
     {
-        voice.lastTuneB = M[14];
-        voice.frequencyB = voice.baseFrequency * std::exp2 ((double) M[14] / 12.0);
+        voice.lastTuneB = tuneB;
+        voice.frequencyB = voice.baseFrequency * std::exp2 ((double) tuneB / 12.0);
     }
+}
+} // namespace
+
+void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
+{
+    const auto& M = modulated;
+    applyRoutes (voice, sources);
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
     // modulated values they read.
@@ -372,7 +370,36 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     {
         work.frame = &sharedFrame;
     }
-    work.amp = sources.ampLevel;
+    clearVoiceWork (work, sources.ampLevel);
+}
+
+Engine::UnroutedStart Engine::unroutedStart() const noexcept
+{
+    // Without a live route `modulated` is `values` all through the sample and no voice has a frame of
+    // its own; the rate offsets are what applyRoutes would leave.
+    UnroutedStart start;
+    for (int k = 0; k < 3; ++k)
+        start.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+    start.tuneA = modulated[6];
+    start.tuneB = modulated[14];
+    start.rate4 = plan.rate4;
+    start.frame = &sharedFrame;
+    return start;
+}
+
+[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, const SharedModulation& sources,
+                                                             VoiceWork& work, const UnroutedStart& start) noexcept
+{
+    for (int k = 0; k < 3; ++k)
+        voice.rateOffsets[k] = start.rateOffsets[k];
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
+    work.frame = start.frame;
+    clearVoiceWork (work, sources.ampLevel);
+}
+
+[[gnu::always_inline]] inline void Engine::clearVoiceWork (VoiceWork& work, float amp) noexcept
+{
+    work.amp = amp;
     work.extras = 0.0f;
     for (int j = 0; j < 4; ++j)
     {
@@ -650,7 +677,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     return sum;
 }
 
-int Engine::beginOwnVoices (int s, int* active) noexcept
+int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept
 {
     // A voice sounds for the whole step once it starts it, even when its envelope goes idle in it: the
     // sounding voices are listed before any of them is stepped.
@@ -664,6 +691,7 @@ int Engine::beginOwnVoices (int s, int* active) noexcept
         records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
     computeModulation (active, count, records);
 
+    const bool routed = liveRouteCount > 0;
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -673,15 +701,19 @@ int Engine::beginOwnVoices (int s, int* active) noexcept
             records[i]->randomHold = voice.randomHold;
             records[i]->randomSmooth = voice.randomSmooth;
         }
-        beginVoice (voice, *records[i], voiceWork[i]);
+        if (routed)
+            beginVoice (voice, *records[i], voiceWork[i]);
+        else
+            beginUnroutedVoice (voice, *records[i], voiceWork[i], start);
     }
     return count;
 }
 
 int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
-                               const SharedModulation*& last) noexcept
+                               const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
     const SharedModulation* row = leader.sharedModulation[s];
+    const bool routed = liveRouteCount > 0;
     int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -705,7 +737,10 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
                     *lfoFields[k] = leader.lfoValue (k, filled.lfoPhases[k]);
             sources = &filled;
         }
-        beginVoice (voice, *sources, voiceWork[count]);
+        if (routed)
+            beginVoice (voice, *sources, voiceWork[count]);
+        else
+            beginUnroutedVoice (voice, *sources, voiceWork[count], start);
         active[count++] = v;
         last = sources;
     }
@@ -808,8 +843,6 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     syncModulatedValues();
     preparePlan (valuesMoved || resyncAll);
-    for (int k = 0; k < 3; ++k)
-        unroutedRateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
     const double rate4 = plan.rate4;
     int lastStep = -1, lastVoice = -1;
     const SharedModulation* last = nullptr;
@@ -822,6 +855,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     if (! fromLeader)
         prepareEngineClocks();
+    const auto start = unroutedStart();
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -830,7 +864,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         if (! fromLeader)
         {
             advanceEngineClocks();
-            count = beginOwnVoices (s, active);
+            count = beginOwnVoices (s, active, start);
             if (count > 0)
             {
                 lastStep = s;
@@ -842,7 +876,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
         else
         {
-            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last);
+            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last, start);
             if (count > 0)
             {
                 lastStep = s;
