@@ -405,6 +405,17 @@ inline SequencerPlace placeOf (double position, double swingLength) noexcept
     const double r = position - 2.0 * pairs;
     return { 2 * (int64_t) pairs + (r >= swingLength ? 1 : 0), r };
 }
+
+
+/** 1 / n where that is a power of two, whose product equals the quotient to the bit (both round the
+    same exact value); 0 for the step counts that need the division. */
+constexpr auto exactStepReciprocals = []
+{
+    std::array<double, 33> r {};
+    for (int n = 1; n <= 32; n *= 2)
+        r[(size_t) n] = 1.0 / n;
+    return r;
+}();
 } // namespace
 
 int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
@@ -413,7 +424,8 @@ int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
     if (plan.plainOrder)
     {
         // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
-        const double cycles = position / n;
+        const double reciprocal = exactStepReciprocals[(size_t) std::clamp (n, 0, 32)];
+        const double cycles = reciprocal != 0.0 ? position * reciprocal : position / n;
         const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
         return whole == n ? 0 : (int) whole;
     }
@@ -484,7 +496,8 @@ float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const 
     const auto place = placeOf (position, plan.swingLength);
     const double r = place.withinPair;
     const double d = plan.swingLength;
-    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
+    // Without swing both divisions are by exactly 1, which changes nothing.
+    const auto phaseInStep = (float) (d == 1.0 ? (r < d ? r : r - d) : (r < d ? r / d : (r - d) / (2.0 - d)));
     const int step = sequencerStepOf (position, place.counter);
 
     float value = 0.0f;
