@@ -390,8 +390,6 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
 [[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, const SharedModulation& sources,
                                                              VoiceWork& work, const UnroutedStart& start) noexcept
 {
-    for (int k = 0; k < 3; ++k)
-        voice.rateOffsets[k] = start.rateOffsets[k];
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
     work.frame = start.frame;
     clearVoiceWork (work, sources.ampLevel);
@@ -702,9 +700,15 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
             records[i]->randomSmooth = voice.randomSmooth;
         }
         if (routed)
+        {
             beginVoice (voice, *records[i], voiceWork[i]);
+        }
         else
+        {
+            for (int k = 0; k < 3; ++k)
+                voice.rateOffsets[k] = start.rateOffsets[k];
             beginUnroutedVoice (voice, *records[i], voiceWork[i], start);
+        }
     }
     return count;
 }
@@ -712,6 +716,8 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
 int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                                const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
+    // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
+    // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
     int count = 0;
@@ -721,7 +727,6 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         if (! sources->valid)
             continue;
         auto& voice = voices[v];
-        voice.sequencerValue = sources->sequencerValue;
         if (mirroring)
         {
             voice.randomHold = sources->randomHold;
