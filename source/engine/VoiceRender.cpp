@@ -881,13 +881,12 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
         else
         {
+            // The voices rendered matter only to the sequencer's end of the sample, which the leader did.
             count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last, start);
             if (count > 0)
             {
                 lastStep = s;
                 lastVoice = active[count - 1];
-                for (int i = 0; i < count; ++i)
-                    renderedVoices |= 1u << active[i];
             }
         }
 
