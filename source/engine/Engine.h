@@ -296,6 +296,9 @@ private:
         const VoiceFrame* frame;
     };
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
+    /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
+        step of the sample; the last voice's also into `lastSources`. */
+    void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
     UnroutedStart unroutedStart() const noexcept;

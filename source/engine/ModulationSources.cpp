@@ -453,6 +453,70 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNo
     voice.sequencerClock += plan.sequencerIncrement;
 }
 
+namespace
+{
+/** Everything of a voice that its step decision and sequencer value read: voices whose inputs hold the
+    same bits get the same results. */
+struct SequencerInputs
+{
+    uint64_t positionBits;
+    int64_t lastStep;
+    uint64_t generationSeen;
+    int heldStep;
+    bool started, gate, tied;
+
+    static SequencerInputs of (const Voice& voice) noexcept
+    {
+        return { std::bit_cast<uint64_t> (voice.sequencerPosition), voice.sequencerLastStep,
+                 voice.sequencerGenerationSeen, voice.sequencerHeldStep, voice.sequencerStarted, voice.stepGate,
+                 voice.stepTied };
+    }
+
+    bool operator== (const SequencerInputs&) const noexcept = default;
+};
+} // namespace
+
+void Engine::finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept
+{
+    // Voices struck together, as in a chord, run their sequencer clocks in step: a voice whose inputs match
+    // those of the voice worked out before it takes that voice's results.
+    const Voice* previous = nullptr;
+    SequencerInputs previousInputs {};
+    SharedModulation previousStep;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        if (((rendered >> v) & 1u) == 0)
+            continue;
+        auto& voice = voices[v];
+        const auto inputs = SequencerInputs::of (voice);
+        if (previous != nullptr && inputs == previousInputs)
+        {
+            voice.sequencerHeldStep = previous->sequencerHeldStep;
+            voice.stepTied = previous->stepTied;
+            voice.stepGate = previous->stepGate;
+            voice.sequencerLastStep = previous->sequencerLastStep;
+            voice.sequencerGenerationSeen = previous->sequencerGenerationSeen;
+            voice.sequencerStarted = true;
+            voice.sequencerValue = previous->sequencerValue;
+        }
+        else
+        {
+            previousInputs = inputs;
+            settleSequencerStep (voice);
+            voice.sequencerStarted = true;
+            voice.sequencerValue = sequencerOutput (voice, previousStep);
+        }
+        previous = &voice;
+        if (v == lastVoice)
+        {
+            lastSources.sequencerValue = previousStep.sequencerValue;
+            lastSources.stepCounter = previousStep.stepCounter;
+            lastSources.step = previousStep.step;
+            lastSources.stepPhase = previousStep.stepPhase;
+        }
+    }
+}
+
 void Engine::settleSequencerStep (Voice& voice) noexcept
 {
     const auto& v = values;

@@ -904,21 +904,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // Step decisions and sequencer values no step needed are worked out for each voice's last step of the sample.
     if (! fromLeader && ! plan.sequencerValueEveryStep)
-        for (int v = 0; v < numVoices; ++v)
-            if ((renderedVoices >> v) & 1u)
-            {
-                SharedModulation step;
-                settleSequencerStep (voices[v]);
-                voices[v].sequencerStarted = true;
-                voices[v].sequencerValue = sequencerOutput (voices[v], step);
-                if (v == lastVoice)
-                {
-                    lastSources.sequencerValue = step.sequencerValue;
-                    lastSources.stepCounter = step.stepCounter;
-                    lastSources.step = step.step;
-                    lastSources.stepPhase = step.stepPhase;
-                }
-            }
+        finishSequencers (renderedVoices, lastVoice, lastSources);
 
     // The display shows the last voice rendered. LFO values no route asked for are worked out for it alone,
     // and written into its record too, where the layers that share this sample read their display from.
