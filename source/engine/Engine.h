@@ -282,10 +282,9 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
-    // The modulation passes: the clocks' steps of a sample, and a step's own voices (their modulation
-    // computed stage by stage over all of them, then each begun); the latter returns how many sound.
-    void prepareEngineClocks() noexcept;
-    void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
+    // ---- a sample's voices, step by step: the engine clocks' steps worked out once a sample; a step's
+    // sounding voices with their own modulation, or a layer's voices with its leader's records (both
+    // return how many voices the step renders); the sequencer decisions left to the end of the sample.
     /** What beginning a voice reads of the engine while no route is live, the same for every voice of a
         sample, held apart so the loop over the voices keeps it at hand. */
     struct UnroutedStart
@@ -295,16 +294,18 @@ private:
         double rate4;
         const VoiceFrame* frame;
     };
+    void prepareEngineClocks() noexcept;
+    void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
+    UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
-    /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
-        step of the sample; the last voice's also into `lastSources`. */
-    void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
-    UnroutedStart unroutedStart() const noexcept;
     void beginUnroutedVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work,
                              const UnroutedStart& start) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
+    /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
+        step of the sample; the last voice's also into `lastSources`. */
+    void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;
     /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
     void preparePlan (bool valuesMoved) noexcept;
 
