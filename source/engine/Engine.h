@@ -151,6 +151,19 @@ struct Engine
     float sequencerSmoothingSeconds = -1.0f;
     float sequencerSmoothingCoefficient = 0.0f;
 
+    // ---- the engine clocks' steps: pure functions of the values, the tempo, the rate and the transport
+    // flags, which hold still through a sample, so they are worked out once before its first step -------
+    struct ClockSteps
+    {
+        double lfoIncrements[3] {};
+        double lfoBeats[3] { 1.0, 1.0, 1.0 };
+        bool lfoFollowsPosition[3] {}; // transport mode on a tempo clock with a host position
+        double sequencerStepBeats = 1.0;
+        double sequencerIncrement = 0.0;
+        double ppqIncrement = 0.0;     // 0 unless the transport plays
+    };
+    ClockSteps clockSteps {};
+
     // ---- caches that let a sample skip work whose result is already known --------------------------------
     // `values` belongs to the render: outside code changes the sound through `parameters` (or prepare()),
     // never by writing `values`, `modulated` or `displayValues`, which are kept up to date incrementally.
@@ -213,7 +226,8 @@ private:
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
-    void computeModulation (Voice& voice, SharedModulation& out) noexcept;
+    /** The modulation sources of one oversampled step for the listed voices, into their records. */
+    void computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
     /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
         sequence or the start changed since the last one. */
@@ -268,6 +282,30 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    // ---- a sample's voices, step by step: the engine clocks' steps worked out once a sample; a step's
+    // sounding voices with their own modulation, or a layer's voices with its leader's records (both
+    // return how many voices the step renders); the sequencer decisions left to the end of the sample.
+    /** What beginning a voice reads of the engine while no route is live, the same for every voice of a
+        sample, held apart so the loop over the voices keeps it at hand. */
+    struct UnroutedStart
+    {
+        float rateOffsets[3];
+        float tuneA, tuneB;
+        double rate4;
+        const VoiceFrame* frame;
+    };
+    void prepareEngineClocks() noexcept;
+    void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
+    UnroutedStart unroutedStart() const noexcept;
+    int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
+    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                           const SharedModulation*& last, const UnroutedStart& start) noexcept;
+    void beginUnroutedVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work,
+                             const UnroutedStart& start) noexcept;
+    static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
+    /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
+        step of the sample; the last voice's also into `lastSources`. */
+    void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;
     /** `valuesMoved`: the smoothing moved a value this sample (or everything was resynchronised). */
     void preparePlan (bool valuesMoved) noexcept;
 

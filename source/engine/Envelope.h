@@ -72,16 +72,22 @@ struct Envelope
                                      loopStart, loopEnd));
     }
 
-    /** The same step from prepared settings. The sustain stage, where a held note spends its time, is
-        handled here; everything else out of line. */
+    /** The same step from prepared settings. The sustain stage, where a held note spends its time, and a
+        straight decay, where it spends the note's first second or so, are handled here with the
+        operations of the general step; everything else out of line. */
     float tick (const Settings& s) noexcept
     {
-        if (stage == stageSustain && ! s.loop)
+        if (! s.loop)
         {
-            level = s.sustain;
-            output = level;
-            position = 2.0f;
-            return output;
+            if (stage == stageSustain)
+            {
+                level = s.sustain;
+                output = level;
+                position = 2.0f;
+                return output;
+            }
+            if (stage == stageDecay && s.straight)
+                return tickStraightDecay (s);
         }
         return tickStages (s);
     }
@@ -92,5 +98,22 @@ struct Envelope
 
 private:
     float tickStages (const Settings& s) noexcept;
+
+    float tickStraightDecay (const Settings& s) noexcept
+    {
+        level -= s.decayStep;
+        if (level <= s.sustain)
+        {
+            level = s.sustain;
+            stage = stageSustain;
+            position = 2.0f;
+        }
+        else
+        {
+            position = (s.attack + (1.0f - level) * s.decay / s.decayRange) / s.attackPlusDecay;
+        }
+        output = level;
+        return output;
+    }
 };
 } // namespace tesk

@@ -222,9 +222,10 @@ float quantiseSemitone (float semitones) noexcept
 //==============================================================================================================
 // The engine's modulation steps.
 
-void Engine::advanceEngineClocks() noexcept
+void Engine::prepareEngineClocks() noexcept
 {
     const double rate4 = sampleRate * 4.0;
+    auto& c = clockSteps;
     for (int k = 0; k < 3; ++k)
     {
         const int clock = (int) values[(size_t) lfoClockParams[k]];
@@ -236,17 +237,32 @@ void Engine::advanceEngineClocks() noexcept
             beats = clockBeats (clock);
             rateHz = tempo / (beats * 60.0);
         }
-        stepLfoPositions[k] = (clock != 0 && mode == 2 && hasPosition) ? fractionalPart (ppqPosition / beats)
-                                                                       : clockStates[k];
-        clockStates[k] = fractionalPart (clockStates[k] + rateHz / rate4);
+        c.lfoBeats[k] = beats;
+        c.lfoFollowsPosition[k] = clock != 0 && mode == 2 && hasPosition;
+        c.lfoIncrements[k] = rateHz / rate4;
+    }
+    c.sequencerStepBeats = sequencerStepBeats ((int) values[seqClockParam]);
+    c.sequencerIncrement = tempo / (c.sequencerStepBeats * 60.0 * rate4);
+    c.ppqIncrement = hasPosition && playing ? tempo / (rate4 * 60.0) : 0.0;
+}
+
+void Engine::advanceEngineClocks() noexcept
+{
+    // x - floor(x) through detail::unitFraction, which gives the same bits without the library call for
+    // the usual x in [0, 2).
+    const auto& c = clockSteps;
+    for (int k = 0; k < 3; ++k)
+    {
+        stepLfoPositions[k] = c.lfoFollowsPosition[k] ? detail::unitFraction (ppqPosition / c.lfoBeats[k])
+                                                      : clockStates[k];
+        clockStates[k] = detail::unitFraction (clockStates[k] + c.lfoIncrements[k]);
     }
 
-    const double stepBeats = sequencerStepBeats ((int) values[seqClockParam]);
-    stepSequencerPosition = hasPosition ? ppqPosition / stepBeats : clockStates[3];
-    clockStates[3] += tempo / (stepBeats * 60.0 * rate4);
+    stepSequencerPosition = hasPosition ? ppqPosition / c.sequencerStepBeats : clockStates[3];
+    clockStates[3] += c.sequencerIncrement;
 
     if (hasPosition && playing)
-        ppqPosition += tempo / (rate4 * 60.0);
+        ppqPosition += c.ppqIncrement;
 }
 
 float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexcept
@@ -256,49 +272,121 @@ float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexce
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 
-void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
+void Engine::advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept
 {
-    out.ampLevel = voice.ampEnvelope.tick (plan.envelopes[0]);
-    out.envelope1Level = voice.modEnvelope.tick (plan.envelopes[1]);
-    out.envelope2Level = voice.modEnvelope2.tick (plan.envelopes[2]);
-
     // An LFO's value is worked out here only when a route reads it; the display takes the last voice's
     // from the phase kept in the voice.
-    float lfoValues[3];
+    const auto& lfo = plan.lfos[k];
+    const double base = lfo.engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
+    double phase = base;
+    if (lfo.startPhase != 0.0f)
+    {
+        phase = base + lfo.startPhase;
+        phase = lfo.oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
+    }
+    voice.lfoPhases[k] = phase;
+    out.lfoPhases[k] = phase;
+    const float value = lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
+    (k == 0 ? out.lfo1 : (k == 1 ? out.lfo2 : out.lfo3)) = value;
+
+    // A route offset moves only the free rate, and only of this voice.
+    double increment = lfo.increment;
+    if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
+        increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / plan.rate4;
+    const double p = voice.voiceLfoClocks[k] + increment;
+    if (k == 2 && p >= 1.0 && ! (lfo.oneShot && voice.voiceLfoClocks[2] >= 1.0))
+    {
+        voice.randomState = xorshift (voice.randomState);
+        voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
+    }
+    voice.voiceLfoClocks[k] = lfo.oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
+}
+
+namespace
+{
+/** What the LFO step of every voice reads from the plan, held in locals: the voices' records are written
+    through pointers the compiler cannot tell apart from the plan, so it would reload it voice by voice. */
+struct PlainLfos
+{
+    double increments[3];
+    float rateHz[3];
+    bool synced[3];
+    double rate4;
+};
+} // namespace
+
+void Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
+{
+    // The common LFO set-up (own clocks, no start phase, no one-shot, values nobody reads) takes a short
+    // path with the same operations; anything else the general one.
+    bool plain = true;
+    PlainLfos lfos;
     for (int k = 0; k < 3; ++k)
     {
         const auto& lfo = plan.lfos[k];
-        const double base = lfo.engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
-        double phase = base;
-        if (lfo.startPhase != 0.0f)
-        {
-            phase = base + lfo.startPhase;
-            phase = lfo.oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
-        }
-        voice.lfoPhases[k] = phase;
-        out.lfoPhases[k] = phase;
-        lfoValues[k] = lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
-        sourcePositions[k] = (float) phase;
-
-        // A route offset moves only the free rate, and only of this voice.
-        double increment = lfo.increment;
-        if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
-            increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / plan.rate4;
-        const double p = voice.voiceLfoClocks[k] + increment;
-        if (k == 2 && p >= 1.0 && ! (lfo.oneShot && voice.voiceLfoClocks[2] >= 1.0))
-        {
-            voice.randomState = xorshift (voice.randomState);
-            voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
-        }
-        voice.voiceLfoClocks[k] = lfo.oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
+        plain = plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
+        lfos.increments[k] = lfo.increment;
+        lfos.rateHz[k] = lfo.rateHz;
+        lfos.synced[k] = lfo.synced;
     }
-    out.lfo1 = lfoValues[0];
-    out.lfo2 = lfoValues[1];
-    out.lfo3 = lfoValues[2];
+    lfos.rate4 = plan.rate4;
+    const float smoothing = slowSmoothing;
+    const bool valueNow = plan.sequencerValueEveryStep;
+    const bool transport = plan.sequenceTransport;
+    const double transportPosition = stepSequencerPosition;
+    const double sequencerIncrement = plan.sequencerIncrement;
 
-    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * slowSmoothing;
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        auto& out = *records[i];
+        out.ampLevel = voice.ampEnvelope.tick (plan.envelopes[0]);
+        out.envelope1Level = voice.modEnvelope.tick (plan.envelopes[1]);
+        out.envelope2Level = voice.modEnvelope2.tick (plan.envelopes[2]);
 
-    computeSequencer (voice, out, plan.sequencerValueEveryStep);
+        if (plain)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const double clock = voice.voiceLfoClocks[k];
+                voice.lfoPhases[k] = clock;
+                out.lfoPhases[k] = clock;
+                double increment = lfos.increments[k];
+                if (! lfos.synced[k] && voice.rateOffsets[k] != 0.0f)
+                    increment = (double) std::clamp (lfos.rateHz[k] + voice.rateOffsets[k], 0.05f, 20.0f) / lfos.rate4;
+                const double p = clock + increment;
+                if (k == 2 && p >= 1.0)
+                {
+                    voice.randomState = xorshift (voice.randomState);
+                    voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
+                }
+                voice.voiceLfoClocks[k] = detail::unitFraction (p);
+            }
+            out.lfo1 = out.lfo2 = out.lfo3 = 0.0f;
+        }
+        else
+        {
+            advanceLfoClock (0, voice, out);
+            advanceLfoClock (1, voice, out);
+            advanceLfoClock (2, voice, out);
+        }
+
+        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+        if (valueNow)
+        {
+            computeSequencer (voice, out, true);
+        }
+        else
+        {
+            // computeSequencer's steps when the value waits for the end of the sample.
+            voice.sequencerPosition = std::clamp (transport ? transportPosition : voice.sequencerClock, -1e12, 1e12);
+            voice.sequencerClock += sequencerIncrement;
+        }
+    }
+
+    if (count > 0)
+        for (int k = 0; k < 3; ++k)
+            sourcePositions[k] = (float) voices[active[count - 1]].lfoPhases[k];
 }
 
 namespace
@@ -317,6 +405,17 @@ inline SequencerPlace placeOf (double position, double swingLength) noexcept
     const double r = position - 2.0 * pairs;
     return { 2 * (int64_t) pairs + (r >= swingLength ? 1 : 0), r };
 }
+
+
+/** 1 / n where that is a power of two, whose product equals the quotient to the bit (both round the
+    same exact value); 0 for the step counts that need the division. */
+constexpr auto exactStepReciprocals = []
+{
+    std::array<double, 33> r {};
+    for (int n = 1; n <= 32; n *= 2)
+        r[(size_t) n] = 1.0 / n;
+    return r;
+}();
 } // namespace
 
 int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
@@ -325,7 +424,8 @@ int Engine::sequencerStepOf (double position, int64_t counter) const noexcept
     if (plan.plainOrder)
     {
         // floor(frac(position / n) x n) lies in 0 ... n, so the wrap only has n itself to fold.
-        const double cycles = position / n;
+        const double reciprocal = exactStepReciprocals[(size_t) std::clamp (n, 0, 32)];
+        const double cycles = reciprocal != 0.0 ? position * reciprocal : position / n;
         const auto whole = (int64_t) detail::floorOf ((cycles - detail::floorOf (cycles)) * n);
         return whole == n ? 0 : (int) whole;
     }
@@ -351,6 +451,70 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNo
         voice.sequencerStarted = true;
     }
     voice.sequencerClock += plan.sequencerIncrement;
+}
+
+namespace
+{
+/** Everything of a voice that its step decision and sequencer value read: voices whose inputs hold the
+    same bits get the same results. */
+struct SequencerInputs
+{
+    uint64_t positionBits;
+    int64_t lastStep;
+    uint64_t generationSeen;
+    int heldStep;
+    bool started, gate, tied;
+
+    static SequencerInputs of (const Voice& voice) noexcept
+    {
+        return { std::bit_cast<uint64_t> (voice.sequencerPosition), voice.sequencerLastStep,
+                 voice.sequencerGenerationSeen, voice.sequencerHeldStep, voice.sequencerStarted, voice.stepGate,
+                 voice.stepTied };
+    }
+
+    bool operator== (const SequencerInputs&) const noexcept = default;
+};
+} // namespace
+
+void Engine::finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept
+{
+    // Voices struck together, as in a chord, run their sequencer clocks in step: a voice whose inputs match
+    // those of the voice worked out before it takes that voice's results.
+    const Voice* previous = nullptr;
+    SequencerInputs previousInputs {};
+    SharedModulation previousStep;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        if (((rendered >> v) & 1u) == 0)
+            continue;
+        auto& voice = voices[v];
+        const auto inputs = SequencerInputs::of (voice);
+        if (previous != nullptr && inputs == previousInputs)
+        {
+            voice.sequencerHeldStep = previous->sequencerHeldStep;
+            voice.stepTied = previous->stepTied;
+            voice.stepGate = previous->stepGate;
+            voice.sequencerLastStep = previous->sequencerLastStep;
+            voice.sequencerGenerationSeen = previous->sequencerGenerationSeen;
+            voice.sequencerStarted = true;
+            voice.sequencerValue = previous->sequencerValue;
+        }
+        else
+        {
+            previousInputs = inputs;
+            settleSequencerStep (voice);
+            voice.sequencerStarted = true;
+            voice.sequencerValue = sequencerOutput (voice, previousStep);
+        }
+        previous = &voice;
+        if (v == lastVoice)
+        {
+            lastSources.sequencerValue = previousStep.sequencerValue;
+            lastSources.stepCounter = previousStep.stepCounter;
+            lastSources.step = previousStep.step;
+            lastSources.stepPhase = previousStep.stepPhase;
+        }
+    }
 }
 
 void Engine::settleSequencerStep (Voice& voice) noexcept
@@ -396,7 +560,8 @@ float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const 
     const auto place = placeOf (position, plan.swingLength);
     const double r = place.withinPair;
     const double d = plan.swingLength;
-    const auto phaseInStep = (float) (r < d ? r / d : (r - d) / (2.0 - d));
+    // Without swing both divisions are by exactly 1, which changes nothing.
+    const auto phaseInStep = (float) (d == 1.0 ? (r < d ? r : r - d) : (r < d ? r / d : (r - d) / (2.0 - d)));
     const int step = sequencerStepOf (position, place.counter);
 
     float value = 0.0f;

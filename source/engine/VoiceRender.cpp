@@ -319,20 +319,12 @@ void Engine::preparePlan (bool valuesMoved) noexcept
             plan.sequencerValueEveryStep = true;
 }
 
-void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
+namespace
 {
-    const auto& M = modulated;
-    if (liveRouteCount > 0)
-    {
-        applyRoutes (voice, sources);
-    }
-    else
-    {
-        // No route: M is `values`, and the rate offsets are what applyRoutes would leave.
-        for (int k = 0; k < 3; ++k)
-            voice.rateOffsets[k] = M[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
-    }
-
+/** Glide, and the frequencies of the voice's pitch, bend and oscillator A and B tunings, kept until one of
+    those moves. */
+[[gnu::always_inline]] inline void followPitch (Voice& voice, float bend, float tuneA, float tuneB, double rate4) noexcept
+{
     if (voice.glideRemaining > 0)
     {
         voice.pitch += voice.glideStep;
@@ -340,25 +332,32 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
             voice.pitch = voice.note;
     }
 
-    // Frequencies change only with pitch, bend or tune: keep them until one of those moves.
-    const double pitchKey = voice.pitch + (double) bendSemitones[std::clamp (voice.channel, 1, 16) - 1];
+    const double pitchKey = voice.pitch + (double) bend;
     const bool pitchMoved = pitchKey != voice.lastPitchKey;
     if (pitchMoved)
     {
         voice.lastPitchKey = pitchKey;
         voice.baseFrequency = 440.0 * std::exp2 ((pitchKey - 69.0) / 12.0);
-        voice.subStep = voice.baseFrequency * 0.5 / plan.rate4;
+        voice.subStep = voice.baseFrequency * 0.5 / rate4;
     }
-    if (pitchMoved || (double) M[6] != voice.lastTuneA)
+    if (pitchMoved || (double) tuneA != voice.lastTuneA)
     {
-        voice.lastTuneA = M[6];
-        voice.frequencyA = voice.baseFrequency * std::exp2 ((double) M[6] / 12.0);
+        voice.lastTuneA = tuneA;
+        voice.frequencyA = voice.baseFrequency * std::exp2 ((double) tuneA / 12.0);
     }
-    if (pitchMoved || (double) M[14] != voice.lastTuneB)
+    if (pitchMoved || (double) tuneB != voice.lastTuneB)
     {
-        voice.lastTuneB = M[14];
-        voice.frequencyB = voice.baseFrequency * std::exp2 ((double) M[14] / 12.0);
+        voice.lastTuneB = tuneB;
+        voice.frequencyB = voice.baseFrequency * std::exp2 ((double) tuneB / 12.0);
     }
+}
+} // namespace
+
+void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
+{
+    const auto& M = modulated;
+    applyRoutes (voice, sources);
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
     // modulated values they read.
@@ -372,10 +371,40 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     {
         work.frame = &sharedFrame;
     }
-    work.amp = sources.ampLevel;
+    clearVoiceWork (work, sources.ampLevel);
+}
+
+Engine::UnroutedStart Engine::unroutedStart() const noexcept
+{
+    // Without a live route `modulated` is `values` all through the sample and no voice has a frame of
+    // its own; the rate offsets are what applyRoutes would leave.
+    UnroutedStart start;
+    for (int k = 0; k < 3; ++k)
+        start.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+    start.tuneA = modulated[6];
+    start.tuneB = modulated[14];
+    start.rate4 = plan.rate4;
+    start.frame = &sharedFrame;
+    return start;
+}
+
+[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, const SharedModulation& sources,
+                                                             VoiceWork& work, const UnroutedStart& start) noexcept
+{
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
+    work.frame = start.frame;
+    clearVoiceWork (work, sources.ampLevel);
+}
+
+[[gnu::always_inline]] inline void Engine::clearVoiceWork (VoiceWork& work, float amp) noexcept
+{
+    work.amp = amp;
     work.extras = 0.0f;
-    std::fill (std::begin (work.pm), std::end (work.pm), 0.0f);
-    std::fill (std::begin (work.fm), std::end (work.fm), 0.0f);
+    for (int j = 0; j < 4; ++j)
+    {
+        work.pm[j] = 0.0f;
+        work.fm[j] = 0.0f;
+    }
 }
 
 void Engine::renderExtras (const int* active, int count, int j) noexcept
@@ -672,6 +701,83 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     return sum;
 }
 
+int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept
+{
+    // A voice sounds for the whole step once it starts it, even when its envelope goes idle in it: the
+    // sounding voices are listed before any of them is stepped.
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+        if (voices[v].sounding())
+            active[count++] = v;
+
+    SharedModulation* records[numVoices];
+    for (int i = 0; i < count; ++i)
+        records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
+    computeModulation (active, count, records);
+
+    const bool routed = liveRouteCount > 0;
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        if (modulationRecorded)
+        {
+            records[i]->valid = true;
+            records[i]->randomHold = voice.randomHold;
+            records[i]->randomSmooth = voice.randomSmooth;
+        }
+        if (routed)
+        {
+            beginVoice (voice, *records[i], voiceWork[i]);
+        }
+        else
+        {
+            for (int k = 0; k < 3; ++k)
+                voice.rateOffsets[k] = start.rateOffsets[k];
+            beginUnroutedVoice (voice, *records[i], voiceWork[i], start);
+        }
+    }
+    return count;
+}
+
+int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                               const SharedModulation*& last, const UnroutedStart& start) noexcept
+{
+    // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
+    // takeLeaderModulation() replaces them with the leader's at the end of the sample.
+    const SharedModulation* row = leader.sharedModulation[s];
+    const bool routed = liveRouteCount > 0;
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const SharedModulation* sources = row + v;
+        if (! sources->valid)
+            continue;
+        auto& voice = voices[v];
+        if (mirroring)
+        {
+            voice.randomHold = sources->randomHold;
+            voice.randomSmooth = sources->randomSmooth;
+        }
+        if (fillLfos)
+        {
+            auto& filled = stepSources[v];
+            filled = *sources;
+            float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
+            for (int k = 0; k < 3; ++k)
+                if (plan.lfos[k].valueNeeded && ! leader.plan.lfos[k].valueNeeded)
+                    *lfoFields[k] = leader.lfoValue (k, filled.lfoPhases[k]);
+            sources = &filled;
+        }
+        if (routed)
+            beginVoice (voice, *sources, voiceWork[count]);
+        else
+            beginUnroutedVoice (voice, *sources, voiceWork[count], start);
+        active[count++] = v;
+        last = sources;
+    }
+    return count;
+}
+
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
 {
     syncMode();
@@ -778,60 +884,36 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         for (int k = 0; k < 3; ++k)
             fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
+    if (! fromLeader)
+        prepareEngineClocks();
+    const auto start = unroutedStart();
+
     for (int s = 0; s < oversampling; ++s)
     {
-        if (! fromLeader)
-            advanceEngineClocks();
-
         int active[numVoices];
         int count = 0;
-        for (int v = 0; v < numVoices; ++v)
+        if (! fromLeader)
         {
-            auto& voice = voices[v];
-            const SharedModulation* sources;
-            if (fromLeader)
+            advanceEngineClocks();
+            count = beginOwnVoices (s, active, start);
+            if (count > 0)
             {
-                sources = &leader->sharedModulation[s][v];
-                if (! sources->valid)
-                    continue;
-                voice.sequencerValue = sources->sequencerValue;
-                if (mirroring)
-                {
-                    voice.randomHold = sources->randomHold;
-                    voice.randomSmooth = sources->randomSmooth;
-                }
-                if (fillLfos)
-                {
-                    auto& filled = stepSources[v];
-                    filled = *sources;
-                    float* lfoFields[3] { &filled.lfo1, &filled.lfo2, &filled.lfo3 };
-                    for (int k = 0; k < 3; ++k)
-                        if (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded)
-                            *lfoFields[k] = leader->lfoValue (k, filled.lfoPhases[k]);
-                    sources = &filled;
-                }
+                lastStep = s;
+                lastVoice = active[count - 1];
+                last = modulationRecorded ? &sharedModulation[s][lastVoice] : &stepSources[lastVoice];
+                for (int i = 0; i < count; ++i)
+                    renderedVoices |= 1u << active[i];
             }
-            else
+        }
+        else
+        {
+            // The voices rendered matter only to the sequencer's end of the sample, which the leader did.
+            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last, start);
+            if (count > 0)
             {
-                if (! voice.sounding())
-                    continue;
-                auto& own = modulationRecorded ? sharedModulation[s][v] : stepSources[v];
-                computeModulation (voice, own);
-                if (modulationRecorded)
-                {
-                    own.valid = true;
-                    own.randomHold = voice.randomHold;
-                    own.randomSmooth = voice.randomSmooth;
-                }
-                sources = &own;
+                lastStep = s;
+                lastVoice = active[count - 1];
             }
-
-            beginVoice (voice, *sources, voiceWork[count]);
-            active[count++] = v;
-            lastStep = s;
-            lastVoice = v;
-            last = sources;
-            renderedVoices |= 1u << v;
         }
 
         float sum = count > 0 ? renderStep (active, count, a, b) : 0.0f;
@@ -848,21 +930,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // Step decisions and sequencer values no step needed are worked out for each voice's last step of the sample.
     if (! fromLeader && ! plan.sequencerValueEveryStep)
-        for (int v = 0; v < numVoices; ++v)
-            if ((renderedVoices >> v) & 1u)
-            {
-                SharedModulation step;
-                settleSequencerStep (voices[v]);
-                voices[v].sequencerStarted = true;
-                voices[v].sequencerValue = sequencerOutput (voices[v], step);
-                if (v == lastVoice)
-                {
-                    lastSources.sequencerValue = step.sequencerValue;
-                    lastSources.stepCounter = step.stepCounter;
-                    lastSources.step = step.step;
-                    lastSources.stepPhase = step.stepPhase;
-                }
-            }
+        finishSequencers (renderedVoices, lastVoice, lastSources);
 
     // The display shows the last voice rendered. LFO values no route asked for are worked out for it alone,
     // and written into its record too, where the layers that share this sample read their display from.
