@@ -13,6 +13,8 @@
 
 namespace tesk
 {
+class VoiceFilterBatch;
+
 struct VoiceFilter
 {
     /** Response types, as the "filter1Type" / "filter2Type" parameters number them. */
@@ -112,6 +114,8 @@ struct VoiceFilter
     static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
 
 private:
+    friend class VoiceFilterBatch; // glides each filter as it joins a batch
+
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The arithmetic of up to eight voice filters side by side: drive, the main trapezoidal stage, the two
+// The arithmetic of up to sixteen voice filters side by side: drive, the main trapezoidal stage, the two
 // second stages and the weighted mix. Each lane runs exactly the operations, in the same order, that one
 // filter would run alone, so a lane's result does not depend on its neighbours or the vector width.
 //
@@ -15,7 +15,7 @@ namespace tesk::detail
     register are made inert; their results are ignored. */
 struct FilterLanes
 {
-    static constexpr int width = 2 * driveLanes;
+    static constexpr int width = 4 * driveLanes; // both filter 2s of eight voices
 
     double input[width];
     double driven[width];   // 1 where the drive is on, else 0
