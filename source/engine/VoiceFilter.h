@@ -73,6 +73,21 @@ struct VoiceFilter
     };
     Derived derived;
 
+    /** The smoothed settings as the filter lanes read them, in doubles: rewritten by every glide that moves
+        a setting (the cutoff by every glide), so a settled filter hands its lane nothing new. */
+    struct LaneSettings
+    {
+        double cutoffHz = 0.0;
+        double k = 0.0;
+        double compensation = 0.0;
+        double wet = 0.0;
+        double weights[numTypes] {};
+        double driven = 0.0;        // 1 where the drive is on, else 0
+        double driveGain = 1.0;     // 1 without drive
+        double driveRootGain = 1.0; // 1 without drive
+    };
+    LaneSettings lane;
+
     /** Filters one oversampled step and returns the output.
         enable 0 or 1; type 0-5 (clamped); cutoffHz already key-tracked (held to 20 Hz ... min (0.1125 x rate,
         20 kHz)); resonance 0-1; driveDb 0-24; mix 0-1; sampleRate the oversampled rate; smoothing the

@@ -15,9 +15,6 @@ void VoiceFilterBatch::run (double sampleRate) noexcept
 
     for (int n = 0; n < used; ++n)
     {
-        VoiceFilter& f = *filters[n];
-        for (int i = 0; i < 6; ++i)
-            f.state[i] = lanes.state[i][n];
         // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
         // every recursive stage after this one: that step goes silent instead.
         *outputs[n] = std::isfinite (lanes.input[n]) ? (float) lanes.output[n] : 0.0f;

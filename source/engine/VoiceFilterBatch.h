@@ -32,7 +32,6 @@ public:
 
 private:
     detail::FilterLanes lanes; // left uninitialised: join() fills every lane it uses
-    VoiceFilter* filters[capacity];
     float* outputs[capacity];
     int used = 0;
 };
@@ -92,6 +91,7 @@ inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding&
                                    : (float) std::min ((double) cutoffHz,
                                                        std::min (maximumCutoffPerRate * sampleRate, maximumCutoffHz));
 
+    bool moved = ! primed;
     if (! primed)
     {
         // Settings jump to their targets; the wet amount does not, so a filter coming out of bypass fades in.
@@ -107,6 +107,7 @@ inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding&
     const Holding targets { true, type, job.resonance, job.driveDb, wetTarget, smoothing };
     if (! sameBits (holding, targets))
     {
+        moved = true;
         bool unchanged = true;
         const auto glideTo = [&unchanged, smoothing] (float& value, float target)
         {
@@ -124,9 +125,22 @@ inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding&
     }
     cutoff += (cutoffTarget - cutoff) * smoothing;
 
+    lane.cutoffHz = cutoff;
+    if (! moved)
+        return; // resonance, drive, weights and wet stand where the last glide left them, and so does `lane`
+
     updateResonance (derived, resonance);
-    if (drive >= minimumDriveDb)
+    const bool driven = drive >= minimumDriveDb;
+    if (driven)
         updateDrive (derived, drive);
+    lane.k = derived.k;
+    lane.compensation = derived.compensation;
+    lane.wet = wet;
+    for (int i = 0; i < numTypes; ++i)
+        lane.weights[i] = weights[i];
+    lane.driven = driven ? 1.0 : 0.0;
+    lane.driveGain = driven ? derived.driveGain : 1.0;
+    lane.driveRootGain = driven ? derived.driveRootGain : 1.0;
 }
 
 [[gnu::always_inline]] inline void VoiceFilterBatch::join (VoiceFilter& f, float* output, float input, float enable,
@@ -140,22 +154,10 @@ inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding&
     }
 
     f.glide ({ &f, input, enable, type, cutoffHz, resonance, driveDb, mix, 0.0f }, sampleRate, smoothing);
-    const VoiceFilter::Derived& d = f.derived;
     const int n = used++;
-    filters[n] = &f;
     outputs[n] = output;
+    lanes.settings[n] = &f.lane;
+    lanes.states[n] = f.state;
     lanes.input[n] = input;
-    const bool driven = f.drive >= detail::voiceFilter::minimumDriveDb;
-    lanes.driven[n] = driven ? 1.0 : 0.0;
-    lanes.driveGain[n] = driven ? d.driveGain : 1.0;
-    lanes.driveRootGain[n] = driven ? d.driveRootGain : 1.0;
-    lanes.cutoffHz[n] = f.cutoff;
-    lanes.k[n] = d.k;
-    lanes.compensation[n] = d.compensation;
-    for (int i = 0; i < VoiceFilter::numTypes; ++i)
-        lanes.weights[i][n] = f.weights[i];
-    lanes.wet[n] = f.wet;
-    for (int i = 0; i < 6; ++i)
-        lanes.state[i][n] = f.state[i];
 }
 } // namespace tesk

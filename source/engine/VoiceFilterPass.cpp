@@ -29,14 +29,15 @@ void Engine::renderFilters (const int* active, int count) noexcept
         auto& work = voiceWork[i];
         if (! work.filtered)
             continue;
+        // Both filter 2s share their settings; only their inputs and wet amounts differ. Read once into
+        // locals: a filter's own writes might otherwise be taken to reach the frame.
         const auto& F = *work.frame;
-        auto& filters = voices[active[i]].filters;
-        // Both filter 2s share their settings; only their inputs and wet amounts differ.
+        const float enable = F[295], resonance = F[298], driveDb = F[299], mix = F[300];
         const int type = (int) F[296];
-        batch.join (filters[1], &work.y2s, work.y1, F[295], type, work.cutoff2, F[298], F[299], F[300], rate4,
-                    coefficient);
-        batch.join (filters[2], &work.y2p, work.x, F[295], type, work.cutoff2, F[298], F[299], F[300], rate4,
-                    coefficient);
+        const float cutoffHz = work.cutoff2;
+        auto& filters = voices[active[i]].filters;
+        batch.join (filters[1], &work.y2s, work.y1, enable, type, cutoffHz, resonance, driveDb, mix, rate4, coefficient);
+        batch.join (filters[2], &work.y2p, work.x, enable, type, cutoffHz, resonance, driveDb, mix, rate4, coefficient);
     }
     batch.run (rate4);
 }
