@@ -31,6 +31,7 @@ struct VoiceFilter
 
     /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage. */
     double state[6] {};
+    // The ten smoothed settings below lie side by side, in this order: one glide moves them all at once.
     /** Smoothed weight of each response type. */
     float weights[numTypes] {};
     /** Smoothed wet amount (enable x mix). */
@@ -44,18 +45,10 @@ struct VoiceFilter
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
 
-    /** The targets and factor under which the last glide left the resonance, drive, weights and wet exactly
-        where they were: while they hold, every later glide would too, so it is skipped. */
-    struct Holding
-    {
-        bool valid = false;
-        int type = 0;
-        float resonance = 0.0f;
-        float driveDb = 0.0f;
-        float wet = 0.0f;
-        float smoothing = 0.0f;
-    };
-    Holding holding;
+    /** The targets (resonance, drive, wet) and factor, and the type, under which the last glide moved nothing
+        but the cutoff: while they hold, every later glide would move nothing else either. Type -1: none. */
+    float restingTargets[4] {};
+    int restingType = -1;
 
     /** Values that depend only on the smoothed resonance or drive. They are recomputed only when those
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */

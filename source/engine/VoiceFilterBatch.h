@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/VoiceFilter.h"
 #include "engine/VoiceFilterLanes.h"
@@ -69,15 +71,6 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     d.driveDb = driveDb;
     d.driveValid = true;
 }
-
-// Compares bit patterns: -0 and 0 are different targets to a glide that must repeat its result exactly.
-inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding& b) noexcept
-{
-    return a.valid && b.valid && a.type == b.type && std::bit_cast<uint32_t> (a.resonance) == std::bit_cast<uint32_t> (b.resonance)
-           && std::bit_cast<uint32_t> (a.driveDb) == std::bit_cast<uint32_t> (b.driveDb)
-           && std::bit_cast<uint32_t> (a.wet) == std::bit_cast<uint32_t> (b.wet)
-           && std::bit_cast<uint32_t> (a.smoothing) == std::bit_cast<uint32_t> (b.smoothing);
-}
 } // namespace detail::voiceFilter
 
 [[gnu::always_inline]] inline void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
@@ -101,29 +94,48 @@ inline bool sameBits (const VoiceFilter::Holding& a, const VoiceFilter::Holding&
         for (int i = 0; i < numTypes; ++i)
             weights[i] = i == type ? 1.0f : 0.0f;
         primed = true;
-        holding.valid = false;
     }
 
-    const Holding targets { true, type, job.resonance, job.driveDb, wetTarget, smoothing };
-    if (! sameBits (holding, targets))
+    // Weights, wet, cutoff, resonance and drive take the same one-pole step side by side, four at a time. A
+    // setting at its resting point stays there to the bit, so while none but the cutoff moves, `lane` stays,
+    // and while the targets that left them resting stand, only the cutoff needs its step.
+    static_assert (offsetof (VoiceFilter, drive) == offsetof (VoiceFilter, weights) + 9 * sizeof (float));
+    using Floats = float __attribute__ ((vector_size (16)));
+    using Bits = int32_t __attribute__ ((vector_size (16)));
+    const Floats targets { job.resonance, job.driveDb, wetTarget, smoothing };
+    Floats resting;
+    std::memcpy (&resting, restingTargets, sizeof (resting));
+    const Bits same = (Bits) targets == (Bits) resting; // bit patterns: -0 and 0 are different targets
+    if (! moved && restingType == type && (same[0] & same[1] & same[2] & same[3]) != 0)
     {
-        moved = true;
-        bool unchanged = true;
-        const auto glideTo = [&unchanged, smoothing] (float& value, float target)
-        {
-            const float next = value + (target - value) * smoothing;
-            unchanged = unchanged && std::bit_cast<uint32_t> (next) == std::bit_cast<uint32_t> (value);
-            value = next;
-        };
-        glideTo (resonance, job.resonance);
-        glideTo (drive, job.driveDb);
-        for (int i = 0; i < numTypes; ++i)
-            glideTo (weights[i], i == type ? 1.0f : 0.0f);
-        glideTo (wet, wetTarget);
-        holding = targets;
-        holding.valid = unchanged;
+        cutoff += (cutoffTarget - cutoff) * smoothing;
+        lane.cutoffHz = cutoff;
+        return;
     }
-    cutoff += (cutoffTarget - cutoff) * smoothing;
+
+    auto* const settings = reinterpret_cast<unsigned char*> (this) + offsetof (VoiceFilter, weights);
+    Floats now[3] {};
+    std::memcpy (now, settings, 10 * sizeof (float));
+    const Bits index[2] { { 0, 1, 2, 3 }, { 4, 5, -1, -1 } };
+    const Floats one { 1.0f, 1.0f, 1.0f, 1.0f };
+    const Floats oneHot0 = (Floats) ((Bits) one & (index[0] == type));
+    const Floats oneHot1 = (Floats) ((Bits) one & (index[1] == type));
+    const Floats target[3] { oneHot0,
+                             { oneHot1[0], oneHot1[1], wetTarget, cutoffTarget },
+                             { job.resonance, job.driveDb, 0.0f, 0.0f } };
+    Floats next[3];
+    for (int v = 0; v < 3; ++v)
+        next[v] = now[v] + (target[v] - now[v]) * smoothing;
+    std::memcpy (settings, next, 10 * sizeof (float));
+    // Every setting but the cutoff (lane 3 of the second vector) and the two unused lanes.
+    const Bits watched[3] { { -1, -1, -1, -1 }, { -1, -1, -1, 0 }, { -1, -1, 0, 0 } };
+    Bits changed {};
+    for (int v = 0; v < 3; ++v)
+        changed |= ((Bits) next[v] ^ (Bits) now[v]) & watched[v];
+    const bool settled = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
+    std::memcpy (restingTargets, &targets, sizeof (targets));
+    restingType = settled ? type : -1;
+    moved = moved || ! settled;
 
     lane.cutoffHz = cutoff;
     if (! moved)
