@@ -8,7 +8,7 @@ void VoiceFilterBatch::run (double sampleRate) noexcept
 {
     if (used == 0)
         return;
-    for (int n = used; n % detail::driveLanes != 0; ++n)
+    for (int n = used; n % detail::FilterLanes::group != 0; ++n)
         lanes.makeInert (n);
 
     detail::runFilterLanes (lanes, used, sampleRate);

@@ -90,8 +90,8 @@ template <typename Read>
 
 void FilterLanes::makeInert (int lane) noexcept
 {
-    // The first lane of a register always holds a real filter, so a spare is needed for the other three.
-    double* spare = spareStates[lane % driveLanes - 1];
+    // The first lane of a group always holds a real filter, so a spare is needed for the others only.
+    double* spare = spareStates[lane % group - 1];
     for (int i = 0; i < 6; ++i)
         spare[i] = 0.0;
     settings[lane] = &inertSettings;
@@ -99,64 +99,96 @@ void FilterLanes::makeInert (int lane) noexcept
     input[lane] = 0.0;
 }
 
-// One register's worth of lanes, starting at lane `first`.
-[[gnu::always_inline]] inline void runRegister (FilterLanes& lanes, int first, double sampleRate) noexcept
+// One group of lanes, two registers starting at lane `first`. Each phase of the work runs for both registers
+// before the next, so the core follows both chains of dependent divisions and polynomials at once; every
+// lane still runs exactly its own operations.
+[[gnu::always_inline]] inline void runGroup (FilterLanes& lanes, int first, double sampleRate) noexcept
 {
     using Settings = VoiceFilter::LaneSettings;
-    const DoubleLanes input = loadLanes (lanes.input + first);
-    const DoubleLanes k = gather (lanes, first, [] (const Settings& s) { return s.k; });
-
-    // tan x by its series to the ninth power: accurate to under a part per million up to the highest
-    // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-    const DoubleLanes x = std::numbers::pi * gather (lanes, first, [] (const Settings& s) { return s.cutoffHz; }) / sampleRate;
-    const DoubleLanes x2 = x * x;
-    const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
-    const DoubleLanes mainDamping = k + g;
-    const DoubleLanes mainDenominator = 1.0 + g * (k + g);
-    const DoubleLanes secondDamping = butterworthDamping + g;
-    const DoubleLanes secondDenominator = 1.0 + g * (butterworthDamping + g);
+    constexpr int halves = FilterLanes::group / driveLanes;
+    static_assert (halves == 2);
     const Mask everywhere = Mask {} == Mask {};
+    DoubleLanes input[halves], k[halves], g[halves], mainDamping[halves], mainDenominator[halves];
+    DoubleLanes secondDamping[halves], secondDenominator[halves], v[halves];
+    Mask drive[halves];
 
-    const Mask drive = gather (lanes, first, [] (const Settings& s) { return s.driven; }) > 0.0;
-    const DoubleLanes v = anyLane (drive)
-                              ? select (drive,
-                                        tanhLanes (gather (lanes, first, [] (const Settings& s) { return s.driveGain; }) * input)
-                                            / gather (lanes, first, [] (const Settings& s) { return s.driveRootGain; }),
-                                        input)
-                              : input;
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        input[h] = loadLanes (lanes.input + at);
+        k[h] = gather (lanes, at, [] (const Settings& s) { return s.k; });
 
-    const StageLanes main = runStage (lanes, first, 0, 1, v, g, mainDamping, mainDenominator, everywhere);
-    const DoubleLanes bandPassOut = k * main.bandPass;
-    const DoubleLanes notchOut = main.highPass + main.lowPass;
+        // tan x by its series to the ninth power: accurate to under a part per million up to the highest
+        // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
+        const DoubleLanes x = std::numbers::pi * gather (lanes, at, [] (const Settings& s) { return s.cutoffHz; }) / sampleRate;
+        const DoubleLanes x2 = x * x;
+        g[h] = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
+        mainDamping[h] = k[h] + g[h];
+        mainDenominator[h] = 1.0 + g[h] * (k[h] + g[h]);
+        secondDamping[h] = butterworthDamping + g[h];
+        secondDenominator[h] = 1.0 + g[h] * (butterworthDamping + g[h]);
+        drive[h] = gather (lanes, at, [] (const Settings& s) { return s.driven; }) > 0.0;
+    }
 
-    // The second stages only run while their response is heard; otherwise their states wait untouched.
-    const DoubleLanes wLowPass24 = weightLanes (lanes, first, 1);
-    const DoubleLanes wHighPass24 = weightLanes (lanes, first, 3);
-    // A register none of whose lanes hears a second stage skips it: that is what every lane would do alone.
-    const Mask runLowPass = wLowPass24 > (double) stageWeightThreshold;
-    const Mask runHighPass = wHighPass24 > (double) stageWeightThreshold;
-    DoubleLanes secondLowPass {};
-    if (anyLane (runLowPass))
-        secondLowPass = runStage (lanes, first, 2, 3, main.lowPass, g, secondDamping, secondDenominator, runLowPass)
-                            .lowPass;
-    DoubleLanes secondHighPass {};
-    if (anyLane (runHighPass))
-        secondHighPass = runStage (lanes, first, 4, 5, main.highPass, g, secondDamping, secondDenominator, runHighPass)
-                             .highPass;
+    // Lanes without drive take their input as it is, whether or not a neighbour's tanh runs.
+    const bool anyDrive = anyLane (drive[0] | drive[1]);
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        v[h] = anyDrive ? select (drive[h],
+                                  tanhLanes (gather (lanes, at, [] (const Settings& s) { return s.driveGain; }) * input[h])
+                                      / gather (lanes, at, [] (const Settings& s) { return s.driveRootGain; }),
+                                  input[h])
+                        : input[h];
+    }
 
-    DoubleLanes y = (weightLanes (lanes, first, 0) * main.lowPass + wLowPass24 * secondLowPass
-                     + weightLanes (lanes, first, 2) * main.highPass + wHighPass24 * secondHighPass
-                     + weightLanes (lanes, first, 4) * bandPassOut + weightLanes (lanes, first, 5) * notchOut)
-                    * gather (lanes, first, [] (const Settings& s) { return s.compensation; });
-    y = select (y < -outputLimit, broadcast (-outputLimit), y);
-    y = select (outputLimit < y, broadcast (outputLimit), y);
+    StageLanes main[halves];
+    for (int h = 0; h < halves; ++h)
+        main[h] = runStage (lanes, first + h * driveLanes, 0, 1, v[h], g[h], mainDamping[h], mainDenominator[h], everywhere);
 
-    storeLanes (lanes.output + first, input + gather (lanes, first, [] (const Settings& s) { return s.wet; }) * (y - input));
+    // The second stages only run while their response is heard; otherwise their states wait untouched. A
+    // group none of whose lanes hears one skips it: that is what every lane would do alone.
+    DoubleLanes wLowPass24[halves], wHighPass24[halves];
+    Mask runLowPass[halves], runHighPass[halves];
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        wLowPass24[h] = weightLanes (lanes, at, 1);
+        wHighPass24[h] = weightLanes (lanes, at, 3);
+        runLowPass[h] = wLowPass24[h] > (double) stageWeightThreshold;
+        runHighPass[h] = wHighPass24[h] > (double) stageWeightThreshold;
+    }
+    DoubleLanes secondLowPass[halves] {}, secondHighPass[halves] {};
+    if (anyLane (runLowPass[0] | runLowPass[1]))
+        for (int h = 0; h < halves; ++h)
+            secondLowPass[h] = runStage (lanes, first + h * driveLanes, 2, 3, main[h].lowPass, g[h], secondDamping[h],
+                                         secondDenominator[h], runLowPass[h])
+                                   .lowPass;
+    if (anyLane (runHighPass[0] | runHighPass[1]))
+        for (int h = 0; h < halves; ++h)
+            secondHighPass[h] = runStage (lanes, first + h * driveLanes, 4, 5, main[h].highPass, g[h], secondDamping[h],
+                                          secondDenominator[h], runHighPass[h])
+                                    .highPass;
+
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        const DoubleLanes bandPassOut = k[h] * main[h].bandPass;
+        const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
+        DoubleLanes y = (weightLanes (lanes, at, 0) * main[h].lowPass + wLowPass24[h] * secondLowPass[h]
+                         + weightLanes (lanes, at, 2) * main[h].highPass + wHighPass24[h] * secondHighPass[h]
+                         + weightLanes (lanes, at, 4) * bandPassOut + weightLanes (lanes, at, 5) * notchOut)
+                        * gather (lanes, at, [] (const Settings& s) { return s.compensation; });
+        y = select (y < -outputLimit, broadcast (-outputLimit), y);
+        y = select (outputLimit < y, broadcast (outputLimit), y);
+        storeLanes (lanes.output + at,
+                    input[h] + gather (lanes, at, [] (const Settings& s) { return s.wet; }) * (y - input[h]));
+    }
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept
 {
-    for (int first = 0; first < used; first += driveLanes)
-        runRegister (lanes, first, sampleRate);
+    for (int first = 0; first < used; first += FilterLanes::group)
+        runGroup (lanes, first, sampleRate);
 }
 } // namespace tesk::detail
