@@ -586,36 +586,54 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     for (int i = 0; i < liveRouteCount; ++i)
         modulated[(size_t) liveRoutes[(size_t) i].target] = values[(size_t) liveRoutes[(size_t) i].target];
 
-    const int c = std::clamp (voice.channel, 1, 16) - 1;
-    for (int i = 0; i < liveRouteCount; ++i)
+    const auto apply = [this] (const LiveRoute& route, float source)
     {
-        const auto& route = liveRoutes[(size_t) i];
-        float source = 0.0f;
-        switch (route.source)
-        {
-            case sourceLfo1: source = sources.lfo1; break;
-            case sourceModEnvelope: source = sources.envelope1Level; break;
-            case sourceVelocity: source = voice.velocity; break;
-            case sourceKeyTracking: source = (float) (voice.note - 60) / 60.0f; break;
-            case sourceLfo2: source = sources.lfo2; break;
-            case sourceLfo3: source = sources.lfo3; break;
-            case sourceRandomHold: source = voice.randomHold; break;
-            case sourceRandomSmooth: source = voice.randomSmooth; break;
-            case sourceModWheel: source = modWheel[c]; break;
-            case sourcePressure: source = pressure[c]; break;
-            case sourceMacro1: source = values[macro1Param]; break;
-            case sourceMacro2: source = values[macro2Param]; break;
-            case sourceSequencer: source = sources.sequencerValue; break;
-            case sourceModEnvelope2: source = sources.envelope2Level; break;
-            default: break;
-        }
-
         float amount = source * route.depth * route.range * route.gain;
         if (route.quantise)
             amount = values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
 
         auto& target = modulated[(size_t) route.target];
         target = std::clamp (target + amount, route.minimum, route.maximum);
+    };
+
+    const int c = std::clamp (voice.channel, 1, 16) - 1;
+    const auto sourceOf = [&] (int number)
+    {
+        switch (number)
+        {
+            case sourceLfo1: return sources.lfo1;
+            case sourceModEnvelope: return sources.envelope1Level;
+            case sourceVelocity: return voice.velocity;
+            case sourceKeyTracking: return (float) (voice.note - 60) / 60.0f;
+            case sourceLfo2: return sources.lfo2;
+            case sourceLfo3: return sources.lfo3;
+            case sourceRandomHold: return voice.randomHold;
+            case sourceRandomSmooth: return voice.randomSmooth;
+            case sourceModWheel: return modWheel[c];
+            case sourcePressure: return pressure[c];
+            case sourceMacro1: return values[macro1Param];
+            case sourceMacro2: return values[macro2Param];
+            case sourceSequencer: return sources.sequencerValue;
+            case sourceModEnvelope2: return sources.envelope2Level;
+            default: return 0.0f;
+        }
+    };
+
+    // A few routes pick their sources one by one; many read them from a table filled once per voice and
+    // step, instead of each jumping through the switch.
+    constexpr int tableFrom = 4;
+    if (liveRouteCount < tableFrom)
+    {
+        for (int i = 0; i < liveRouteCount; ++i)
+            apply (liveRoutes[(size_t) i], sourceOf (liveRoutes[(size_t) i].source));
+    }
+    else
+    {
+        float table[15];
+        for (int number = 0; number < 15; ++number)
+            table[number] = sourceOf (number);
+        for (int i = 0; i < liveRouteCount; ++i)
+            apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
 
     for (int k = 0; k < 3; ++k)

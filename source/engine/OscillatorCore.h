@@ -17,6 +17,7 @@
 #include "engine/Curve.h"
 #include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
+#include "engine/PhaseWarpLanes.h"
 
 namespace tesk::detail
 {
@@ -266,13 +267,54 @@ namespace tesk::detail
     job.ratio = ratio;
 }
 
-[[gnu::always_inline]] inline void warpStage (OscillatorJob& job) noexcept
+/** The phase distortion: the part of the warp after the knee and the sync. */
+[[gnu::always_inline]] inline void distortionStage (OscillatorJob& job) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
-    kneeAndSyncStage (job);
     const float distortion = job.shaping[5];
     if (distortion != 0.0f)
         job.q += 0.45 * (double) distortion * std::sin (twoPi * job.q);
+}
+
+[[gnu::always_inline]] inline void warpStage (OscillatorJob& job) noexcept
+{
+    kneeAndSyncStage (job);
+    distortionStage (job);
+}
+
+/** kneeAndSyncStage for several jobs at once, in lanes: the same arithmetic to the bit, without a division
+    or a data-dependent branch in any job's way. */
+inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
+{
+    for (int first = 0; first < count; first += warpLanes)
+    {
+        const int used = std::min (warpLanes, count - first);
+        OscillatorJob* group = jobs + first;
+        bool anyWarp = false;
+        for (int i = 0; i < used; ++i)
+        {
+            group[i].ratio = 1.0f;
+            anyWarp = anyWarp || group[i].shaping[2] != 0.0f || group[i].shaping[3] != 1.0f;
+        }
+        if (! anyWarp)
+            continue; // neither stage touches any phase here
+
+        double q[warpLanes];
+        float asymmetry[warpLanes], sync[warpLanes];
+        for (int i = 0; i < warpLanes; ++i)
+        {
+            const bool real = i < used;
+            q[i] = real ? group[i].q : 0.5;
+            asymmetry[i] = real ? group[i].shaping[2] : 0.0f;
+            sync[i] = real ? group[i].shaping[3] : 1.0f;
+        }
+        kneeAndSyncLanes (q, asymmetry, sync);
+        for (int i = 0; i < used; ++i)
+        {
+            group[i].q = q[i];
+            group[i].ratio = sync[i] != 1.0f ? sync[i] : 1.0f;
+        }
+    }
 }
 
 /** The band-limited level of a job after its warp, through the voice's cache. */
@@ -335,8 +377,9 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
 {
     for (int i = 0; i < count; ++i)
         bendStage (jobs[i]);
+    kneeAndSyncStages (jobs, count);
     for (int i = 0; i < count; ++i)
-        warpStage (jobs[i]);
+        distortionStage (jobs[i]);
     for (int i = 0; i < count; ++i)
         readStage (jobs[i], sampleRate);
 }
@@ -373,13 +416,13 @@ inline void renderCarriers (OscillatorJob* jobs, int count, double sampleRate) n
                 jobs[i].q = out[i];
     }
 
+    kneeAndSyncStages (jobs, count);
     bool anyDistortion = false;
     for (int i = 0; i < lanes::width; ++i)
     {
         in[i] = 1.0;
         if (i < count)
         {
-            kneeAndSyncStage (jobs[i]);
             if (jobs[i].shaping[5] != 0.0f)
             {
                 in[i] = twoPi * jobs[i].q;

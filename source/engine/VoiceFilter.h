@@ -13,6 +13,8 @@
 
 namespace tesk
 {
+class VoiceFilterBatch;
+
 struct VoiceFilter
 {
     /** Response types, as the "filter1Type" / "filter2Type" parameters number them. */
@@ -29,6 +31,7 @@ struct VoiceFilter
 
     /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage. */
     double state[6] {};
+    // The ten smoothed settings below lie side by side, in this order: one glide moves them all at once.
     /** Smoothed weight of each response type. */
     float weights[numTypes] {};
     /** Smoothed wet amount (enable x mix). */
@@ -42,18 +45,10 @@ struct VoiceFilter
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
 
-    /** The targets and factor under which the last glide left the resonance, drive, weights and wet exactly
-        where they were: while they hold, every later glide would too, so it is skipped. */
-    struct Holding
-    {
-        bool valid = false;
-        int type = 0;
-        float resonance = 0.0f;
-        float driveDb = 0.0f;
-        float wet = 0.0f;
-        float smoothing = 0.0f;
-    };
-    Holding holding;
+    /** The targets (resonance, drive, wet) and factor, and the type, under which the last glide moved nothing
+        but the cutoff: while they hold, every later glide would move nothing else either. Type -1: none. */
+    float restingTargets[4] {};
+    int restingType = -1;
 
     /** Values that depend only on the smoothed resonance or drive. They are recomputed only when those
         change, with the same arithmetic, so caching never alters a result. Zeroed they count as empty. */
@@ -70,6 +65,21 @@ struct VoiceFilter
         double driveRootGain = 0.0;
     };
     Derived derived;
+
+    /** The smoothed settings as the filter lanes read them, in doubles: rewritten by every glide that moves
+        a setting (the cutoff by every glide), so a settled filter hands its lane nothing new. */
+    struct LaneSettings
+    {
+        double cutoffHz = 0.0;
+        double k = 0.0;
+        double compensation = 0.0;
+        double wet = 0.0;
+        double weights[numTypes] {};
+        double driven = 0.0;        // 1 where the drive is on, else 0
+        double driveGain = 1.0;     // 1 without drive
+        double driveRootGain = 1.0; // 1 without drive
+    };
+    LaneSettings lane;
 
     /** Filters one oversampled step and returns the output.
         enable 0 or 1; type 0-5 (clamped); cutoffHz already key-tracked (held to 20 Hz ... min (0.1125 x rate,
@@ -112,6 +122,8 @@ struct VoiceFilter
     static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
 
 private:
+    friend class VoiceFilterBatch; // glides each filter as it joins a batch
+
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;

@@ -1,7 +1,5 @@
 #include "engine/VoiceFilterLanes.h"
 
-#include <cstring>
-#include <initializer_list>
 #include <numbers>
 
 // Vectors pass by value only between always-inlined functions here: no call depends on their ABI.
@@ -36,14 +34,44 @@ struct StageLanes
     DoubleLanes lowPass, bandPass, highPass;
 };
 
-// One trapezoidal state-variable stage per lane on the integrator pair s0, s1. A lane that runs away (or is
+const VoiceFilter::LaneSettings inertSettings {}; // no drive, no cutoff, nothing heard
+
+/** One setting of the register's four filters, side by side. */
+template <typename Read>
+[[gnu::always_inline]] inline DoubleLanes gather (const FilterLanes& lanes, int first, Read read) noexcept
+{
+    static_assert (driveLanes == 4);
+    return DoubleLanes { read (*lanes.settings[first]), read (*lanes.settings[first + 1]),
+                         read (*lanes.settings[first + 2]), read (*lanes.settings[first + 3]) };
+}
+
+/** The weights of one response type. */
+[[gnu::always_inline]] inline DoubleLanes weightLanes (const FilterLanes& lanes, int first, int type) noexcept
+{
+    return gather (lanes, first, [type] (const VoiceFilter::LaneSettings& s) { return s.weights[type]; });
+}
+
+[[gnu::always_inline]] inline DoubleLanes loadState (const FilterLanes& lanes, int first, int i) noexcept
+{
+    return DoubleLanes { lanes.states[first][i], lanes.states[first + 1][i], lanes.states[first + 2][i],
+                         lanes.states[first + 3][i] };
+}
+
+[[gnu::always_inline]] inline void storeState (FilterLanes& lanes, int first, int i, DoubleLanes value) noexcept
+{
+    for (int n = 0; n < driveLanes; ++n)
+        lanes.states[first + n][i] = value[n];
+}
+
+// One trapezoidal state-variable stage per lane on the integrator pair i0, i1. A lane that runs away (or is
 // fed a non-finite value) restarts from silence with all outputs 0. Lanes outside `run` keep their states
 // and give 0.
-[[gnu::always_inline]] inline StageLanes runStage (double* s0, double* s1, DoubleLanes v, DoubleLanes g,
-                                                   DoubleLanes damping, DoubleLanes denominator, Mask run) noexcept
+[[gnu::always_inline]] inline StageLanes runStage (FilterLanes& lanes, int first, int i0, int i1, DoubleLanes v,
+                                                   DoubleLanes g, DoubleLanes damping, DoubleLanes denominator,
+                                                   Mask run) noexcept
 {
-    const DoubleLanes state0 = loadLanes (s0);
-    const DoubleLanes state1 = loadLanes (s1);
+    const DoubleLanes state0 = loadState (lanes, first, i0);
+    const DoubleLanes state1 = loadState (lanes, first, i1);
     const DoubleLanes hp = (v - damping * state0 - state1) / denominator;
     const DoubleLanes bp = g * hp + state0;
     const DoubleLanes lp = g * bp + state1;
@@ -54,83 +82,113 @@ struct StageLanes
     const Mask finite = (absoluteLanes (next0) <= stateLimit) & (absoluteLanes (next1) <= stateLimit);
     const Mask heard = finite & run;
     const DoubleLanes zero {};
-    storeLanes (s0, select (run, select (finite, next0, zero), state0));
-    storeLanes (s1, select (run, select (finite, next1, zero), state1));
+    storeState (lanes, first, i0, select (run, select (finite, next0, zero), state0));
+    storeState (lanes, first, i1, select (run, select (finite, next1, zero), state1));
     return { select (heard, lp, zero), select (heard, bp, zero), select (heard, hp, zero) };
 }
 } // namespace
 
 void FilterLanes::makeInert (int lane) noexcept
 {
-    for (double* field : { input, driven, cutoffHz, k, compensation, wet, output })
-        field[lane] = 0.0;
-    for (double* field : { driveGain, driveRootGain })
-        field[lane] = 1.0;
+    // The first lane of a group always holds a real filter, so a spare is needed for the others only.
+    double* spare = spareStates[lane % group - 1];
     for (int i = 0; i < 6; ++i)
-    {
-        weights[i][lane] = 0.0;
-        state[i][lane] = 0.0;
-    }
+        spare[i] = 0.0;
+    settings[lane] = &inertSettings;
+    states[lane] = spare;
+    input[lane] = 0.0;
 }
 
-// One register's worth of lanes, starting at lane `first`.
-[[gnu::always_inline]] inline void runRegister (FilterLanes& lanes, int first, double sampleRate) noexcept
+// One group of lanes, two registers starting at lane `first`. Each phase of the work runs for both registers
+// before the next, so the core follows both chains of dependent divisions and polynomials at once; every
+// lane still runs exactly its own operations.
+[[gnu::always_inline]] inline void runGroup (FilterLanes& lanes, int first, double sampleRate) noexcept
 {
-    const DoubleLanes input = loadLanes (lanes.input + first);
-    const DoubleLanes k = loadLanes (lanes.k + first);
-
-    // tan x by its series to the ninth power: accurate to under a part per million up to the highest
-    // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-    const DoubleLanes x = std::numbers::pi * loadLanes (lanes.cutoffHz + first) / sampleRate;
-    const DoubleLanes x2 = x * x;
-    const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
-    const DoubleLanes mainDamping = k + g;
-    const DoubleLanes mainDenominator = 1.0 + g * (k + g);
-    const DoubleLanes secondDamping = butterworthDamping + g;
-    const DoubleLanes secondDenominator = 1.0 + g * (butterworthDamping + g);
+    using Settings = VoiceFilter::LaneSettings;
+    constexpr int halves = FilterLanes::group / driveLanes;
+    static_assert (halves == 2);
     const Mask everywhere = Mask {} == Mask {};
+    DoubleLanes input[halves], k[halves], g[halves], mainDamping[halves], mainDenominator[halves];
+    DoubleLanes secondDamping[halves], secondDenominator[halves], v[halves];
+    Mask drive[halves];
 
-    const Mask drive = loadLanes (lanes.driven + first) > 0.0;
-    const DoubleLanes v = anyLane (drive) ? select (drive, tanhLanes (loadLanes (lanes.driveGain + first) * input)
-                                                              / loadLanes (lanes.driveRootGain + first),
-                                                    input)
-                                          : input;
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        input[h] = loadLanes (lanes.input + at);
+        k[h] = gather (lanes, at, [] (const Settings& s) { return s.k; });
 
-    const StageLanes main = runStage (lanes.state[0] + first, lanes.state[1] + first, v, g, mainDamping,
-                                      mainDenominator, everywhere);
-    const DoubleLanes bandPassOut = k * main.bandPass;
-    const DoubleLanes notchOut = main.highPass + main.lowPass;
+        // tan x by its series to the ninth power: accurate to under a part per million up to the highest
+        // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
+        const DoubleLanes x = std::numbers::pi * gather (lanes, at, [] (const Settings& s) { return s.cutoffHz; }) / sampleRate;
+        const DoubleLanes x2 = x * x;
+        g[h] = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
+        mainDamping[h] = k[h] + g[h];
+        mainDenominator[h] = 1.0 + g[h] * (k[h] + g[h]);
+        secondDamping[h] = butterworthDamping + g[h];
+        secondDenominator[h] = 1.0 + g[h] * (butterworthDamping + g[h]);
+        drive[h] = gather (lanes, at, [] (const Settings& s) { return s.driven; }) > 0.0;
+    }
 
-    // The second stages only run while their response is heard; otherwise their states wait untouched.
-    const DoubleLanes wLowPass24 = loadLanes (lanes.weights[1] + first);
-    const DoubleLanes wHighPass24 = loadLanes (lanes.weights[3] + first);
-    // A register none of whose lanes hears a second stage skips it: that is what every lane would do alone.
-    const Mask runLowPass = wLowPass24 > (double) stageWeightThreshold;
-    const Mask runHighPass = wHighPass24 > (double) stageWeightThreshold;
-    DoubleLanes secondLowPass {};
-    if (anyLane (runLowPass))
-        secondLowPass = runStage (lanes.state[2] + first, lanes.state[3] + first, main.lowPass, g, secondDamping,
-                                  secondDenominator, runLowPass)
-                            .lowPass;
-    DoubleLanes secondHighPass {};
-    if (anyLane (runHighPass))
-        secondHighPass = runStage (lanes.state[4] + first, lanes.state[5] + first, main.highPass, g, secondDamping,
-                                   secondDenominator, runHighPass)
-                             .highPass;
+    // Lanes without drive take their input as it is, whether or not a neighbour's tanh runs.
+    const bool anyDrive = anyLane (drive[0] | drive[1]);
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        v[h] = anyDrive ? select (drive[h],
+                                  tanhLanes (gather (lanes, at, [] (const Settings& s) { return s.driveGain; }) * input[h])
+                                      / gather (lanes, at, [] (const Settings& s) { return s.driveRootGain; }),
+                                  input[h])
+                        : input[h];
+    }
 
-    DoubleLanes y = (loadLanes (lanes.weights[0] + first) * main.lowPass + wLowPass24 * secondLowPass
-                     + loadLanes (lanes.weights[2] + first) * main.highPass + wHighPass24 * secondHighPass
-                     + loadLanes (lanes.weights[4] + first) * bandPassOut + loadLanes (lanes.weights[5] + first) * notchOut)
-                    * loadLanes (lanes.compensation + first);
-    y = select (y < -outputLimit, broadcast (-outputLimit), y);
-    y = select (outputLimit < y, broadcast (outputLimit), y);
+    StageLanes main[halves];
+    for (int h = 0; h < halves; ++h)
+        main[h] = runStage (lanes, first + h * driveLanes, 0, 1, v[h], g[h], mainDamping[h], mainDenominator[h], everywhere);
 
-    storeLanes (lanes.output + first, input + loadLanes (lanes.wet + first) * (y - input));
+    // The second stages only run while their response is heard; otherwise their states wait untouched. A
+    // group none of whose lanes hears one skips it: that is what every lane would do alone.
+    DoubleLanes wLowPass24[halves], wHighPass24[halves];
+    Mask runLowPass[halves], runHighPass[halves];
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        wLowPass24[h] = weightLanes (lanes, at, 1);
+        wHighPass24[h] = weightLanes (lanes, at, 3);
+        runLowPass[h] = wLowPass24[h] > (double) stageWeightThreshold;
+        runHighPass[h] = wHighPass24[h] > (double) stageWeightThreshold;
+    }
+    DoubleLanes secondLowPass[halves] {}, secondHighPass[halves] {};
+    if (anyLane (runLowPass[0] | runLowPass[1]))
+        for (int h = 0; h < halves; ++h)
+            secondLowPass[h] = runStage (lanes, first + h * driveLanes, 2, 3, main[h].lowPass, g[h], secondDamping[h],
+                                         secondDenominator[h], runLowPass[h])
+                                   .lowPass;
+    if (anyLane (runHighPass[0] | runHighPass[1]))
+        for (int h = 0; h < halves; ++h)
+            secondHighPass[h] = runStage (lanes, first + h * driveLanes, 4, 5, main[h].highPass, g[h], secondDamping[h],
+                                          secondDenominator[h], runHighPass[h])
+                                    .highPass;
+
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        const DoubleLanes bandPassOut = k[h] * main[h].bandPass;
+        const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
+        DoubleLanes y = (weightLanes (lanes, at, 0) * main[h].lowPass + wLowPass24[h] * secondLowPass[h]
+                         + weightLanes (lanes, at, 2) * main[h].highPass + wHighPass24[h] * secondHighPass[h]
+                         + weightLanes (lanes, at, 4) * bandPassOut + weightLanes (lanes, at, 5) * notchOut)
+                        * gather (lanes, at, [] (const Settings& s) { return s.compensation; });
+        y = select (y < -outputLimit, broadcast (-outputLimit), y);
+        y = select (outputLimit < y, broadcast (outputLimit), y);
+        storeLanes (lanes.output + at,
+                    input[h] + gather (lanes, at, [] (const Settings& s) { return s.wet; }) * (y - input[h]));
+    }
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept
 {
-    for (int first = 0; first < used; first += driveLanes)
-        runRegister (lanes, first, sampleRate);
+    for (int first = 0; first < used; first += FilterLanes::group)
+        runGroup (lanes, first, sampleRate);
 }
 } // namespace tesk::detail

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/VoiceFilterBatch.h"
 
 namespace tesk
 {
@@ -7,53 +8,37 @@ namespace tesk
 // own, so the grouping changes no result. Filters that pass their input through never join a batch.
 void Engine::renderFilters (const int* active, int count) noexcept
 {
+    static_assert (VoiceFilterBatch::capacity >= 2 * numVoices);
     const double rate4 = plan.rate4;
     const float coefficient = fastSmoothing * 0.25f;
-    VoiceFilter::Job filterJobs[2 * numVoices];
-    float* outputs[2 * numVoices];
+    VoiceFilterBatch batch;
 
-    int used = 0;
     for (int i = 0; i < count; ++i)
     {
         auto& work = voiceWork[i];
         if (! work.filtered)
             continue;
         const auto& F = *work.frame;
-        auto& filter = voices[active[i]].filters[0];
-        work.y1 = work.x;
-        if (filter.passesThrough (F[288], F[293]))
-            continue;
-        outputs[used] = &work.y1;
-        filterJobs[used++] = { &filter, work.x, F[288], (int) F[289], work.cutoff1, F[291], F[292], F[293], 0.0f };
+        batch.join (voices[active[i]].filters[0], &work.y1, work.x, F[288], (int) F[289], work.cutoff1, F[291], F[292],
+                    F[293], rate4, coefficient);
     }
-    VoiceFilter::tickAll (filterJobs, used, rate4, coefficient);
-    for (int n = 0; n < used; ++n)
-        *outputs[n] = filterJobs[n].output;
+    batch.run (rate4);
 
-    used = 0;
     for (int i = 0; i < count; ++i)
     {
         auto& work = voiceWork[i];
         if (! work.filtered)
             continue;
+        // Both filter 2s share their settings; only their inputs and wet amounts differ. Read once into
+        // locals: a filter's own writes might otherwise be taken to reach the frame.
         const auto& F = *work.frame;
+        const float enable = F[295], resonance = F[298], driveDb = F[299], mix = F[300];
+        const int type = (int) F[296];
+        const float cutoffHz = work.cutoff2;
         auto& filters = voices[active[i]].filters;
-        work.y2s = work.y1;
-        work.y2p = work.x;
-        // Both filter 2s share their settings; only their inputs and wet amounts differ.
-        if (! filters[1].passesThrough (F[295], F[300]))
-        {
-            outputs[used] = &work.y2s;
-            filterJobs[used++] = { &filters[1], work.y1, F[295], (int) F[296], work.cutoff2, F[298], F[299], F[300], 0.0f };
-        }
-        if (! filters[2].passesThrough (F[295], F[300]))
-        {
-            outputs[used] = &work.y2p;
-            filterJobs[used++] = { &filters[2], work.x, F[295], (int) F[296], work.cutoff2, F[298], F[299], F[300], 0.0f };
-        }
+        batch.join (filters[1], &work.y2s, work.y1, enable, type, cutoffHz, resonance, driveDb, mix, rate4, coefficient);
+        batch.join (filters[2], &work.y2p, work.x, enable, type, cutoffHz, resonance, driveDb, mix, rate4, coefficient);
     }
-    VoiceFilter::tickAll (filterJobs, used, rate4, coefficient);
-    for (int n = 0; n < used; ++n)
-        *outputs[n] = filterJobs[n].output;
+    batch.run (rate4);
 }
 } // namespace tesk
