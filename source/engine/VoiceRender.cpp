@@ -483,39 +483,31 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                          bool carriers) noexcept
 {
     const bool playA = bModulatesA == carriers;
-    const auto jobFor = [&] (int i)
+    // `isA` may come as a type, so that the plain path, run for one oscillator, is compiled for it alone.
+    const auto jobFor = [&] (int i, auto isA)
     {
         auto& voice = voices[active[i]];
         const auto& work = voiceWork[i];
         const auto& F = *work.frame;
-        float offset = playA ? work.pmA : work.pmB;
+        float offset = isA ? work.pmA : work.pmB;
         if (carriers)
             offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
-        return playA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
-                                       &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
-                     : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
-                                       &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
+        return isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
+                                     &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
+                   : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
+                                     &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
     };
 
     if (! plan.shapedPhases[playA ? 0 : 1])
     {
         // Voices that read the shared frame share its shaping, so it is judged once for all of them.
         const bool sharedLeavesPhase = detail::leavesPhase (sharedFrame.at (playA ? 0 : 8));
-        const auto plain = [&] (auto playsA)
+        const auto plain = [&] (auto isA)
         {
-            constexpr bool isA = decltype (playsA)::value;
             for (int i = 0; i < count; ++i)
             {
-                auto& voice = voices[active[i]];
+                auto job = jobFor (i, isA);
                 auto& work = voiceWork[i];
-                const auto& F = *work.frame;
-                float offset = isA ? work.pmA : work.pmB;
-                if (carriers)
-                    offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
-                auto job = isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
-                                                 &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
-                               : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
-                                                 &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
                 auto& output = isA ? work.oA : work.oB;
                 if (work.frame == &sharedFrame ? sharedLeavesPhase : detail::leavesPhase (job.shaping))
                 {
@@ -533,7 +525,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         return;
     }
     for (int i = 0; i < count; ++i)
-        oscillatorJobs[i] = jobFor (i);
+        oscillatorJobs[i] = jobFor (i, playA);
     // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
     static_assert (numVoices <= lanes::width);
     if (carriers)
