@@ -61,13 +61,7 @@ bool compareRandomSession (uint32_t seed, double seconds)
     {
         const int size = reference.beginBlock();
         EXPECT_EQ (optimised.beginBlock(), size);
-        for (int i = 0; i < size; ++i)
-        {
-            reference.renderSample();
-            optimised.renderSample();
-            run.compareSample();
-        }
-        run.compareBlockEnd();
+        run.renderBlock (reference, optimised, size);
     }
     run.expectEquivalent();
     return run.peak > 1e-3f;

@@ -154,6 +154,19 @@ struct LockStep
         ++samples;
     }
 
+    /** Renders `size` samples through both players, comparing each, then the block's end. */
+    template <typename ReferencePlayer, typename OptimisedPlayer>
+    void renderBlock (ReferencePlayer& referencePlayer, OptimisedPlayer& optimisedPlayer, int size)
+    {
+        for (int i = 0; i < size; ++i)
+        {
+            referencePlayer.renderSample();
+            optimisedPlayer.renderSample();
+            compareSample();
+        }
+        compareBlockEnd();
+    }
+
     void compareBlockEnd()
     {
         for (int k = 0; k < reference->count; ++k)
@@ -204,13 +217,7 @@ inline void compareScenario (const equivalence::Scenario& scenario, double sampl
         const int size = (int) std::min<int64_t> (blockSize, total - run.samples);
         reference.beginBlock (size);
         optimised.beginBlock (size);
-        for (int i = 0; i < size; ++i)
-        {
-            reference.renderSample();
-            optimised.renderSample();
-            run.compareSample();
-        }
-        run.compareBlockEnd();
+        run.renderBlock (reference, optimised, size);
     }
     run.expectEquivalent();
     EXPECT_GT (run.peak, 1e-3f);
