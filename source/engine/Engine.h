@@ -295,7 +295,8 @@ private:
         const VoiceFrame* frame;
     };
     void prepareEngineClocks() noexcept;
-    void advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept;
+    template <bool plainLfo>
+    void advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice, SharedModulation& out) noexcept;
     UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,

@@ -272,64 +272,50 @@ float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexce
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 
-void Engine::advanceLfoClock (int k, Voice& voice, SharedModulation& out) noexcept
+template <bool plainLfo>
+[[gnu::always_inline]] inline void Engine::advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice,
+                                                          SharedModulation& out) noexcept
 {
-    // An LFO's value is worked out here only when a route reads it; the display takes the last voice's
-    // from the phase kept in the voice.
-    const auto& lfo = plan.lfos[k];
-    const double base = lfo.engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
+    // `plainLfo`: the common set-up (own clock, no start phase, not one-shot, value nobody reads), known when
+    // compiled, so its step carries none of the other set-ups' tests.
+    const bool engineClock = ! plainLfo && lfo.engineClock;
+    const bool oneShot = ! plainLfo && lfo.oneShot;
+    const double base = engineClock ? stepLfoPositions[k] : voice.voiceLfoClocks[k];
     double phase = base;
-    if (lfo.startPhase != 0.0f)
+    if (! plainLfo && lfo.startPhase != 0.0f)
     {
         phase = base + lfo.startPhase;
-        phase = lfo.oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
+        phase = oneShot ? std::min (phase, 1.0) : detail::unitFraction (phase);
     }
     voice.lfoPhases[k] = phase;
     out.lfoPhases[k] = phase;
-    const float value = lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
+    // An LFO's value is worked out here only when a route reads it; the display takes the last voice's
+    // from the phase kept in the voice.
+    const float value = ! plainLfo && lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
     (k == 0 ? out.lfo1 : (k == 1 ? out.lfo2 : out.lfo3)) = value;
 
     // A route offset moves only the free rate, and only of this voice.
     double increment = lfo.increment;
     if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
-        increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / plan.rate4;
+        increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4;
     const double p = voice.voiceLfoClocks[k] + increment;
-    if (k == 2 && p >= 1.0 && ! (lfo.oneShot && voice.voiceLfoClocks[2] >= 1.0))
+    if (k == 2 && p >= 1.0 && ! (oneShot && voice.voiceLfoClocks[2] >= 1.0))
     {
         voice.randomState = xorshift (voice.randomState);
         voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
     }
-    voice.voiceLfoClocks[k] = lfo.oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
+    voice.voiceLfoClocks[k] = oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
 }
-
-namespace
-{
-/** What the LFO step of every voice reads from the plan, held in locals: the voices' records are written
-    through pointers the compiler cannot tell apart from the plan, so it would reload it voice by voice. */
-struct PlainLfos
-{
-    double increments[3];
-    float rateHz[3];
-    bool synced[3];
-    double rate4;
-};
-} // namespace
 
 void Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
 {
-    // The common LFO set-up (own clocks, no start phase, no one-shot, values nobody reads) takes a short
-    // path with the same operations; anything else the general one.
+    // The plan's LFO settings are held in locals: the voices' records are written through pointers the
+    // compiler cannot tell apart from the plan, so it would reload it voice by voice.
+    const RenderPlan::Lfo lfos[3] { plan.lfos[0], plan.lfos[1], plan.lfos[2] };
     bool plain = true;
-    PlainLfos lfos;
-    for (int k = 0; k < 3; ++k)
-    {
-        const auto& lfo = plan.lfos[k];
+    for (const auto& lfo : lfos)
         plain = plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
-        lfos.increments[k] = lfo.increment;
-        lfos.rateHz[k] = lfo.rateHz;
-        lfos.synced[k] = lfo.synced;
-    }
-    lfos.rate4 = plan.rate4;
+    const double rate4 = plan.rate4;
     const float smoothing = slowSmoothing;
     const bool valueNow = plan.sequencerValueEveryStep;
     const bool transport = plan.sequenceTransport;
@@ -346,32 +332,18 @@ void Engine::computeModulation (const int* active, int count, SharedModulation* 
 
         if (plain)
         {
-            for (int k = 0; k < 3; ++k)
-            {
-                const double clock = voice.voiceLfoClocks[k];
-                voice.lfoPhases[k] = clock;
-                out.lfoPhases[k] = clock;
-                double increment = lfos.increments[k];
-                if (! lfos.synced[k] && voice.rateOffsets[k] != 0.0f)
-                    increment = (double) std::clamp (lfos.rateHz[k] + voice.rateOffsets[k], 0.05f, 20.0f) / lfos.rate4;
-                const double p = clock + increment;
-                if (k == 2 && p >= 1.0)
-                {
-                    voice.randomState = xorshift (voice.randomState);
-                    voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
-                }
-                voice.voiceLfoClocks[k] = detail::unitFraction (p);
-            }
-            out.lfo1 = out.lfo2 = out.lfo3 = 0.0f;
+            advanceLfoClock<true> (0, lfos[0], rate4, voice, out);
+            advanceLfoClock<true> (1, lfos[1], rate4, voice, out);
+            advanceLfoClock<true> (2, lfos[2], rate4, voice, out);
         }
         else
         {
-            advanceLfoClock (0, voice, out);
-            advanceLfoClock (1, voice, out);
-            advanceLfoClock (2, voice, out);
+            advanceLfoClock<false> (0, lfos[0], rate4, voice, out);
+            advanceLfoClock<false> (1, lfos[1], rate4, voice, out);
+            advanceLfoClock<false> (2, lfos[2], rate4, voice, out);
         }
 
-        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
         if (valueNow)
         {
             computeSequencer (voice, out, true);
