@@ -30,10 +30,10 @@ int truncated (float value) noexcept { return (int) value; }
 Engine::Engine() noexcept
 {
     values = defaultParameterValues();
-    parameters = values;
+    parameters = values.read();
     displayValues = values;
     modulated = values;
-    smoothedTargets = parameters;
+    smoothedTargets = parameters.read();
     for (auto& shape : lfoShapes)
         shape = sineMotionShape();
     sequence.fill (0.0f);
@@ -83,7 +83,7 @@ void Engine::prepare (double newSampleRate) noexcept
     hasPosition = false;
     playing = false;
 
-    voiceMode = truncated (parameters[voiceModeParam]);
+    voiceMode = truncated (parameters.read()[voiceModeParam]);
     declickRemaining = 0;
     lastOutput = 0.0f;
     declickStart = 0.0f;
@@ -99,9 +99,9 @@ void Engine::prepare (double newSampleRate) noexcept
     voiceCounter = 0;
     randomState = 1234567u;
 
-    values = parameters;
+    values = parameters.read();
     modulated = values;
-    smoothedTargets = parameters;
+    smoothedTargets = parameters.read();
     movingCount = 0;
     moving.fill (false);
     structuralNaN = structureChanged();
@@ -117,7 +117,7 @@ void Engine::prepare (double newSampleRate) noexcept
 void Engine::configurePerformance (int newPolyphony, int newBendRange) noexcept
 {
     const int p = (newPolyphony == 1 || newPolyphony == 2 || newPolyphony == 4) ? newPolyphony : 8;
-    if (p < polyphony && truncated (parameters[voiceModeParam]) == 0)
+    if (p < polyphony && truncated (parameters.read()[voiceModeParam]) == 0)
     {
         startDeclick();
         for (int v = p; v < numVoices; ++v)
@@ -136,7 +136,7 @@ void Engine::configurePerformance (int newPolyphony, int newBendRange) noexcept
 
 void Engine::syncMode() noexcept
 {
-    const int m = truncated (parameters[voiceModeParam]);
+    const int m = truncated (parameters.read()[voiceModeParam]);
     if (m == voiceMode)
         return;
     startDeclick();
@@ -238,7 +238,7 @@ void Engine::monoNote (int noteNumber, float velocity, int midiChannel) noexcept
 
     if (voice.sounding())
     {
-        const float glideSeconds = parameters[glideParam];
+        const float glideSeconds = parameters.read()[glideParam];
         if (glideSeconds > 0.0f)
         {
             const int steps = std::max (1, (int) ((double) glideSeconds * sampleRate * 4.0));
@@ -268,25 +268,25 @@ void Engine::monoNote (int noteNumber, float velocity, int midiChannel) noexcept
     voice.velocity = velocity;
     voice.gate = true;
 
-    const bool legato = truncated (parameters[voiceModeParam]) == 2 && previousKeyHeld;
+    const bool legato = truncated (parameters.read()[voiceModeParam]) == 2 && previousKeyHeld;
 
-    if (! (legato && ! switchedOn (parameters[envRetriggerParam])))
+    if (! (legato && ! switchedOn (parameters.read()[envRetriggerParam])))
     {
         for (auto* envelope : { &voice.ampEnvelope, &voice.modEnvelope, &voice.modEnvelope2 })
             envelope->stage = 1;
-        if (switchedOn (parameters[env1LoopParam]))
+        if (switchedOn (parameters.read()[env1LoopParam]))
         {
             voice.modEnvelope.loopTime = 0.0;
             voice.modEnvelope.looped = false;
         }
-        if (switchedOn (parameters[env2LoopParam]))
+        if (switchedOn (parameters.read()[env2LoopParam]))
         {
             voice.modEnvelope2.loopTime = 0.0;
             voice.modEnvelope2.looped = false;
         }
     }
 
-    if (! (legato && ! switchedOn (parameters[lfoRetriggerParam])))
+    if (! (legato && ! switchedOn (parameters.read()[lfoRetriggerParam])))
     {
         std::fill (std::begin (voice.voiceLfoClocks), std::end (voice.voiceLfoClocks), 0.0);
         std::fill (std::begin (voice.rateOffsets), std::end (voice.rateOffsets), 0.0f);

@@ -20,6 +20,7 @@
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
 #include "engine/Voice.h"
+#include "engine/WatchedValues.h"
 #include "processor/ParameterTable.h"
 
 namespace juce
@@ -98,8 +99,9 @@ struct Engine
     int bendRange = 2;
     float pitchBend[16] {};
     double sampleRate = 48000.0;
-    ParameterValues values {};
-    ParameterValues parameters {};
+    // Both arrays raise a flag when written, so a sample that finds them untouched skips comparing them.
+    GuardedValues values {};     // the smoothed values; only the engine writes them (set() or assignment)
+    WrittenTargets parameters {}; // the targets outside code writes; any writable access counts as a write
     ParameterValues displayValues {};
     Voice voices[numVoices] {};
     Breakpoints breakpoints[3] {};

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -69,13 +70,14 @@ bool Engine::applyParameterSmoothing (bool targetsMoved) noexcept
     // A smoothed value that a pass leaves unchanged stays unchanged for as long as its target does, so only
     // the values whose targets moved, or that moved in the last pass, are stepped. The coefficient is a pure
     // function of the rate, so the one computed in prepare() is the value a fresh computation would give.
+    const auto& targets = parameters.read();
     if (targetsMoved)
     {
         for (size_t i = 0; i < (size_t) numParams; ++i)
         {
-            if (std::bit_cast<uint32_t> (parameters[i]) == std::bit_cast<uint32_t> (smoothedTargets[i]))
+            if (std::bit_cast<uint32_t> (targets[i]) == std::bit_cast<uint32_t> (smoothedTargets[i]))
                 continue;
-            smoothedTargets[i] = parameters[i];
+            smoothedTargets[i] = targets[i];
             if (! moving[i])
             {
                 moving[i] = true;
@@ -89,12 +91,12 @@ bool Engine::applyParameterSmoothing (bool targetsMoved) noexcept
     for (int n = 0; n < movingCount; ++n)
     {
         const auto i = (size_t) movingParams[(size_t) n];
-        const float target = parameters[i];
+        const float target = targets[i];
         const float glided = values[i] + (target - values[i]) * c;
         const float next = takesBlockValueAtOnce[i] ? target : glided;
         if (std::bit_cast<uint32_t> (next) != std::bit_cast<uint32_t> (values[i]))
         {
-            values[i] = next;
+            values.set (i, next);
             movingParams[(size_t) kept++] = (int16_t) i;
         }
         else
@@ -130,7 +132,7 @@ void Engine::updateDisplayValues (bool modulatedDisplay) noexcept
     // The display holds `values`, overwritten at the route targets by the last voice's modulated values.
     if (resyncAll)
     {
-        displayValues = modulatedDisplay ? modulated : values;
+        displayValues = modulatedDisplay ? modulated : values.read();
     }
     else
     {
@@ -199,13 +201,19 @@ bool Engine::planInputsUnchanged() const noexcept
     for (int i = 0; i < liveRouteCount; ++i)
         if (in.routeSources[i] != liveRoutes[(size_t) i].source || in.routeTargets[i] != liveRoutes[(size_t) i].target)
             return false;
-    return std::memcmp (in.values.data(), values.data(), sizeof (float) * (size_t) numParams) == 0;
+    // Every write into `values` raises its flag, which recordPlanInputs() lowers: a lowered flag means the
+    // values are those recorded. Debug builds check that promise against the record itself.
+    if (values.writtenSinceTaken())
+        return false;
+    assert (std::memcmp (in.values.data(), values.data(), sizeof (float) * (size_t) numParams) == 0);
+    return true;
 }
 
 void Engine::recordPlanInputs() noexcept
 {
     auto& in = planInputs;
-    in.values = values;
+    in.values = values.read();
+    values.takeWritten();
     in.tempo = tempo;
     in.sampleRate = sampleRate;
     in.routeCount = liveRouteCount;
@@ -775,8 +783,13 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     syncMode();
 
     // With the targets unchanged since the last pass, every structural value already equals its target,
-    // so the comparison can only find the NaNs it found then.
-    const bool targetsMoved = std::memcmp (parameters.data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0;
+    // so the comparison can only find the NaNs it found then. Targets nobody wrote since the last pass are
+    // unchanged without a look; debug builds check that nobody wrote them unseen.
+    const bool targetsWritten = parameters.takeWritten();
+    assert (targetsWritten
+            || std::memcmp (parameters.read().data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) == 0);
+    const bool targetsMoved = targetsWritten
+                              && std::memcmp (parameters.read().data(), smoothedTargets.data(), sizeof (float) * (size_t) numParams) != 0;
     if (targetsMoved ? structureChanged() : structuralNaN)
         startDeclick();
 

@@ -546,7 +546,7 @@ TEST (ModulationSources, UnisonLayersReuseTheLeadersModulationUnlessARouteIsThei
         auto layer = std::make_unique<Engine> (*leader);
         // The layer's own attack differs: while it shares, it plays the leader's envelopes instead.
         layer->parameters[22] = 0.2f;
-        layer->values[22] = 0.2f;
+        layer->values.set (22, 0.2f);
 
         const std::vector<TimedMessage> phrase { noteOnAt (0, 60), noteOnAt (100, 64), noteOffAt (2000, 60) };
         std::vector<float> lead, layered;

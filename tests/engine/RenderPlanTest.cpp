@@ -23,13 +23,13 @@ TEST (RenderPlan, FollowsEveryInputChangedBetweenSamples)
         std::function<bool (const Engine::RenderPlan&)> shows;
     };
     const Case cases[] {
-        { "amp decay written into values", [] (Engine& e) { e.values[23] = 1.5f; },
+        { "amp decay written into values", [] (Engine& e) { e.values.set (23, 1.5f); },
           [] (const Engine::RenderPlan& p) { return p.envelopes[0].decay == 1.5f; } },
-        { "sequence length written into values", [] (Engine& e) { e.values[89] = 5.0f; },
+        { "sequence length written into values", [] (Engine& e) { e.values.set (89, 5.0f); },
           [] (const Engine::RenderPlan& p) { return p.sequenceSteps == 5; } },
-        { "LFO 1 made one-shot in values", [] (Engine& e) { e.values[79] = 3.0f; },
+        { "LFO 1 made one-shot in values", [] (Engine& e) { e.values.set (79, 3.0f); },
           [] (const Engine::RenderPlan& p) { return p.lfos[0].oneShot; } },
-        { "oscillator A bend written into values", [] (Engine& e) { e.values[1] = 0.5f; },
+        { "oscillator A bend written into values", [] (Engine& e) { e.values.set (1, 0.5f); },
           [] (const Engine::RenderPlan& p) { return p.shapedPhases[0]; } },
         { "tempo halved", [] (Engine& e) { e.tempo = 60.0; },
           [] (const Engine::RenderPlan& p)
