@@ -2,6 +2,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -154,39 +155,59 @@ float Engine::decimate() const noexcept
     return decimateReversed (reversedTaps, decimationHistory, decimationWrite);
 }
 
+namespace
+{
+/** Whether a member at `next` (aligned to `align`) directly follows one at `offset` of `size` bytes. */
+constexpr bool adjacent (size_t offset, size_t size, size_t next, size_t align) noexcept
+{
+    return next == (offset + size + align - 1) / align * align;
+}
+
+// The leader's modulation state lies in a voice in three runs of adjacent members, copied as plain bytes:
+// a wide copy of each run is cheaper than member after member. The asserts keep a member added inside a
+// run from being copied unnoticed.
+static_assert (std::is_trivially_copyable_v<Voice> && std::is_standard_layout_v<Voice>);
+static_assert (adjacent (offsetof (Voice, rateOffsets), sizeof (Voice::rateOffsets), offsetof (Voice, randomState), alignof (uint32_t))
+               && adjacent (offsetof (Voice, randomState), sizeof (uint32_t), offsetof (Voice, randomHold), alignof (float))
+               && adjacent (offsetof (Voice, randomHold), sizeof (float), offsetof (Voice, randomSmooth), alignof (float))
+               && adjacent (offsetof (Voice, randomSmooth), sizeof (float), offsetof (Voice, ampEnvelope), alignof (Envelope))
+               && adjacent (offsetof (Voice, ampEnvelope), sizeof (Envelope), offsetof (Voice, modEnvelope), alignof (Envelope))
+               && adjacent (offsetof (Voice, modEnvelope), sizeof (Envelope), offsetof (Voice, modEnvelope2), alignof (Envelope)));
+static_assert (adjacent (offsetof (Voice, sequencerStarted), sizeof (bool), offsetof (Voice, sequencerLastStep), alignof (int64_t))
+               && adjacent (offsetof (Voice, sequencerLastStep), sizeof (int64_t), offsetof (Voice, sequencerGenerationSeen), alignof (uint64_t))
+               && adjacent (offsetof (Voice, sequencerGenerationSeen), sizeof (uint64_t), offsetof (Voice, sequencerHeldStep), alignof (int))
+               && adjacent (offsetof (Voice, sequencerHeldStep), sizeof (int), offsetof (Voice, stepGate), alignof (bool))
+               && adjacent (offsetof (Voice, stepGate), sizeof (bool), offsetof (Voice, stepTied), alignof (bool)));
+
+constexpr size_t clocksBegin = offsetof (Voice, voiceLfoClocks);
+constexpr size_t clocksSize = sizeof (Voice::voiceLfoClocks);
+constexpr size_t randomAndEnvelopesBegin = offsetof (Voice, rateOffsets);
+constexpr size_t randomAndEnvelopesSize = offsetof (Voice, modEnvelope2) + sizeof (Envelope) - randomAndEnvelopesBegin;
+constexpr size_t sequencerBegin = offsetof (Voice, sequencerStarted);
+constexpr size_t sequencerSize = offsetof (Voice, stepTied) + sizeof (bool) - sequencerBegin;
+
+[[gnu::always_inline]] inline void copyRun (Voice& to, const Voice& from, size_t begin, size_t size) noexcept
+{
+    std::memcpy (reinterpret_cast<char*> (&to) + begin, reinterpret_cast<const char*> (&from) + begin, size);
+}
+} // namespace
+
 void Engine::takeLeaderModulation (const Engine& leader) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
     {
         auto& mine = voices[v];
         const auto& theirs = leader.voices[v];
-        // Element by element: three-element copies otherwise become library calls.
-        mine.voiceLfoClocks[0] = theirs.voiceLfoClocks[0];
-        mine.voiceLfoClocks[1] = theirs.voiceLfoClocks[1];
-        mine.voiceLfoClocks[2] = theirs.voiceLfoClocks[2];
-        mine.rateOffsets[0] = theirs.rateOffsets[0];
-        mine.rateOffsets[1] = theirs.rateOffsets[1];
-        mine.rateOffsets[2] = theirs.rateOffsets[2];
-        mine.randomState = theirs.randomState;
-        mine.randomHold = theirs.randomHold;
-        mine.randomSmooth = theirs.randomSmooth;
-        mine.ampEnvelope = theirs.ampEnvelope;
-        mine.modEnvelope = theirs.modEnvelope;
-        mine.modEnvelope2 = theirs.modEnvelope2;
+        copyRun (mine, theirs, clocksBegin, clocksSize);
+        copyRun (mine, theirs, randomAndEnvelopesBegin, randomAndEnvelopesSize); // rate offsets, random, envelopes
         mine.sequencerClock = theirs.sequencerClock;
         mine.sequencerValue = theirs.sequencerValue;
-        mine.sequencerStarted = theirs.sequencerStarted;
-        mine.sequencerLastStep = theirs.sequencerLastStep;
-        mine.sequencerGenerationSeen = theirs.sequencerGenerationSeen;
-        mine.sequencerHeldStep = theirs.sequencerHeldStep;
-        mine.stepGate = theirs.stepGate;
-        mine.stepTied = theirs.stepTied;
+        copyRun (mine, theirs, sequencerBegin, sequencerSize); // start, last step, generation, held step, gate, tie
     }
-    for (int c = 0; c < 4; ++c)
-        clockStates[c] = leader.clockStates[c];
+    // Whole-array copies of a fixed size, which the compiler expands inline (a loop became a library call).
+    std::memcpy (clockStates, leader.clockStates, sizeof (clockStates));
     ppqPosition = leader.ppqPosition;
-    for (int i = 0; i < 7; ++i)
-        sourcePositions[i] = leader.sourcePositions[i];
+    std::memcpy (sourcePositions, leader.sourcePositions, sizeof (sourcePositions));
 }
 
 bool Engine::planInputsUnchanged() const noexcept
