@@ -927,8 +927,12 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
                 lastStep = s;
                 lastVoice = active[count - 1];
                 last = modulationRecorded ? &sharedModulation[s][lastVoice] : &stepSources[lastVoice];
-                for (int i = 0; i < count; ++i)
-                    renderedVoices |= 1u << active[i];
+                // The list is of distinct voices in order, so a full one is every voice.
+                if (count == numVoices)
+                    renderedVoices = (1u << numVoices) - 1u;
+                else
+                    for (int i = 0; i < count; ++i)
+                        renderedVoices |= 1u << active[i];
             }
         }
         else
