@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "engine/Decimation.h"
+
+namespace tesk
+{
+namespace
+{
+/** The rounding decimateReversed() promises, one product at a time: each of its two runs over the ring
+    sums product i into partial sum i mod 8, the eight are added pairwise, then the runs are added. */
+float eightPartialSums (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
+                        int write)
+{
+    const int newest = (write > 0 && write <= decimationTapCount) ? write : decimationTapCount;
+    auto run = [] (const float* a, const float* b, int n)
+    {
+        float p[8] {};
+        for (int i = 0; i < n; ++i)
+            p[i % 8] += a[i] * b[i];
+        return ((p[0] + p[4]) + (p[1] + p[5])) + ((p[2] + p[6]) + (p[3] + p[7]));
+    };
+    return run (history + newest, reversedTaps, decimationTapCount - newest)
+           + run (history, reversedTaps + (decimationTapCount - newest), newest);
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+// The engines' output is compared with a plain reference to a tolerance, but the decimator's own rounding
+// is fixed: every ring position, on ordinary audio, on values far apart in size (where the order of the
+// additions shows) and with infinities, NaNs and signed zeros, gives exactly the documented sum's bits.
+TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
+{
+    float taps[decimationTapCount];
+    designDecimationTaps (taps);
+    float reversed[decimationTapCount];
+    for (int k = 0; k < decimationTapCount; ++k)
+        reversed[k] = taps[decimationTapCount - 1 - k];
+
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent (-30, 30);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Fill
+    {
+        const char* what;
+        int special; // index given a special value, or -1
+        float value;
+        bool wideRange;
+    };
+    const Fill fills[] {
+        { "audio", -1, 0.0f, false },     { "wide range", -1, 0.0f, true },  { "an infinity", 100, inf, false },
+        { "a NaN", 262, nan, false },     { "negative zero", 5, -0.0f, false },
+    };
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE (fill.what);
+        float history[decimationTapCount];
+        for (auto& x : history)
+            x = fill.wideRange ? std::ldexp (unit (random), exponent (random)) : unit (random);
+        if (fill.special >= 0)
+            history[fill.special] = fill.value;
+        for (int write = -1; write <= decimationTapCount + 1; ++write)
+        {
+            const float expected = eightPartialSums (reversed, history, write);
+            const float got = decimateReversed (reversed, history, write);
+            ASSERT_TRUE (sameBits (expected, got) || (std::isnan (expected) && std::isnan (got)))
+                << "write " << write << ": " << expected << " vs " << got;
+        }
+    }
+
+    float silence[decimationTapCount] {};
+    EXPECT_TRUE (sameBits (decimateReversed (reversed, silence, 17), 0.0f));
+}
+} // namespace
+} // namespace tesk
