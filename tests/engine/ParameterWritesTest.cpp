@@ -45,7 +45,15 @@ TEST (ParameterWrites, EveryWriterIsSeenOnTheNextSample)
         { "through a reference taken before the engine settled", gainParam, nullptr },
         { "through the data pointer", gainParam, [] (Engine& e) { e.parameters.data()[gainParam] = -20.0f; } },
         { "by filling", gainParam, [] (Engine& e) { e.parameters.fill (0.25f); } },
-        { "by the unison hand-off", aTuneParam,
+        { "by the unison hand-off", gainParam,
+          [] (Engine& e)
+          {
+              auto unison = std::make_unique<Unison>();
+              auto p = e.parameters.read();
+              p[gainParam] = -20.0f;
+              unison->targets (e, p);
+          } },
+        { "by the unison hand-off with detuned layers", aTuneParam,
           [] (Engine& e)
           {
               auto unison = std::make_unique<Unison>();
@@ -70,7 +78,7 @@ TEST (ParameterWrites, EveryWriterIsSeenOnTheNextSample)
             c.write (*engine);
         else
             held[gainParam] = -20.0f;
-        ASSERT_NE (engine->parameters[(size_t) c.param], before);
+        ASSERT_NE (engine->parameters.read()[(size_t) c.param], before); // a const look, which writes nothing
         settle (*engine, 1);
         EXPECT_NE (engine->values[(size_t) c.param], before);
     }
