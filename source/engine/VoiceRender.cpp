@@ -250,8 +250,8 @@ void Engine::recordPlanInputs() noexcept
 void Engine::preparePlan (bool valuesMoved) noexcept
 {
     // The plan is a pure function of the inputs recorded here. While the smoothing moves values every sample
-    // a comparison would only fail, so the plan is remade at once and the record dropped. Otherwise values
-    // are compared whole rather than trusted to the smoothing's bookkeeping, since a caller may write them.
+    // a comparison would only fail, so the plan is remade at once and the record dropped. Otherwise the
+    // values count as recorded while no write of any kind (the smoothing's or a caller's) raised their flag.
     if (valuesMoved)
         planInputs.sampleRate = 0.0;
     else if (planInputsUnchanged())
