@@ -293,6 +293,8 @@ private:
         float tuneA, tuneB;
         double rate4;
         const VoiceFrame* frame;
+        double lfoIncrements[3]; // each LFO clock's step with these rate offsets
+        bool plain;              // no route, plain LFOs, no sequencer value before the sample's end
     };
     void prepareEngineClocks() noexcept;
     template <bool plainLfo>
@@ -301,9 +303,15 @@ private:
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
-    void beginUnroutedVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work,
-                             const UnroutedStart& start) noexcept;
+    /** `pitchHeld`: the voice was begun unrouted at an earlier step of this sample. */
+    void beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start,
+                             bool pitchHeld) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
+    // ---- voices begun without routes at an earlier step of this sample (a bit per voice): they already
+    // hold the sample's LFO rate offsets and the frequencies of its bend and tunings. On the plain path one
+    // pass steps the modulation of each sounding voice and begins it.
+    uint32_t unroutedBegun = 0;
+    void beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

@@ -385,15 +385,27 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     start.tuneB = modulated[14];
     start.rate4 = plan.rate4;
     start.frame = &sharedFrame;
+    start.plain = liveRouteCount == 0 && ! plan.sequencerValueEveryStep;
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto& lfo = plan.lfos[k];
+        start.lfoIncrements[k] = ! lfo.synced && start.rateOffsets[k] != 0.0f
+                                     ? (double) std::clamp (lfo.rateHz + start.rateOffsets[k], 0.05f, 20.0f) / plan.rate4
+                                     : lfo.increment;
+        start.plain = start.plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
+    }
     return start;
 }
 
-[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, const SharedModulation& sources,
-                                                             VoiceWork& work, const UnroutedStart& start) noexcept
+[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work,
+                                                             const UnroutedStart& start, bool pitchHeld) noexcept
 {
-    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
+    // Bend and tunings hold still through a sample, so once a voice has followed them only a glide moves
+    // its frequencies; following again would compute what it holds.
+    if (! pitchHeld || voice.glideRemaining > 0)
+        followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
     work.frame = start.frame;
-    clearVoiceWork (work, sources.ampLevel);
+    clearVoiceWork (work, amp);
 }
 
 [[gnu::always_inline]] inline void Engine::clearVoiceWork (VoiceWork& work, float amp) noexcept
@@ -702,12 +714,20 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         if (voices[v].sounding())
             active[count++] = v;
 
+    if (start.plain)
+    {
+        beginPlainVoices (s, active, count, start);
+        return count;
+    }
+
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
         records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
+    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
+    uint32_t begun = begunBefore;
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -725,10 +745,93 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         {
             for (int k = 0; k < 3; ++k)
                 voice.rateOffsets[k] = start.rateOffsets[k];
-            beginUnroutedVoice (voice, *records[i], voiceWork[i], start);
+            beginUnroutedVoice (voice, records[i]->ampLevel, voiceWork[i], start, ((begunBefore >> active[i]) & 1u) != 0);
+            begun |= 1u << active[i];
         }
     }
+    unroutedBegun = begun;
     return count;
+}
+
+void Engine::beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept
+{
+    // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
+    // then the unrouted begin, in one pass. What every voice reads is held in locals: the voices' records
+    // are written through pointers the compiler cannot tell apart from it.
+    const RenderPlan::Lfo lfos[3] { plan.lfos[0], plan.lfos[1], plan.lfos[2] };
+    const double startIncrements[3] { start.lfoIncrements[0], start.lfoIncrements[1], start.lfoIncrements[2] };
+    const float startOffsets[3] { start.rateOffsets[0], start.rateOffsets[1], start.rateOffsets[2] };
+    const double rate4 = plan.rate4;
+    const float smoothing = slowSmoothing;
+    const bool transport = plan.sequenceTransport;
+    const double transportPosition = stepSequencerPosition;
+    const double sequencerIncrement = plan.sequencerIncrement;
+    const bool recorded = modulationRecorded;
+    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
+    uint32_t begun = begunBefore;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        auto& voice = voices[v];
+        // A voice begun earlier in the sample holds the sample's rate offsets, so its clocks step by the
+        // increments worked out for them.
+        const bool held = ((begunBefore >> v) & 1u) != 0;
+        const float amp = voice.ampEnvelope.tick (plan.envelopes[0]);
+        const float level1 = voice.modEnvelope.tick (plan.envelopes[1]);
+        const float level2 = voice.modEnvelope2.tick (plan.envelopes[2]);
+
+        double phases[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const double clock = voice.voiceLfoClocks[k];
+            phases[k] = clock;
+            voice.lfoPhases[k] = clock;
+            double increment = startIncrements[k];
+            if (! held)
+            {
+                increment = lfos[k].increment;
+                if (! lfos[k].synced && voice.rateOffsets[k] != 0.0f)
+                    increment = (double) std::clamp (lfos[k].rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4;
+            }
+            const double p = clock + increment;
+            if (k == 2 && p >= 1.0)
+            {
+                voice.randomState = xorshift (voice.randomState);
+                voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
+            }
+            voice.voiceLfoClocks[k] = detail::unitFraction (p);
+        }
+        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+        voice.sequencerPosition = std::clamp (transport ? transportPosition : voice.sequencerClock, -1e12, 1e12);
+        voice.sequencerClock += sequencerIncrement;
+
+        // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
+        // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
+        auto& out = recorded ? sharedModulation[s][v] : stepSources[v];
+        out.envelope1Level = level1;
+        out.envelope2Level = level2;
+        if (recorded)
+        {
+            out.valid = true;
+            out.ampLevel = amp;
+            for (int k = 0; k < 3; ++k)
+                out.lfoPhases[k] = phases[k];
+            out.randomHold = voice.randomHold;
+            out.randomSmooth = voice.randomSmooth;
+        }
+
+        if (! held)
+            for (int k = 0; k < 3; ++k)
+                voice.rateOffsets[k] = startOffsets[k];
+        beginUnroutedVoice (voice, amp, voiceWork[i], start, held);
+        begun |= 1u << v;
+    }
+    unroutedBegun = begun;
+
+    if (count > 0)
+        for (int k = 0; k < 3; ++k)
+            sourcePositions[k] = (float) voices[active[count - 1]].lfoPhases[k];
 }
 
 int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
@@ -738,6 +841,8 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
+    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
+    uint32_t begun = begunBefore;
     int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -761,12 +866,18 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
             sources = &filled;
         }
         if (routed)
+        {
             beginVoice (voice, *sources, voiceWork[count]);
+        }
         else
-            beginUnroutedVoice (voice, *sources, voiceWork[count], start);
+        {
+            beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, ((begunBefore >> v) & 1u) != 0);
+            begun |= 1u << v;
+        }
         active[count++] = v;
         last = sources;
     }
+    unroutedBegun = begun;
     return count;
 }
 
