@@ -19,6 +19,7 @@
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
+#include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "processor/ParameterTable.h"
 
@@ -308,10 +309,14 @@ private:
                              bool pitchHeld) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
     // ---- voices begun without routes at an earlier step of this sample (a bit per voice): they already
-    // hold the sample's LFO rate offsets and the frequencies of its bend and tunings. On the plain path one
-    // pass steps the modulation of each sounding voice and begins it.
+    // hold the sample's LFO rate offsets and the frequencies of its bend and tunings. On the plain path the
+    // voices' clocks step side by side in `plainClocks` through the sample, then one pass ticks each
+    // sounding voice's envelopes and begins it.
     uint32_t unroutedBegun = 0;
+    PlainClocks plainClocks {};
     void beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept;
+    void loadPlainClocks() noexcept;
+    void storePlainClocks() noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

@@ -756,55 +756,26 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
 void Engine::beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept
 {
     // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
-    // then the unrouted begin, in one pass. What every voice reads is held in locals: the voices' records
-    // are written through pointers the compiler cannot tell apart from it.
-    const RenderPlan::Lfo lfos[3] { plan.lfos[0], plan.lfos[1], plan.lfos[2] };
-    const double startIncrements[3] { start.lfoIncrements[0], start.lfoIncrements[1], start.lfoIncrements[2] };
-    const float startOffsets[3] { start.rateOffsets[0], start.rateOffsets[1], start.rateOffsets[2] };
-    const double rate4 = plan.rate4;
-    const float smoothing = slowSmoothing;
-    const bool transport = plan.sequenceTransport;
-    const double transportPosition = stepSequencerPosition;
-    const double sequencerIncrement = plan.sequencerIncrement;
+    // then the unrouted begin: the clocks of all the step's voices first, side by side, then voice by voice
+    // the envelopes, the record and the begin.
+    auto& lanes = plainClocks;
+    if (s == 0)
+        loadPlainClocks();
+    uint32_t activeBits = 0;
+    for (int i = 0; i < count; ++i)
+        activeBits |= 1u << active[i];
+    advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
+                                             slowSmoothing });
+
     const bool recorded = modulationRecorded;
     const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
-    uint32_t begun = begunBefore;
-
     for (int i = 0; i < count; ++i)
     {
         const int v = active[i];
         auto& voice = voices[v];
-        // A voice begun earlier in the sample holds the sample's rate offsets, so its clocks step by the
-        // increments worked out for them.
-        const bool held = ((begunBefore >> v) & 1u) != 0;
         const float amp = voice.ampEnvelope.tick (plan.envelopes[0]);
         const float level1 = voice.modEnvelope.tick (plan.envelopes[1]);
         const float level2 = voice.modEnvelope2.tick (plan.envelopes[2]);
-
-        double phases[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const double clock = voice.voiceLfoClocks[k];
-            phases[k] = clock;
-            voice.lfoPhases[k] = clock;
-            double increment = startIncrements[k];
-            if (! held)
-            {
-                increment = lfos[k].increment;
-                if (! lfos[k].synced && voice.rateOffsets[k] != 0.0f)
-                    increment = (double) std::clamp (lfos[k].rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4;
-            }
-            const double p = clock + increment;
-            if (k == 2 && p >= 1.0)
-            {
-                voice.randomState = xorshift (voice.randomState);
-                voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
-            }
-            voice.voiceLfoClocks[k] = detail::unitFraction (p);
-        }
-        voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
-        voice.sequencerPosition = std::clamp (transport ? transportPosition : voice.sequencerClock, -1e12, 1e12);
-        voice.sequencerClock += sequencerIncrement;
 
         // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
         // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
@@ -816,22 +787,72 @@ void Engine::beginPlainVoices (int s, const int* active, int count, const Unrout
             out.valid = true;
             out.ampLevel = amp;
             for (int k = 0; k < 3; ++k)
-                out.lfoPhases[k] = phases[k];
-            out.randomHold = voice.randomHold;
-            out.randomSmooth = voice.randomSmooth;
+                out.lfoPhases[k] = lanes.lfoPhases[k][v];
+            out.randomHold = lanes.randomHolds[v];
+            out.randomSmooth = lanes.randomSmooths[v];
         }
 
+        // From its first begin in the sample a voice's clocks step by the sample's rate offsets.
+        const bool held = ((begunBefore >> v) & 1u) != 0;
         if (! held)
             for (int k = 0; k < 3; ++k)
-                voice.rateOffsets[k] = startOffsets[k];
+            {
+                voice.rateOffsets[k] = start.rateOffsets[k];
+                lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
+            }
         beginUnroutedVoice (voice, amp, voiceWork[i], start, held);
-        begun |= 1u << v;
     }
-    unroutedBegun = begun;
+    unroutedBegun = begunBefore | activeBits;
 
     if (count > 0)
         for (int k = 0; k < 3; ++k)
-            sourcePositions[k] = (float) voices[active[count - 1]].lfoPhases[k];
+            sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
+    if (s == oversampling - 1)
+        storePlainClocks();
+}
+
+void Engine::loadPlainClocks() noexcept
+{
+    // Each clock steps by the rate offsets its voice holds until the voice is begun.
+    auto& lanes = plainClocks;
+    const double rate4 = plan.rate4;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const auto& voice = voices[v];
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& lfo = plan.lfos[k];
+            lanes.lfoClocks[k][v] = voice.voiceLfoClocks[k];
+            lanes.lfoPhases[k][v] = voice.lfoPhases[k];
+            lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
+                                            ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
+                                            : lfo.increment;
+        }
+        lanes.sequencerClocks[v] = voice.sequencerClock;
+        lanes.sequencerPositions[v] = voice.sequencerPosition;
+        lanes.randomHolds[v] = voice.randomHold;
+        lanes.randomSmooths[v] = voice.randomSmooth;
+        lanes.randomStates[v] = voice.randomState;
+    }
+}
+
+void Engine::storePlainClocks() noexcept
+{
+    const auto& lanes = plainClocks;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        auto& voice = voices[v];
+        for (int k = 0; k < 3; ++k)
+        {
+            voice.voiceLfoClocks[k] = lanes.lfoClocks[k][v];
+            voice.lfoPhases[k] = lanes.lfoPhases[k][v];
+        }
+        voice.sequencerClock = lanes.sequencerClocks[v];
+        voice.sequencerPosition = lanes.sequencerPositions[v];
+        voice.randomHold = lanes.randomHolds[v];
+        voice.randomSmooth = lanes.randomSmooths[v];
+        voice.randomState = lanes.randomStates[v];
+    }
 }
 
 int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
