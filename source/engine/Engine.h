@@ -311,10 +311,11 @@ private:
     // ---- voices begun without routes at an earlier step of this sample (a bit per voice): they already
     // hold the sample's LFO rate offsets and the frequencies of its bend and tunings. On the plain path the
     // voices' clocks step side by side in `plainClocks` through the sample, then one pass ticks each
-    // sounding voice's envelopes and begins it.
+    // sounding voice's envelopes (a sustain already ticked this sample stands as it is) and begins it.
     uint32_t unroutedBegun = 0;
+    uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
     PlainClocks plainClocks {};
-    void beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept;
+    void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks() noexcept;
     void storePlainClocks() noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last

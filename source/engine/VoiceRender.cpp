@@ -710,13 +710,17 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // A voice sounds for the whole step once it starts it, even when its envelope goes idle in it: the
     // sounding voices are listed before any of them is stepped.
     int count = 0;
+    uint32_t activeBits = 0;
     for (int v = 0; v < numVoices; ++v)
         if (voices[v].sounding())
+        {
             active[count++] = v;
+            activeBits |= 1u << v;
+        }
 
     if (start.plain)
     {
-        beginPlainVoices (s, active, count, start);
+        beginPlainVoices (s, active, count, activeBits, start);
         return count;
     }
 
@@ -753,7 +757,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     return count;
 }
 
-void Engine::beginPlainVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept
+void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
 {
     // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
     // then the unrouted begin: the clocks of all the step's voices first, side by side, then voice by voice
@@ -761,21 +765,31 @@ void Engine::beginPlainVoices (int s, const int* active, int count, const Unrout
     auto& lanes = plainClocks;
     if (s == 0)
         loadPlainClocks();
-    uint32_t activeBits = 0;
-    for (int i = 0; i < count; ++i)
-        activeBits |= 1u << active[i];
     advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
                                              slowSmoothing });
 
     const bool recorded = modulationRecorded;
     const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
+    // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
+    // envelope's tick never leaves it in its sustain.)
+    const uint32_t sustainedBefore = s == 0 ? 0u : sustainHeld;
+    uint32_t sustained = sustainedBefore;
     for (int i = 0; i < count; ++i)
     {
         const int v = active[i];
         auto& voice = voices[v];
-        const float amp = voice.ampEnvelope.tick (plan.envelopes[0]);
-        const float level1 = voice.modEnvelope.tick (plan.envelopes[1]);
-        const float level2 = voice.modEnvelope2.tick (plan.envelopes[2]);
+        float amp = voice.ampEnvelope.output;
+        float level1 = voice.modEnvelope.output;
+        float level2 = voice.modEnvelope2.output;
+        if (((sustainedBefore >> v) & 1u) == 0)
+        {
+            amp = voice.ampEnvelope.tick (plan.envelopes[0]);
+            level1 = voice.modEnvelope.tick (plan.envelopes[1]);
+            level2 = voice.modEnvelope2.tick (plan.envelopes[2]);
+            if (voice.ampEnvelope.stage == Envelope::stageSustain
+                && voice.modEnvelope.stage == Envelope::stageSustain && voice.modEnvelope2.stage == Envelope::stageSustain)
+                sustained |= 1u << v;
+        }
 
         // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
         // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
@@ -803,6 +817,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, const Unrout
         beginUnroutedVoice (voice, amp, voiceWork[i], start, held);
     }
     unroutedBegun = begunBefore | activeBits;
+    sustainHeld = sustained;
 
     if (count > 0)
         for (int k = 0; k < 3; ++k)
