@@ -880,6 +880,24 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
     uint32_t begun = begunBefore;
     int count = 0;
+    if (! routed && ! mirroring && ! fillLfos)
+    {
+        // The usual layer reads nothing of a record but the amplitude.
+        const SharedModulation* taken = last;
+        for (int v = 0; v < numVoices; ++v)
+        {
+            const SharedModulation& sources = row[v];
+            if (! sources.valid)
+                continue;
+            beginUnroutedVoice (voices[v], sources.ampLevel, voiceWork[count], start, ((begunBefore >> v) & 1u) != 0);
+            begun |= 1u << v;
+            active[count++] = v;
+            taken = &sources;
+        }
+        last = taken;
+        unroutedBegun = begun;
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;
