@@ -783,9 +783,16 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         float level2 = voice.modEnvelope2.output;
         if (((sustainedBefore >> v) & 1u) == 0)
         {
-            amp = voice.ampEnvelope.tick (plan.envelopes[0]);
-            level1 = voice.modEnvelope.tick (plan.envelopes[1]);
-            level2 = voice.modEnvelope2.tick (plan.envelopes[2]);
+            amp = voice.ampEnvelope.tickLeavingPosition (plan.envelopes[0]);
+            level1 = voice.modEnvelope.tickLeavingPosition (plan.envelopes[1]);
+            level2 = voice.modEnvelope2.tickLeavingPosition (plan.envelopes[2]);
+            // Positions are read only between samples: a voice's last tick of the sample settles them.
+            if (s == oversampling - 1 || voice.ampEnvelope.stage == Envelope::stageIdle)
+            {
+                voice.ampEnvelope.settlePosition (plan.envelopes[0]);
+                voice.modEnvelope.settlePosition (plan.envelopes[1]);
+                voice.modEnvelope2.settlePosition (plan.envelopes[2]);
+            }
             if (voice.ampEnvelope.stage == Envelope::stageSustain
                 && voice.modEnvelope.stage == Envelope::stageSustain && voice.modEnvelope2.stage == Envelope::stageSustain)
                 sustained |= 1u << v;
