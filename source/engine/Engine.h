@@ -304,15 +304,15 @@ private:
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
-    /** `pitchHeld`: the voice was begun unrouted at an earlier step of this sample. */
-    void beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start,
-                             bool pitchHeld) noexcept;
+    /** `steady`: the voice's bit in `unroutedSteady`. Returns whether the voice is steady after this begin. */
+    bool beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start, bool steady) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
-    // ---- voices begun without routes at an earlier step of this sample (a bit per voice): they already
-    // hold the sample's LFO rate offsets and the frequencies of its bend and tunings. On the plain path the
+    // ---- voices begun without routes at an earlier step of this sample, their glide over (a bit per voice):
+    // they already hold the sample's LFO rate offsets and the frequencies of its bend and tunings, which
+    // nothing moves before the sample ends. On the plain path the
     // voices' clocks step side by side in `plainClocks` through the sample, then one pass ticks each
     // sounding voice's envelopes (a sustain already ticked this sample stands as it is) and begins it.
-    uint32_t unroutedBegun = 0;
+    uint32_t unroutedSteady = 0;
     uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
     PlainClocks plainClocks {};
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;

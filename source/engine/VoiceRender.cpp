@@ -386,26 +386,29 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     start.rate4 = plan.rate4;
     start.frame = &sharedFrame;
     start.plain = liveRouteCount == 0 && ! plan.sequencerValueEveryStep;
-    for (int k = 0; k < 3; ++k)
-    {
-        const auto& lfo = plan.lfos[k];
-        start.lfoIncrements[k] = ! lfo.synced && start.rateOffsets[k] != 0.0f
-                                     ? (double) std::clamp (lfo.rateHz + start.rateOffsets[k], 0.05f, 20.0f) / plan.rate4
-                                     : lfo.increment;
+    for (const auto& lfo : plan.lfos)
         start.plain = start.plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
-    }
+    if (start.plain)
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& lfo = plan.lfos[k];
+            start.lfoIncrements[k] = ! lfo.synced && start.rateOffsets[k] != 0.0f
+                                         ? (double) std::clamp (lfo.rateHz + start.rateOffsets[k], 0.05f, 20.0f) / plan.rate4
+                                         : lfo.increment;
+        }
     return start;
 }
 
-[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work,
-                                                             const UnroutedStart& start, bool pitchHeld) noexcept
+[[gnu::always_inline]] inline bool Engine::beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work,
+                                                             const UnroutedStart& start, bool steady) noexcept
 {
     // Bend and tunings hold still through a sample, so once a voice has followed them only a glide moves
     // its frequencies; following again would compute what it holds.
-    if (! pitchHeld || voice.glideRemaining > 0)
+    if (! steady)
         followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
     work.frame = start.frame;
     clearVoiceWork (work, amp);
+    return steady || voice.glideRemaining <= 0;
 }
 
 [[gnu::always_inline]] inline void Engine::clearVoiceWork (VoiceWork& work, float amp) noexcept
@@ -730,8 +733,8 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
-    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
-    uint32_t begun = begunBefore;
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -749,11 +752,12 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         {
             for (int k = 0; k < 3; ++k)
                 voice.rateOffsets[k] = start.rateOffsets[k];
-            beginUnroutedVoice (voice, records[i]->ampLevel, voiceWork[i], start, ((begunBefore >> active[i]) & 1u) != 0);
-            begun |= 1u << active[i];
+            const bool held = ((steadyBefore >> active[i]) & 1u) != 0;
+            if (beginUnroutedVoice (voice, records[i]->ampLevel, voiceWork[i], start, held) && ! held)
+                steady |= 1u << active[i];
         }
     }
-    unroutedBegun = begun;
+    unroutedSteady = steady;
     return count;
 }
 
@@ -769,7 +773,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
                                              slowSmoothing });
 
     const bool recorded = modulationRecorded;
-    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? 0u : sustainHeld;
@@ -814,16 +819,17 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         }
 
         // From its first begin in the sample a voice's clocks step by the sample's rate offsets.
-        const bool held = ((begunBefore >> v) & 1u) != 0;
+        const bool held = ((steadyBefore >> v) & 1u) != 0;
         if (! held)
             for (int k = 0; k < 3; ++k)
             {
                 voice.rateOffsets[k] = start.rateOffsets[k];
                 lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
             }
-        beginUnroutedVoice (voice, amp, voiceWork[i], start, held);
+        if (beginUnroutedVoice (voice, amp, voiceWork[i], start, held) && ! held)
+            steady |= 1u << v;
     }
-    unroutedBegun = begunBefore | activeBits;
+    unroutedSteady = steady;
     sustainHeld = sustained;
 
     if (count > 0)
@@ -884,8 +890,8 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
-    const uint32_t begunBefore = s == 0 ? 0u : unroutedBegun;
-    uint32_t begun = begunBefore;
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     int count = 0;
     if (! routed && ! mirroring && ! fillLfos)
     {
@@ -896,13 +902,14 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
             const SharedModulation& sources = row[v];
             if (! sources.valid)
                 continue;
-            beginUnroutedVoice (voices[v], sources.ampLevel, voiceWork[count], start, ((begunBefore >> v) & 1u) != 0);
-            begun |= 1u << v;
+            const bool held = ((steadyBefore >> v) & 1u) != 0;
+            if (beginUnroutedVoice (voices[v], sources.ampLevel, voiceWork[count], start, held) && ! held)
+                steady |= 1u << v;
             active[count++] = v;
             taken = &sources;
         }
         last = taken;
-        unroutedBegun = begun;
+        unroutedSteady = steady;
         return count;
     }
     for (int v = 0; v < numVoices; ++v)
@@ -932,13 +939,14 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         }
         else
         {
-            beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, ((begunBefore >> v) & 1u) != 0);
-            begun |= 1u << v;
+            const bool held = ((steadyBefore >> v) & 1u) != 0;
+            if (beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, held) && ! held)
+                steady |= 1u << v;
         }
         active[count++] = v;
         last = sources;
     }
-    unroutedBegun = begun;
+    unroutedSteady = steady;
     return count;
 }
 
