@@ -315,9 +315,10 @@ private:
     uint32_t unroutedSteady = 0;
     uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
     PlainClocks plainClocks {};
+    uint32_t plainLoaded = 0; // the voices `plainClocks` holds this sample
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
-    void loadPlainClocks() noexcept;
-    void storePlainClocks() noexcept;
+    void loadPlainClocks (uint32_t voiceBits) noexcept;
+    void storePlainClocks (uint32_t voiceBits) noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

@@ -766,9 +766,12 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
     // then the unrouted begin: the clocks of all the step's voices first, side by side, then voice by voice
     // the envelopes, the record and the begin.
+    // A voice's clocks move into the lanes at its first step of the sample and back after the last step.
     auto& lanes = plainClocks;
-    if (s == 0)
-        loadPlainClocks();
+    const uint32_t loadedBefore = s == 0 ? 0u : plainLoaded;
+    if ((activeBits & ~loadedBefore) != 0)
+        loadPlainClocks (activeBits & ~loadedBefore);
+    plainLoaded = loadedBefore | activeBits;
     advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
                                              slowSmoothing });
 
@@ -836,39 +839,42 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
     if (s == oversampling - 1)
-        storePlainClocks();
+        storePlainClocks (plainLoaded);
 }
 
-void Engine::loadPlainClocks() noexcept
+void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
 {
-    // Each clock steps by the rate offsets its voice holds until the voice is begun.
+    // Each clock steps by the rate offsets its voice holds until the voice is begun. The LFO phases and the
+    // sequencer position are not read: the voice's first step, which follows, writes them.
     auto& lanes = plainClocks;
     const double rate4 = plan.rate4;
     for (int v = 0; v < numVoices; ++v)
     {
+        if (((voiceBits >> v) & 1u) == 0)
+            continue;
         const auto& voice = voices[v];
         for (int k = 0; k < 3; ++k)
         {
             const auto& lfo = plan.lfos[k];
             lanes.lfoClocks[k][v] = voice.voiceLfoClocks[k];
-            lanes.lfoPhases[k][v] = voice.lfoPhases[k];
             lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
                                             ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
                                             : lfo.increment;
         }
         lanes.sequencerClocks[v] = voice.sequencerClock;
-        lanes.sequencerPositions[v] = voice.sequencerPosition;
         lanes.randomHolds[v] = voice.randomHold;
         lanes.randomSmooths[v] = voice.randomSmooth;
         lanes.randomStates[v] = voice.randomState;
     }
 }
 
-void Engine::storePlainClocks() noexcept
+void Engine::storePlainClocks (uint32_t voiceBits) noexcept
 {
     const auto& lanes = plainClocks;
     for (int v = 0; v < numVoices; ++v)
     {
+        if (((voiceBits >> v) & 1u) == 0)
+            continue;
         auto& voice = voices[v];
         for (int k = 0; k < 3; ++k)
         {
