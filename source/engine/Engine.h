@@ -309,9 +309,9 @@ private:
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
     // ---- voices begun without routes at an earlier step of this sample, their glide over (a bit per voice):
     // they already hold the sample's LFO rate offsets and the frequencies of its bend and tunings, which
-    // nothing moves before the sample ends. On the plain path the
-    // voices' clocks step side by side in `plainClocks` through the sample, then one pass ticks each
-    // sounding voice's envelopes (a sustain already ticked this sample stands as it is) and begins it.
+    // nothing moves before the sample ends. On the plain path the voices' clocks step side by side in
+    // `plainClocks` through the sample, then one pass ticks each sounding voice's envelopes (a sustain
+    // already ticked this sample stands as it is) and begins it.
     uint32_t unroutedSteady = 0;
     uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
     PlainClocks plainClocks {};

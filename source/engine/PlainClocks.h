@@ -2,8 +2,8 @@
 
 // The clocks a plain modulation step advances for every voice (the three LFO clocks, the sequencer clock and
 // the random values LFO 3 draws), laid side by side by voice slot so that four voices step in one vector
-// operation. An engine loads them from its voices before the first step of a sample and hands them back
-// after the last; in between they are the voices' state.
+// operation. An engine loads a voice's clocks at its first step of a sample and hands them back after the
+// sample's last step; in between they are the voice's state.
 //
 // Threads: a plain record and a pure step, used on the audio thread by one engine; nothing here allocates,
 // locks or waits.
