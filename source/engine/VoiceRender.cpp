@@ -385,7 +385,10 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     start.tuneB = modulated[14];
     start.rate4 = plan.rate4;
     start.frame = &sharedFrame;
-    start.plain = liveRouteCount == 0 && ! plan.sequencerValueEveryStep;
+    start.plain = false;
+    if (liveRouteCount > 0 || plan.sequencerValueEveryStep)
+        return start;
+    start.plain = true;
     for (const auto& lfo : plan.lfos)
         start.plain = start.plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
     if (start.plain)
@@ -896,12 +899,12 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
-    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
-    uint32_t steady = steadyBefore;
     int count = 0;
     if (! routed && ! mirroring && ! fillLfos)
     {
         // The usual layer reads nothing of a record but the amplitude.
+        const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+        uint32_t steady = steadyBefore;
         const SharedModulation* taken = last;
         for (int v = 0; v < numVoices; ++v)
         {
@@ -939,20 +942,20 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
                     *lfoFields[k] = leader.lfoValue (k, filled.lfoPhases[k]);
             sources = &filled;
         }
+        // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
+        // in rare set-ups.
         if (routed)
         {
             beginVoice (voice, *sources, voiceWork[count]);
         }
         else
         {
-            const bool held = ((steadyBefore >> v) & 1u) != 0;
-            if (beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, held) && ! held)
-                steady |= 1u << v;
+            beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, false);
         }
         active[count++] = v;
         last = sources;
     }
-    unroutedSteady = steady;
+    unroutedSteady = 0;
     return count;
 }
 
