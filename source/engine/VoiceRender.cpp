@@ -351,6 +351,24 @@ namespace
         voice.frequencyB = voice.baseFrequency * std::exp2 ((double) tuneB / 12.0);
     }
 }
+/** A step of a plain voice's three envelopes, into `amp`, `level1` and `level2`. Display positions are
+    read only between samples, so straight decays leave theirs to the voice's last tick of the sample: the
+    sample's last step, or the one its amplitude envelope dies in. True when all three hold their sustain. */
+[[gnu::always_inline]] inline bool tickPlainEnvelopes (Voice& voice, const Envelope::Settings (&settings)[3],
+                                                       bool lastStep, float& amp, float& level1, float& level2) noexcept
+{
+    amp = voice.ampEnvelope.tickLeavingPosition (settings[0]);
+    level1 = voice.modEnvelope.tickLeavingPosition (settings[1]);
+    level2 = voice.modEnvelope2.tickLeavingPosition (settings[2]);
+    if (lastStep || voice.ampEnvelope.stage == Envelope::stageIdle)
+    {
+        voice.ampEnvelope.settlePosition (settings[0]);
+        voice.modEnvelope.settlePosition (settings[1]);
+        voice.modEnvelope2.settlePosition (settings[2]);
+    }
+    return voice.ampEnvelope.stage == Envelope::stageSustain && voice.modEnvelope.stage == Envelope::stageSustain
+           && voice.modEnvelope2.stage == Envelope::stageSustain;
+}
 } // namespace
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
@@ -768,8 +786,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
 {
     // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
     // then the unrouted begin: the clocks of all the step's voices first, side by side, then voice by voice
-    // the envelopes, the record and the begin.
-    // A voice's clocks move into the lanes at its first step of the sample and back after the last step.
+    // the envelopes, the record and the begin. A voice's clocks move into the lanes at its first step of
+    // the sample and back after the last step.
     auto& lanes = plainClocks;
     const uint32_t loadedBefore = s == 0 ? 0u : plainLoaded;
     if ((activeBits & ~loadedBefore) != 0)
@@ -792,22 +810,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         float amp = voice.ampEnvelope.output;
         float level1 = voice.modEnvelope.output;
         float level2 = voice.modEnvelope2.output;
-        if (((sustainedBefore >> v) & 1u) == 0)
-        {
-            amp = voice.ampEnvelope.tickLeavingPosition (plan.envelopes[0]);
-            level1 = voice.modEnvelope.tickLeavingPosition (plan.envelopes[1]);
-            level2 = voice.modEnvelope2.tickLeavingPosition (plan.envelopes[2]);
-            // Positions are read only between samples: a voice's last tick of the sample settles them.
-            if (s == oversampling - 1 || voice.ampEnvelope.stage == Envelope::stageIdle)
-            {
-                voice.ampEnvelope.settlePosition (plan.envelopes[0]);
-                voice.modEnvelope.settlePosition (plan.envelopes[1]);
-                voice.modEnvelope2.settlePosition (plan.envelopes[2]);
-            }
-            if (voice.ampEnvelope.stage == Envelope::stageSustain
-                && voice.modEnvelope.stage == Envelope::stageSustain && voice.modEnvelope2.stage == Envelope::stageSustain)
-                sustained |= 1u << v;
-        }
+        if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+            sustained |= 1u << v;
 
         // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
         // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
