@@ -19,6 +19,7 @@
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
+#include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/WatchedValues.h"
 #include "processor/ParameterTable.h"
@@ -295,6 +296,8 @@ private:
         float tuneA, tuneB;
         double rate4;
         const VoiceFrame* frame;
+        double lfoIncrements[3]; // each LFO clock's step with these rate offsets
+        bool plain;              // no route, plain LFOs, no sequencer value before the sample's end
     };
     void prepareEngineClocks() noexcept;
     template <bool plainLfo>
@@ -303,9 +306,21 @@ private:
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
-    void beginUnroutedVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work,
-                             const UnroutedStart& start) noexcept;
+    /** `steady`: the voice's bit in `unroutedSteady`. Returns whether the voice is steady after this begin. */
+    bool beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start, bool steady) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;
+    // ---- voices begun without routes at an earlier step of this sample, their glide over (a bit per voice):
+    // they already hold the sample's LFO rate offsets and the frequencies of its bend and tunings, which
+    // nothing moves before the sample ends. On the plain path the voices' clocks step side by side in
+    // `plainClocks` through the sample, then one pass ticks each sounding voice's envelopes (a sustain
+    // already ticked this sample stands as it is) and begins it.
+    uint32_t unroutedSteady = 0;
+    uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
+    PlainClocks plainClocks {};
+    uint32_t plainLoaded = 0; // the voices `plainClocks` holds this sample
+    void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    void loadPlainClocks (uint32_t voiceBits) noexcept;
+    void storePlainClocks (uint32_t voiceBits) noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

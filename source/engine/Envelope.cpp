@@ -188,7 +188,7 @@ float Envelope::tickStages (const Settings& s) noexcept
             break;
 
         case stageDecay:
-            position = (s.attack + (1.0f - level) * s.decay / s.decayRange) / s.attackPlusDecay;
+            position = decayPosition (s);
             break;
 
         case stageSustain:

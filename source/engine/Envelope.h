@@ -92,6 +92,33 @@ struct Envelope
         return tickStages (s);
     }
 
+    /** tick() for a caller that ticks the envelope again, or calls settlePosition() with the same settings,
+        before anything reads `position`: a straight decay, whose position costs two divisions a step, leaves
+        it to settlePosition(). Everything else is what tick() leaves, to the bit. */
+    float tickLeavingPosition (const Settings& s) noexcept
+    {
+        if (! s.loop && stage == stageDecay && s.straight)
+        {
+            level -= s.decayStep;
+            if (level <= s.sustain)
+            {
+                level = s.sustain;
+                stage = stageSustain;
+                position = 2.0f;
+            }
+            output = level;
+            return output;
+        }
+        return tick (s);
+    }
+
+    /** The position the last tick would have left, after ticks by tickLeavingPosition() with `s`. */
+    void settlePosition (const Settings& s) noexcept
+    {
+        if (! s.loop && stage == stageDecay && s.straight)
+            position = decayPosition (s);
+    }
+
     /** Enters the release from stage 1, 2 or 3 so that the level reaches 0 after releaseSeconds
         from wherever it is; an idle or already releasing envelope is left alone. */
     void release (float releaseSeconds, double rate) noexcept;
@@ -110,10 +137,15 @@ private:
         }
         else
         {
-            position = (s.attack + (1.0f - level) * s.decay / s.decayRange) / s.attackPlusDecay;
+            position = decayPosition (s);
         }
         output = level;
         return output;
+    }
+
+    float decayPosition (const Settings& s) const noexcept
+    {
+        return (s.attack + (1.0f - level) * s.decay / s.decayRange) / s.attackPlusDecay;
     }
 };
 } // namespace tesk

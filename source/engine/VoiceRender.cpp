@@ -380,6 +380,24 @@ namespace
         voice.frequencyB = voice.baseFrequency * std::exp2 ((double) tuneB / 12.0);
     }
 }
+/** A step of a plain voice's three envelopes, into `amp`, `level1` and `level2`. Display positions are
+    read only between samples, so straight decays leave theirs to the voice's last tick of the sample: the
+    sample's last step, or the one its amplitude envelope dies in. True when all three hold their sustain. */
+[[gnu::always_inline]] inline bool tickPlainEnvelopes (Voice& voice, const Envelope::Settings (&settings)[3],
+                                                       bool lastStep, float& amp, float& level1, float& level2) noexcept
+{
+    amp = voice.ampEnvelope.tickLeavingPosition (settings[0]);
+    level1 = voice.modEnvelope.tickLeavingPosition (settings[1]);
+    level2 = voice.modEnvelope2.tickLeavingPosition (settings[2]);
+    if (lastStep || voice.ampEnvelope.stage == Envelope::stageIdle)
+    {
+        voice.ampEnvelope.settlePosition (settings[0]);
+        voice.modEnvelope.settlePosition (settings[1]);
+        voice.modEnvelope2.settlePosition (settings[2]);
+    }
+    return voice.ampEnvelope.stage == Envelope::stageSustain && voice.modEnvelope.stage == Envelope::stageSustain
+           && voice.modEnvelope2.stage == Envelope::stageSustain;
+}
 } // namespace
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
@@ -414,15 +432,33 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     start.tuneB = modulated[14];
     start.rate4 = plan.rate4;
     start.frame = &sharedFrame;
+    start.plain = false;
+    if (liveRouteCount > 0 || plan.sequencerValueEveryStep)
+        return start;
+    start.plain = true;
+    for (const auto& lfo : plan.lfos)
+        start.plain = start.plain && ! lfo.engineClock && lfo.startPhase == 0.0f && ! lfo.valueNeeded && ! lfo.oneShot;
+    if (start.plain)
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& lfo = plan.lfos[k];
+            start.lfoIncrements[k] = ! lfo.synced && start.rateOffsets[k] != 0.0f
+                                         ? (double) std::clamp (lfo.rateHz + start.rateOffsets[k], 0.05f, 20.0f) / plan.rate4
+                                         : lfo.increment;
+        }
     return start;
 }
 
-[[gnu::always_inline]] inline void Engine::beginUnroutedVoice (Voice& voice, const SharedModulation& sources,
-                                                             VoiceWork& work, const UnroutedStart& start) noexcept
+[[gnu::always_inline]] inline bool Engine::beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work,
+                                                             const UnroutedStart& start, bool steady) noexcept
 {
-    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
+    // Bend and tunings hold still through a sample, so once a voice has followed them only a glide moves
+    // its frequencies; following again would compute what it holds.
+    if (! steady)
+        followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
     work.frame = start.frame;
-    clearVoiceWork (work, sources.ampLevel);
+    clearVoiceWork (work, amp);
+    return steady || voice.glideRemaining <= 0;
 }
 
 [[gnu::always_inline]] inline void Engine::clearVoiceWork (VoiceWork& work, float amp) noexcept
@@ -727,9 +763,19 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // A voice sounds for the whole step once it starts it, even when its envelope goes idle in it: the
     // sounding voices are listed before any of them is stepped.
     int count = 0;
+    uint32_t activeBits = 0;
     for (int v = 0; v < numVoices; ++v)
         if (voices[v].sounding())
+        {
             active[count++] = v;
+            activeBits |= 1u << v;
+        }
+
+    if (start.plain)
+    {
+        beginPlainVoices (s, active, count, activeBits, start);
+        return count;
+    }
 
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
@@ -737,6 +783,8 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -754,10 +802,127 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         {
             for (int k = 0; k < 3; ++k)
                 voice.rateOffsets[k] = start.rateOffsets[k];
-            beginUnroutedVoice (voice, *records[i], voiceWork[i], start);
+            const bool held = ((steadyBefore >> active[i]) & 1u) != 0;
+            if (beginUnroutedVoice (voice, records[i]->ampLevel, voiceWork[i], start, held) && ! held)
+                steady |= 1u << active[i];
         }
     }
+    unroutedSteady = steady;
     return count;
+}
+
+void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
+{
+    // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
+    // then the unrouted begin: the clocks of all the step's voices first, side by side, then voice by voice
+    // the envelopes, the record and the begin. A voice's clocks move into the lanes at its first step of
+    // the sample and back after the last step.
+    auto& lanes = plainClocks;
+    const uint32_t loadedBefore = s == 0 ? 0u : plainLoaded;
+    if ((activeBits & ~loadedBefore) != 0)
+        loadPlainClocks (activeBits & ~loadedBefore);
+    plainLoaded = loadedBefore | activeBits;
+    advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
+                                             slowSmoothing });
+
+    const bool recorded = modulationRecorded;
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
+    // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
+    // envelope's tick never leaves it in its sustain.)
+    const uint32_t sustainedBefore = s == 0 ? 0u : sustainHeld;
+    uint32_t sustained = sustainedBefore;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        auto& voice = voices[v];
+        float amp = voice.ampEnvelope.output;
+        float level1 = voice.modEnvelope.output;
+        float level2 = voice.modEnvelope2.output;
+        if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+            sustained |= 1u << v;
+
+        // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
+        // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
+        auto& out = recorded ? sharedModulation[s][v] : stepSources[v];
+        out.envelope1Level = level1;
+        out.envelope2Level = level2;
+        if (recorded)
+        {
+            out.valid = true;
+            out.ampLevel = amp;
+            for (int k = 0; k < 3; ++k)
+                out.lfoPhases[k] = lanes.lfoPhases[k][v];
+            out.randomHold = lanes.randomHolds[v];
+            out.randomSmooth = lanes.randomSmooths[v];
+        }
+
+        // From its first begin in the sample a voice's clocks step by the sample's rate offsets.
+        const bool held = ((steadyBefore >> v) & 1u) != 0;
+        if (! held)
+            for (int k = 0; k < 3; ++k)
+            {
+                voice.rateOffsets[k] = start.rateOffsets[k];
+                lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
+            }
+        if (beginUnroutedVoice (voice, amp, voiceWork[i], start, held) && ! held)
+            steady |= 1u << v;
+    }
+    unroutedSteady = steady;
+    sustainHeld = sustained;
+
+    if (count > 0)
+        for (int k = 0; k < 3; ++k)
+            sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
+    if (s == oversampling - 1)
+        storePlainClocks (plainLoaded);
+}
+
+void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
+{
+    // Each clock steps by the rate offsets its voice holds until the voice is begun. The LFO phases and the
+    // sequencer position are not read: the voice's first step, which follows, writes them.
+    auto& lanes = plainClocks;
+    const double rate4 = plan.rate4;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        if (((voiceBits >> v) & 1u) == 0)
+            continue;
+        const auto& voice = voices[v];
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& lfo = plan.lfos[k];
+            lanes.lfoClocks[k][v] = voice.voiceLfoClocks[k];
+            lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
+                                            ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
+                                            : lfo.increment;
+        }
+        lanes.sequencerClocks[v] = voice.sequencerClock;
+        lanes.randomHolds[v] = voice.randomHold;
+        lanes.randomSmooths[v] = voice.randomSmooth;
+        lanes.randomStates[v] = voice.randomState;
+    }
+}
+
+void Engine::storePlainClocks (uint32_t voiceBits) noexcept
+{
+    const auto& lanes = plainClocks;
+    for (int v = 0; v < numVoices; ++v)
+    {
+        if (((voiceBits >> v) & 1u) == 0)
+            continue;
+        auto& voice = voices[v];
+        for (int k = 0; k < 3; ++k)
+        {
+            voice.voiceLfoClocks[k] = lanes.lfoClocks[k][v];
+            voice.lfoPhases[k] = lanes.lfoPhases[k][v];
+        }
+        voice.sequencerClock = lanes.sequencerClocks[v];
+        voice.sequencerPosition = lanes.sequencerPositions[v];
+        voice.randomHold = lanes.randomHolds[v];
+        voice.randomSmooth = lanes.randomSmooths[v];
+        voice.randomState = lanes.randomStates[v];
+    }
 }
 
 int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
@@ -768,6 +933,27 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
     int count = 0;
+    if (! routed && ! mirroring && ! fillLfos)
+    {
+        // The usual layer reads nothing of a record but the amplitude.
+        const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+        uint32_t steady = steadyBefore;
+        const SharedModulation* taken = last;
+        for (int v = 0; v < numVoices; ++v)
+        {
+            const SharedModulation& sources = row[v];
+            if (! sources.valid)
+                continue;
+            const bool held = ((steadyBefore >> v) & 1u) != 0;
+            if (beginUnroutedVoice (voices[v], sources.ampLevel, voiceWork[count], start, held) && ! held)
+                steady |= 1u << v;
+            active[count++] = v;
+            taken = &sources;
+        }
+        last = taken;
+        unroutedSteady = steady;
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;
@@ -789,13 +975,20 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
                     *lfoFields[k] = leader.lfoValue (k, filled.lfoPhases[k]);
             sources = &filled;
         }
+        // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
+        // in rare set-ups.
         if (routed)
+        {
             beginVoice (voice, *sources, voiceWork[count]);
+        }
         else
-            beginUnroutedVoice (voice, *sources, voiceWork[count], start);
+        {
+            beginUnroutedVoice (voice, sources->ampLevel, voiceWork[count], start, false);
+        }
         active[count++] = v;
         last = sources;
     }
+    unroutedSteady = 0;
     return count;
 }
 

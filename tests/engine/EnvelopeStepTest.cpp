@@ -68,18 +68,19 @@ TEST (EnvelopeStep, MatchesThePlainEnvelopeThroughStageChangesRetriggersAndRelea
     {
         SCOPED_TRACE (c.what);
         reference::Envelope plain;
-        Envelope optimised;
-        plain.stage = optimised.stage = Envelope::stageAttack;
+        Envelope optimised, settling; // `settling` leaves its position to the last tick of every four
+        plain.stage = optimised.stage = settling.stage = Envelope::stageAttack;
         bool sawSustain = false, sawIdle = false;
         for (int step = 0; step < 4000; ++step)
         {
             const auto& s = step < c.change || c.change < 0 ? c.first : c.second;
             if (step == c.retrigger)
-                plain.stage = optimised.stage = Envelope::stageAttack;
+                plain.stage = optimised.stage = settling.stage = Envelope::stageAttack;
             if (step == c.release)
             {
                 plain.release (c.releaseSeconds, c.rate);
                 optimised.release (c.releaseSeconds, c.rate);
+                settling.release (c.releaseSeconds, c.rate);
             }
             const auto settings = Envelope::Settings::make (s.attack, s.decay, s.sustain, c.rate, s.attackCurve,
                                                             s.decayCurve, s.releaseCurve, s.loop, s.loopStart,
@@ -89,6 +90,15 @@ TEST (EnvelopeStep, MatchesThePlainEnvelopeThroughStageChangesRetriggersAndRelea
             const float got = optimised.tick (settings);
             ASSERT_TRUE (sameBits (expected, got)) << "step " << step;
             ASSERT_TRUE (sameState (plain, optimised)) << "step " << step;
+
+            const float level = settling.tickLeavingPosition (settings);
+            ASSERT_TRUE (sameBits (expected, level)) << "step " << step;
+            ASSERT_EQ (plain.stage, settling.stage) << "step " << step;
+            if (step % 4 == 3)
+            {
+                settling.settlePosition (settings);
+                ASSERT_TRUE (sameState (plain, settling)) << "settled at step " << step;
+            }
             sawSustain = sawSustain || plain.stage == Envelope::stageSustain;
             sawIdle = sawIdle || plain.stage == Envelope::stageIdle;
         }

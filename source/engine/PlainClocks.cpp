@@ -1,0 +1,138 @@
+#include "engine/PlainClocks.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/DoubleLanes.h"
+
+// Lanes pass by value only between always-inlined functions, and by reference into the one out-of-line
+// helper, so no call depends on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace tesk
+{
+namespace
+{
+using detail::DoubleLanes;
+using detail::MaskLanes;
+using detail::loadLanes;
+using detail::storeLanes;
+using detail::broadcast;
+
+using FloatLanes = float __attribute__ ((vector_size (PlainClocks::voices * sizeof (float))));
+using FloatMask = decltype (FloatLanes {} < FloatLanes {});
+
+constexpr double twoToMinus31 = 1.0 / 2147483648.0;
+
+[[gnu::always_inline]] inline DoubleLanes select (MaskLanes where, DoubleLanes yes, DoubleLanes no) noexcept
+{
+    return where ? yes : no;
+}
+
+/** The four lanes of `bits` (voice slots first to first + 3): all ones where a voice steps. */
+constexpr auto laneMasks = []
+{
+    std::array<std::array<int64_t, 4>, 16> masks {};
+    for (uint32_t bits = 0; bits < 16; ++bits)
+        for (uint32_t l = 0; l < 4; ++l)
+            masks[bits][l] = ((bits >> l) & 1u) != 0 ? -1 : 0;
+    return masks;
+}();
+
+[[gnu::always_inline]] inline MaskLanes laneMask (uint32_t bits) noexcept
+{
+    MaskLanes m;
+    std::memcpy (&m, laneMasks[bits & 15u].data(), sizeof (m));
+    return m;
+}
+
+[[gnu::always_inline]] inline bool anyLane (MaskLanes m) noexcept
+{
+    const MaskLanes folded = m | __builtin_shufflevector (m, m, 2, 3, 0, 1);
+    return (folded[0] | folded[1]) != 0;
+}
+
+uint32_t xorshift (uint32_t x) noexcept
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+}
+
+/** LFO clock k of four voices from `first`: x - floor(x) as detail::unitFraction takes it, the vector
+    covering its two short cases. Returns the lanes neither case covers, which the caller finishes. */
+[[gnu::always_inline]] inline MaskLanes stepLfo (PlainClocks& c, int k, int first, MaskLanes on, DoubleLanes& p) noexcept
+{
+    const DoubleLanes clock = loadLanes (c.lfoClocks[k] + first);
+    p = clock + loadLanes (c.lfoIncrements[k] + first);
+    storeLanes (c.lfoPhases[k] + first, select (on, clock, loadLanes (c.lfoPhases[k] + first)));
+    const MaskLanes inUnit = (p > 0.0) & (p < 1.0);
+    const MaskLanes inSecond = (p >= 1.0) & (p < 2.0);
+    storeLanes (c.lfoClocks[k] + first, select (on, select (inUnit, p, p - 1.0), clock));
+    return on & ~(inUnit | inSecond);
+}
+
+/** The rare lanes: clocks outside [0, 2) and LFO 3 passing 1, which draws the voice's next random value.
+    Out of line and compiled once for both clones, so its lanes arrive through memory. */
+void finishLfos (PlainClocks& c, int first, const MaskLanes (&uncovered)[3], const DoubleLanes (&p)[3],
+                 const MaskLanes& wrapped) noexcept
+{
+    for (int l = 0; l < 4; ++l)
+    {
+        const int v = first + l;
+        for (int k = 0; k < 3; ++k)
+            if (uncovered[k][l] != 0)
+                c.lfoClocks[k][v] = p[k][l] - std::floor (p[k][l]);
+        if (wrapped[l] != 0)
+        {
+            c.randomStates[v] = xorshift (c.randomStates[v]);
+            c.randomHolds[v] = (float) ((double) c.randomStates[v] * twoToMinus31 - 1.0);
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void stepSequencer (PlainClocks& c, int first, MaskLanes on, const PlainClockStep& step) noexcept
+{
+    const DoubleLanes clock = loadLanes (c.sequencerClocks + first);
+    const DoubleLanes x = step.transport ? broadcast (step.transportPosition) : clock;
+    const DoubleLanes low = broadcast (-1e12), high = broadcast (1e12);
+    const DoubleLanes position = select (x < low, low, select (high < x, high, x)); // std::clamp's choices
+    storeLanes (c.sequencerPositions + first, select (on, position, loadLanes (c.sequencerPositions + first)));
+    storeLanes (c.sequencerClocks + first, select (on, clock + step.sequencerIncrement, clock));
+}
+} // namespace
+
+__attribute__ ((target_clones ("avx2", "default"))) void advancePlainClocks (PlainClocks& c, uint32_t active,
+                                                                             const PlainClockStep& step) noexcept
+{
+    static_assert (PlainClocks::voices == 8);
+    for (int first = 0; first < PlainClocks::voices; first += 4)
+    {
+        const uint32_t bits = (active >> first) & 15u;
+        if (bits == 0)
+            continue;
+        const MaskLanes on = laneMask (bits);
+        DoubleLanes p[3];
+        const MaskLanes uncovered[3] { stepLfo (c, 0, first, on, p[0]), stepLfo (c, 1, first, on, p[1]),
+                                       stepLfo (c, 2, first, on, p[2]) };
+        const MaskLanes wrapped = on & (p[2] >= 1.0);
+        if (anyLane (uncovered[0] | uncovered[1] | uncovered[2] | wrapped))
+            finishLfos (c, first, uncovered, p, wrapped);
+        stepSequencer (c, first, on, step);
+    }
+
+    // The smoother after LFO 3's draws, as in a voice's own step.
+    FloatLanes hold, smooth;
+    std::memcpy (&hold, c.randomHolds, sizeof (hold));
+    std::memcpy (&smooth, c.randomSmooths, sizeof (smooth));
+    FloatMask on {};
+    for (int v = 0; v < PlainClocks::voices; ++v)
+        on[v] = -(int32_t) ((active >> v) & 1u);
+    const FloatLanes next = smooth + (hold - smooth) * step.smoothing;
+    smooth = on ? next : smooth;
+    std::memcpy (c.randomSmooths, &smooth, sizeof (smooth));
+}
+
+} // namespace tesk

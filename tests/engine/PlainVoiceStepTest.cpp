@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "EngineTestSupport.h"
+#include "engine/reference/Engine.h"
+
+namespace tesk
+{
+namespace
+{
+using testing::basicBank;
+
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+
+template <typename A, typename B>
+::testing::AssertionResult samePositions (const A& plain, const B& optimised)
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+    {
+        const auto& p = plain.voices[v];
+        const auto& o = optimised.voices[v];
+        const float pairs[][2] { { p.ampEnvelope.position, o.ampEnvelope.position },
+                                 { p.modEnvelope.position, o.modEnvelope.position },
+                                 { p.modEnvelope2.position, o.modEnvelope2.position } };
+        for (int e = 0; e < 3; ++e)
+            if (! sameBits (pairs[e][0], pairs[e][1]))
+                return ::testing::AssertionFailure() << "voice " << v << " envelope " << e << " position "
+                                                     << pairs[e][0] << " vs " << pairs[e][1];
+        if (p.ampEnvelope.stage != o.ampEnvelope.stage)
+            return ::testing::AssertionFailure() << "voice " << v << " amplitude stage";
+    }
+    for (int i = 4; i < 7; ++i)
+        if (! sameBits (plain.sourcePositions[i], optimised.sourcePositions[i]))
+            return ::testing::AssertionFailure() << "display position " << i;
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// Without routes a voice's straight decays leave their display position to the voice's last step of each
+// sample, which is the last of the four oversampled steps or the step its amplitude envelope dies in.
+// A voice dies at each of the four steps (the release lengths below end it at different steps) while both
+// its modulation envelopes are still decaying, next to a voice that keeps sounding; after every sample each
+// envelope's position and the display must be the plain engine's to the bit.
+TEST (PlainVoiceStep, DecayPositionsSettleOnTheLastStepOfTheSampleAndWhenAVoiceDies)
+{
+    const float releases[] { 0.005f, 0.00501f, 0.00502f, 0.00503f, 0.0051f, 0.0052f, 0.0061f, 0.0137f };
+    for (const float release : releases)
+    {
+        SCOPED_TRACE (::testing::Message() << "release " << release);
+        auto plain = std::make_unique<reference::Engine>();
+        auto optimised = std::make_unique<Engine>();
+        auto setUp = [release] (auto& e)
+        {
+            auto& p = e.parameters;
+            p[25] = release; // amplitude release
+            p[27] = 3.0f;    // modulation envelope 1 decay
+            p[86] = 2.5f;    // envelope 2 decay
+            e.prepare (48000.0);
+            e.noteOn (60, 0.8f, 1);
+            e.noteOn (67, 0.8f, 1);
+        };
+        setUp (*plain);
+        setUp (*optimised);
+
+        int died = 0;
+        for (int n = 0; n < 3000; ++n)
+        {
+            if (n == 700)
+            {
+                // Only the amplitude envelope lets go (a note-off releases all three): the voice then dies
+                // while its modulation envelopes still decay.
+                plain->voices[1].ampEnvelope.release (release, 192000.0);
+                optimised->voices[1].ampEnvelope.release (release, 192000.0);
+            }
+            plain->sample (basicBank(), basicBank(), nullptr);
+            optimised->sample (basicBank(), basicBank(), nullptr);
+            ASSERT_TRUE (samePositions (*plain, *optimised)) << "sample " << n;
+            died = optimised->voices[1].sounding() ? 0 : died + 1;
+        }
+        EXPECT_GT (died, 0);
+        EXPECT_EQ (optimised->voices[0].modEnvelope.stage, Envelope::stageDecay);
+    }
+}
+} // namespace tesk
