@@ -69,7 +69,8 @@ inline bool sameBits (double a, double b)
     return std::memcmp (&a, &b, sizeof (double)) == 0;
 }
 
-/** The oscillator frequencies and phases and the tune ratios of every sounding layer: equal to the bit. */
+/** The oscillator frequencies and phases, the tune ratios, and the voices' random and envelope states of every
+    sounding layer: equal to the bit. */
 template <typename A, typename B>
 ::testing::AssertionResult pitchPathMatches (const A& reference, const B& optimised, int count)
 {
@@ -98,6 +99,20 @@ template <typename A, typename B>
                                                          << i << ": " << pairs[i][0] << " vs " << pairs[i][1];
             if (rv.ampEnvelope.stage != ov.ampEnvelope.stage || rv.note != ov.note)
                 return ::testing::AssertionFailure() << "layer " << k << " voice " << v << " allocation differs";
+            // Routes can carry these to a tune, so they must hold the same bits too.
+            const float sources[][2] {
+                { rv.randomHold, ov.randomHold },             { rv.randomSmooth, ov.randomSmooth },
+                { rv.ampEnvelope.level, ov.ampEnvelope.level }, { rv.ampEnvelope.output, ov.ampEnvelope.output },
+                { rv.modEnvelope.level, ov.modEnvelope.level }, { rv.modEnvelope.output, ov.modEnvelope.output },
+                { rv.modEnvelope2.level, ov.modEnvelope2.level }, { rv.modEnvelope2.output, ov.modEnvelope2.output },
+            };
+            for (size_t i = 0; i < std::size (sources); ++i)
+                if (std::memcmp (&sources[i][0], &sources[i][1], sizeof (float)) != 0)
+                    return ::testing::AssertionFailure() << "layer " << k << " voice " << v << " source entry " << i
+                                                         << ": " << sources[i][0] << " vs " << sources[i][1];
+            if (rv.randomState != ov.randomState || rv.ampEnvelope.stage != ov.ampEnvelope.stage
+                || rv.modEnvelope.stage != ov.modEnvelope.stage || rv.modEnvelope2.stage != ov.modEnvelope2.stage)
+                return ::testing::AssertionFailure() << "layer " << k << " voice " << v << " random or stage differs";
         }
         for (int c = 0; c < 4; ++c)
             if (! sameBits (r.clockStates[c], o.clockStates[c]))
