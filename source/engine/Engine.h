@@ -275,10 +275,25 @@ private:
     void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
-    void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
-    void mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept;
+    void advancePair (Voice& voice, const VoiceWork& work, float fmAmount, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
+    // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
+    // leave their phases, one pass per voice reads both oscillators, moves the phases and mixes ---------
+    bool plainPairStep() const noexcept;
+    float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    /** What the rows of an unshaped A or B read depend on besides the frequency; a change renumbers it, which
+        lets each voice's held rows go stale at once (see TableRead::heldGeneration). */
+    struct PairReadKey
+    {
+        const Bank* banks[2] {};
+        int frames[2] {};
+        uint32_t scanBits[2] {};
+    };
+    PairReadKey pairReadKey {};
+    uint64_t pairReadGeneration = 1;
+    void followPairReadKey (const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;

@@ -536,15 +536,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }
 
-[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, float fmAmount,
+                                                      bool bModulatesA) noexcept
 {
     const double rate4 = plan.rate4;
-    const auto& F = *work.frame;
     const float oA = work.oA, oB = work.oB;
     if (bModulatesA)
     {
         const double pA = voice.phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * F[18]) + work.fmA) / rate4;
+                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * fmAmount) + work.fmA) / rate4;
         voice.phaseA = detail::unitFraction (pA);
 
         voice.modulatorDcSum += oB;
@@ -573,14 +573,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         voice.phaseA = detail::unitFraction (pA);
 
         const double pB = voice.phaseB
-                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * F[18]) + work.fmB) / rate4;
+                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + work.fmB) / rate4;
         voice.phaseB = detail::unitFraction (pB);
     }
 }
 
-[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept
+/** `frameFilters`: the frame turns filter 1 or 2 on. */
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
+                                                   bool bModulatesA) noexcept
 {
-    const auto& F = *work.frame;
     const float oA = work.oA, oB = work.oB;
     const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
@@ -589,7 +590,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
     work.x = ab + sub + work.noise * F[21] + work.extras;
 
-    work.filtered = F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+    work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
     {
@@ -663,6 +664,8 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
                 renderExtras (active, count, j);
 
     const bool bModulatesA = values[routeParam] < 0.5f;
+    if (plainPairStep())
+        return renderPlainPairStep (active, count, a, b, bModulatesA);
     for (int i = 0; i < count; ++i)
         prepareInteraction (jobs[i]);
     renderPair (active, count, a, b, bModulatesA, false);
@@ -675,10 +678,11 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
-        advancePair (voice, jobs[i], bModulatesA);
+        const auto& F = *jobs[i].frame;
+        advancePair (voice, jobs[i], F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], bModulatesA);
+        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
@@ -993,5 +997,93 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         return 0.0f;
     }
     return result;
+}
+
+bool Engine::plainPairStep() const noexcept
+{
+    // Without a route into the frame every voice reads the shared one, so its shaping holds for them all.
+    return ! routesIntoFrame && detail::leavesPhase (sharedFrame.at (0)) && detail::leavesPhase (sharedFrame.at (8));
+}
+
+void Engine::followPairReadKey (const Bank& a, const Bank& b) noexcept
+{
+    const PairReadKey now { { &a, &b }, { a.frames, b.frames },
+                            { std::bit_cast<uint32_t> (sharedFrame[0]), std::bit_cast<uint32_t> (sharedFrame[8]) } };
+    auto& held = pairReadKey;
+    for (int o = 0; o < 2; ++o)
+    {
+        if (now.banks[o] != held.banks[o] || now.frames[o] != held.frames[o] || now.scanBits[o] != held.scanBits[o])
+        {
+            held = now;
+            ++pairReadGeneration;
+            return;
+        }
+    }
+}
+
+float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in one pass: a
+    // voice's stages touch nothing of another voice's, the noise is drawn in voice order, and the voices are
+    // summed in order after the filters, so every value is the one the stage-by-stage step gives. Whatever
+    // the frame decides is decided once for all the voices.
+    const double rate4 = plan.rate4;
+    const auto& F = sharedFrame;
+    followPairReadKey (a, b);
+    const uint64_t generation = pairReadGeneration;
+    const float scanA = F[0], foldA = F[4], scanB = F[8], foldB = F[12];
+    const float phaseModulation = F[17], fmAmount = F[18];
+    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
+    const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
+    const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
+    const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
+
+    uint32_t random = randomState;
+    bool anyFiltered = false;
+    float outputs[numVoices];
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        // prepareInteraction's values, from the frame's choices.
+        work.pmA = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+        work.fmA = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+        work.pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+        work.fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+
+        auto& readA = voice.tableReads[0];
+        auto& readB = voice.tableReads[1];
+        detail::holdPlainRead (a, scanA, voice.frequencyA, generation, voice.oscCaches[0], readA, rate4);
+        detail::holdPlainRead (b, scanB, voice.frequencyB, generation, voice.oscCaches[1], readB, rate4);
+        if (bModulatesA)
+        {
+            work.oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, work.pmB)), foldB);
+            const float offset = phaseModulation * work.oB + work.pmA;
+            work.oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, offset)), foldA);
+        }
+        else
+        {
+            work.oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, work.pmA)), foldA);
+            const float offset = phaseModulation * work.oA + work.pmB;
+            work.oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, offset)), foldB);
+        }
+        advancePair (voice, work, fmAmount, bModulatesA);
+        random = xorshift (random);
+        work.noise = (float) ((double) random * twoToMinus31 - 1.0);
+        mixVoice (voice, work, F, frameFilters, bModulatesA);
+        if (work.filtered)
+            anyFiltered = true;
+        else
+            outputs[i] = finishVoice (voice, work);
+    }
+    randomState = random;
+
+    if (anyFiltered)
+        renderFilters (active, count);
+
+    float sum = 0.0f;
+    for (int i = 0; i < count; ++i)
+        sum += voiceWork[i].filtered ? finishVoice (voices[active[i]], voiceWork[i]) : outputs[i];
+    return sum;
 }
 } // namespace tesk
