@@ -275,10 +275,6 @@ private:
     void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
-    void advancePair (Voice& voice, const VoiceWork& work, float fmAmount, bool bModulatesA) noexcept;
-    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
-    float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
-    float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
     // leave their phases, one pass per voice reads both oscillators, moves the phases and mixes ---------
     bool plainPairStep() const noexcept;
@@ -294,6 +290,17 @@ private:
     PairReadKey pairReadKey {};
     uint64_t pairReadGeneration = 1;
     void followPairReadKey (const Bank& a, const Bank& b) noexcept;
+    /** The frame's values a voice's mix reads, taken once a step where every voice reads the same frame. */
+    struct PairMix
+    {
+        float levelA, levelB, ring, sub, noise;
+        bool frameFilters; // the frame turns filter 1 or 2 on
+        static PairMix of (const VoiceFrame& F) noexcept;
+    };
+    void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, const PairMix& mix, bool bModulatesA) noexcept;
+    float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
+    float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;

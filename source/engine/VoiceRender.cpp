@@ -536,20 +536,19 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }
 
-[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, float fmAmount,
-                                                      bool bModulatesA) noexcept
+[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, float oA, float oB, float fmA, float fmB,
+                                                      float fmAmount, bool bModulatesA) noexcept
 {
     const double rate4 = plan.rate4;
-    const float oA = work.oA, oB = work.oB;
     if (bModulatesA)
     {
         const double pA = voice.phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * fmAmount) + work.fmA) / rate4;
+                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * fmAmount) + fmA) / rate4;
         voice.phaseA = detail::unitFraction (pA);
 
         voice.modulatorDcSum += oB;
         voice.modulatorDcCount += 1;
-        const double pB = voice.phaseB + voice.frequencyB * (1.0 + work.fmB) / rate4;
+        const double pB = voice.phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
         if (pB >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -563,7 +562,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         const float previousMean = voice.modulatorDcMean;
         voice.modulatorDcSum += oA;
         voice.modulatorDcCount += 1;
-        const double pA = voice.phaseA + voice.frequencyA * (1.0 + work.fmA) / rate4;
+        const double pA = voice.phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
         if (pA >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -573,24 +572,28 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         voice.phaseA = detail::unitFraction (pA);
 
         const double pB = voice.phaseB
-                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + work.fmB) / rate4;
+                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + fmB) / rate4;
         voice.phaseB = detail::unitFraction (pB);
     }
 }
 
-/** `frameFilters`: the frame turns filter 1 or 2 on. */
-[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
+Engine::PairMix Engine::PairMix::of (const VoiceFrame& F) noexcept
+{
+    return { F[7], F[15], F[19], F[20], F[21], F[288] > 0.0f || F[295] > 0.0f };
+}
+
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, const PairMix& mix,
                                                    bool bModulatesA) noexcept
 {
     const float oA = work.oA, oB = work.oB;
-    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+    const float sub = mix.sub != 0.0f ? mix.sub * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
-    const float ring = F[19];
-    const float carrierLevel = bModulatesA ? F[7] : F[15];
-    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
-    work.x = ab + sub + work.noise * F[21] + work.extras;
+    const float ring = mix.ring;
+    const float carrierLevel = bModulatesA ? mix.levelA : mix.levelB;
+    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * mix.levelA + oB * mix.levelB);
+    work.x = ab + sub + work.noise * mix.noise + work.extras;
 
-    work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+    work.filtered = mix.frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
     {
@@ -679,10 +682,10 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     {
         auto& voice = voices[active[i]];
         const auto& F = *jobs[i].frame;
-        advancePair (voice, jobs[i], F[18], bModulatesA);
+        advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
+        mixVoice (voice, jobs[i], F, PairMix::of (F), bModulatesA);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
@@ -1005,7 +1008,7 @@ bool Engine::plainPairStep() const noexcept
     return ! routesIntoFrame && detail::leavesPhase (sharedFrame.at (0)) && detail::leavesPhase (sharedFrame.at (8));
 }
 
-void Engine::followPairReadKey (const Bank& a, const Bank& b) noexcept
+[[gnu::always_inline]] inline void Engine::followPairReadKey (const Bank& a, const Bank& b) noexcept
 {
     const PairReadKey now { { &a, &b }, { a.frames, b.frames },
                             { std::bit_cast<uint32_t> (sharedFrame[0]), std::bit_cast<uint32_t> (sharedFrame[8]) } };
@@ -1033,7 +1036,8 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     const uint64_t generation = pairReadGeneration;
     const float scanA = F[0], foldA = F[4], scanB = F[8], foldB = F[12];
     const float phaseModulation = F[17], fmAmount = F[18];
-    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
+    const auto mix = PairMix::of (F);
+    // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
@@ -1045,32 +1049,32 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     {
         auto& voice = voices[active[i]];
         auto& work = voiceWork[i];
-        // prepareInteraction's values, from the frame's choices.
-        work.pmA = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
-        work.fmA = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
-        work.pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
-        work.fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+        const float pmA = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+        const float fmA = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+        const float pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+        const float fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
 
         auto& readA = voice.tableReads[0];
         auto& readB = voice.tableReads[1];
         detail::holdPlainRead (a, scanA, voice.frequencyA, generation, voice.oscCaches[0], readA, rate4);
         detail::holdPlainRead (b, scanB, voice.frequencyB, generation, voice.oscCaches[1], readB, rate4);
+        float oA, oB;
         if (bModulatesA)
         {
-            work.oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, work.pmB)), foldB);
-            const float offset = phaseModulation * work.oB + work.pmA;
-            work.oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, offset)), foldA);
+            oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, pmB)), foldB);
+            oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, phaseModulation * oB + pmA)), foldA);
         }
         else
         {
-            work.oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, work.pmA)), foldA);
-            const float offset = phaseModulation * work.oA + work.pmB;
-            work.oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, offset)), foldB);
+            oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, pmA)), foldA);
+            oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, phaseModulation * oA + pmB)), foldB);
         }
-        advancePair (voice, work, fmAmount, bModulatesA);
+        work.oA = oA;
+        work.oB = oB;
+        advancePair (voice, oA, oB, fmA, fmB, fmAmount, bModulatesA);
         random = xorshift (random);
         work.noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, work, F, frameFilters, bModulatesA);
+        mixVoice (voice, work, F, mix, bModulatesA);
         if (work.filtered)
             anyFiltered = true;
         else
