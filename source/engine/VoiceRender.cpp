@@ -1028,8 +1028,8 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
 {
     // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in one pass: a
     // voice's stages touch nothing of another voice's, the noise is drawn in voice order, and the voices are
-    // summed in order after the filters, so every value is the one the stage-by-stage step gives. Whatever
-    // the frame decides is decided once for all the voices.
+    // summed in order, so every value is the one the stage-by-stage step gives. Whatever the frame decides
+    // is decided once for all the voices.
     const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
     followPairReadKey (a, b);
@@ -1045,6 +1045,8 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     uint32_t random = randomState;
     bool anyFiltered = false;
     float outputs[numVoices];
+    float sum = 0.0f; // the voices before the first filtered one, in order
+    int summed = 0;
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -1076,17 +1078,26 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
         work.noise = (float) ((double) random * twoToMinus31 - 1.0);
         mixVoice (voice, work, F, mix, bModulatesA);
         if (work.filtered)
+        {
             anyFiltered = true;
-        else
-            outputs[i] = finishVoice (voice, work);
+            continue;
+        }
+        const float w = finishVoice (voice, work);
+        if (anyFiltered)
+        {
+            outputs[i] = w;
+            continue;
+        }
+        sum += w;
+        summed = i + 1;
     }
     randomState = random;
+    if (! anyFiltered)
+        return sum;
 
-    if (anyFiltered)
-        renderFilters (active, count);
-
-    float sum = 0.0f;
-    for (int i = 0; i < count; ++i)
+    // From the first filtered voice on, the sum waits for the filters.
+    renderFilters (active, count);
+    for (int i = summed; i < count; ++i)
         sum += voiceWork[i].filtered ? finishVoice (voices[active[i]], voiceWork[i]) : outputs[i];
     return sum;
 }

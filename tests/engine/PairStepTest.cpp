@@ -1,7 +1,8 @@
 // The default sound's short step holds each voice's table rows from step to step. A held read must go stale
 // the moment anything it was chosen for moves mid-note: A's or B's scan, the bank handed to the engine, or
 // a voice's frequency (pitch bend, tune). The plain reference engine chooses its rows afresh every step, so
-// any stale row shows as a difference in the voices' summed output.
+// any stale row shows as a difference in the voices' summed output. The step also sums filtered and
+// unfiltered voices in voice order around the filters.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ enum class Move
     bankB,
     bend,
     tuneA,
-    tuneB
+    tuneB,
+    filterOff // and a new note: voices whose filters still fade out sound beside one that has none
 };
 
 struct PairCase
@@ -30,12 +32,15 @@ struct PairCase
     const char* name;
     Move move;
     float route; // 0: B modulates A, 1: A modulates B
+    bool filtered = false;
 };
 
 template <typename E>
-void setUp (E& engine, float route)
+void setUp (E& engine, float route, bool filtered)
 {
     engine.prepare (48000.0);
+    engine.parameters[288] = filtered ? 1.0f : 0.0f;
+    engine.parameters[290] = 2000.0f;
     engine.parameters[15] = 0.5f; // B heard too, so a stale B read reaches the output directly
     engine.parameters[16] = route;
     engine.parameters[0] = 0.3f;
@@ -54,6 +59,10 @@ void applyMove (E& engine, Move move)
         case Move::bend: engine.midi (juce::MidiMessage::pitchWheel (1, 16383)); break;
         case Move::tuneA: engine.parameters[6] = 5.0f; break;
         case Move::tuneB: engine.parameters[14] = -7.0f; break;
+        case Move::filterOff:
+            engine.parameters[288] = 0.0f;
+            engine.midi (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 90));
+            break;
         case Move::bankA:
         case Move::bankB: break; // the banks are handed over per sample
     }
@@ -65,6 +74,7 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         { "A's scan", Move::scanA, 0.0f },  { "B's scan", Move::scanB, 0.0f }, { "A's bank", Move::bankA, 0.0f },
         { "B's bank", Move::bankB, 1.0f },  { "bend", Move::bend, 0.0f },      { "bend, A modulating", Move::bend, 1.0f },
         { "A's tune", Move::tuneA, 1.0f },  { "B's tune", Move::tuneB, 0.0f },
+        { "filtered, A's scan", Move::scanA, 0.0f, true }, { "filter off", Move::filterOff, 0.0f, true },
     };
     constexpr int moveAt = 9600, samples = 12000; // the move comes after the first settings have settled
     const auto& banks = sixteenFrameBanks();
@@ -74,8 +84,8 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         SCOPED_TRACE (c.name);
         auto reference = std::make_unique<reference::Engine>();
         auto optimised = std::make_unique<Engine>();
-        setUp (*reference, c.route);
-        setUp (*optimised, c.route);
+        setUp (*reference, c.route, c.filtered);
+        setUp (*optimised, c.route, c.filtered);
 
         int64_t differing = 0;
         float peak = 0.0f;
