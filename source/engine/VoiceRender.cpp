@@ -1026,22 +1026,55 @@ bool Engine::plainPairStep() const noexcept
 
 float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
 {
-    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in one pass: a
-    // voice's stages touch nothing of another voice's, the noise is drawn in voice order, and the voices are
-    // summed in order, so every value is the one the stage-by-stage step gives. Whatever the frame decides
-    // is decided once for all the voices.
+    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in three passes
+    // over the voices (the modulators, the carriers, then phases and mix), so the core overlaps one voice's
+    // chain of dependent operations with the next voice's. A voice's stages touch nothing of another voice's,
+    // the noise is drawn in voice order, and the voices are summed in order, so every value is the one the
+    // general step gives. Whatever the frame decides is decided once for all the voices.
     const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
     followPairReadKey (a, b);
     const uint64_t generation = pairReadGeneration;
-    const float scanA = F[0], foldA = F[4], scanB = F[8], foldB = F[12];
     const float phaseModulation = F[17], fmAmount = F[18];
-    const auto mix = PairMix::of (F);
     // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
 
+    float pm[2][numVoices], fm[2][numVoices], out[2][numVoices]; // [0]: A, [1]: B
+    const float foldA = F[4], foldB = F[12];
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        const auto& work = voiceWork[i];
+        pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+        fm[0][i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+        pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+        fm[1][i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+        detail::holdPlainRead (a, F[0], voice.frequencyA, generation, voice.oscCaches[0], voice.tableReads[0], rate4);
+        detail::holdPlainRead (b, F[8], voice.frequencyB, generation, voice.oscCaches[1], voice.tableReads[1], rate4);
+    }
+    // The modulators of every voice, then the carriers they move.
+    const auto read = [&] (int i, int o, float offset)
+    {
+        auto& voice = voices[active[i]];
+        const double point = detail::plainPoint (o == 0 ? voice.phaseA : voice.phaseB, offset);
+        return detail::wavefold (detail::readRows (voice.tableReads[o], point), o == 0 ? foldA : foldB);
+    };
+    const auto pair = [&] (auto modulatesA)
+    {
+        constexpr int m = decltype (modulatesA)::value ? 1 : 0, c = 1 - m;
+        for (int i = 0; i < count; ++i)
+            out[m][i] = read (i, m, pm[m][i]);
+        for (int i = 0; i < count; ++i)
+            out[c][i] = read (i, c, phaseModulation * out[m][i] + pm[c][i]);
+    };
+    if (bModulatesA)
+        pair (std::true_type {});
+    else
+        pair (std::false_type {});
+
+    const auto mix = PairMix::of (F);
     uint32_t random = randomState;
     bool anyFiltered = false;
     float outputs[numVoices];
@@ -1051,29 +1084,9 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     {
         auto& voice = voices[active[i]];
         auto& work = voiceWork[i];
-        const float pmA = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
-        const float fmA = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
-        const float pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
-        const float fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
-
-        auto& readA = voice.tableReads[0];
-        auto& readB = voice.tableReads[1];
-        detail::holdPlainRead (a, scanA, voice.frequencyA, generation, voice.oscCaches[0], readA, rate4);
-        detail::holdPlainRead (b, scanB, voice.frequencyB, generation, voice.oscCaches[1], readB, rate4);
-        float oA, oB;
-        if (bModulatesA)
-        {
-            oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, pmB)), foldB);
-            oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, phaseModulation * oB + pmA)), foldA);
-        }
-        else
-        {
-            oA = detail::wavefold (detail::readRows (readA, detail::plainPoint (voice.phaseA, pmA)), foldA);
-            oB = detail::wavefold (detail::readRows (readB, detail::plainPoint (voice.phaseB, phaseModulation * oA + pmB)), foldB);
-        }
-        work.oA = oA;
-        work.oB = oB;
-        advancePair (voice, oA, oB, fmA, fmB, fmAmount, bModulatesA);
+        work.oA = out[0][i];
+        work.oB = out[1][i];
+        advancePair (voice, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
         random = xorshift (random);
         work.noise = (float) ((double) random * twoToMinus31 - 1.0);
         mixVoice (voice, work, F, mix, bModulatesA);
