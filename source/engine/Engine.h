@@ -276,9 +276,14 @@ private:
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
-    // leave their phases, one pass per voice reads both oscillators, moves the phases and mixes ---------
+    // leave their phases, passes over the voices read the modulators, then the carriers, then move the
+    // phases and mix, each voice's table rows held while nothing they depend on moves ------------------
     bool plainPairStep() const noexcept;
     float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    /** Both oscillators' outputs of the listed voices into out[0] (A) and out[1] (B), with the interaction's
+        linear FM of each into fm. */
+    void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                        float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept;
     /** What the rows of an unshaped A or B read depend on besides the frequency; a change renumbers it, which
         lets each voice's held rows go stale at once (see TableRead::heldGeneration). */
     struct PairReadKey
@@ -290,15 +295,8 @@ private:
     PairReadKey pairReadKey {};
     uint64_t pairReadGeneration = 1;
     void followPairReadKey (const Bank& a, const Bank& b) noexcept;
-    /** The frame's values a voice's mix reads, taken once a step where every voice reads the same frame. */
-    struct PairMix
-    {
-        float levelA, levelB, ring, sub, noise;
-        bool frameFilters; // the frame turns filter 1 or 2 on
-        static PairMix of (const VoiceFrame& F) noexcept;
-    };
     void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
-    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, const PairMix& mix, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */

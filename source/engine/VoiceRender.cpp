@@ -577,23 +577,19 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
-Engine::PairMix Engine::PairMix::of (const VoiceFrame& F) noexcept
-{
-    return { F[7], F[15], F[19], F[20], F[21], F[288] > 0.0f || F[295] > 0.0f };
-}
-
-[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, const PairMix& mix,
+/** `frameFilters`: the frame turns filter 1 or 2 on. */
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
                                                    bool bModulatesA) noexcept
 {
     const float oA = work.oA, oB = work.oB;
-    const float sub = mix.sub != 0.0f ? mix.sub * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
-    const float ring = mix.ring;
-    const float carrierLevel = bModulatesA ? mix.levelA : mix.levelB;
-    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * mix.levelA + oB * mix.levelB);
-    work.x = ab + sub + work.noise * mix.noise + work.extras;
+    const float ring = F[19];
+    const float carrierLevel = bModulatesA ? F[7] : F[15];
+    const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
+    work.x = ab + sub + work.noise * F[21] + work.extras;
 
-    work.filtered = mix.frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+    work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
     {
@@ -685,7 +681,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], F, PairMix::of (F), bModulatesA);
+        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
@@ -1024,25 +1020,19 @@ bool Engine::plainPairStep() const noexcept
     }
 }
 
-float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                            float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept
 {
-    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in three passes
-    // over the voices (the modulators, the carriers, then phases and mix), so the core overlaps one voice's
-    // chain of dependent operations with the next voice's. A voice's stages touch nothing of another voice's,
-    // the noise is drawn in voice order, and the voices are summed in order, so every value is the one the
-    // general step gives. Whatever the frame decides is decided once for all the voices.
     const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
     followPairReadKey (a, b);
     const uint64_t generation = pairReadGeneration;
-    const float phaseModulation = F[17], fmAmount = F[18];
     // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
 
-    float pm[2][numVoices], fm[2][numVoices], out[2][numVoices]; // [0]: A, [1]: B
-    const float foldA = F[4], foldB = F[12];
+    float pm[2][numVoices]; // [0]: A, [1]: B
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
@@ -1054,7 +1044,9 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
         detail::holdPlainRead (a, F[0], voice.frequencyA, generation, voice.oscCaches[0], voice.tableReads[0], rate4);
         detail::holdPlainRead (b, F[8], voice.frequencyB, generation, voice.oscCaches[1], voice.tableReads[1], rate4);
     }
+
     // The modulators of every voice, then the carriers they move.
+    const float phaseModulation = F[17], foldA = F[4], foldB = F[12];
     const auto read = [&] (int i, int o, float offset)
     {
         auto& voice = voices[active[i]];
@@ -1073,8 +1065,21 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
         pair (std::true_type {});
     else
         pair (std::false_type {});
+}
 
-    const auto mix = PairMix::of (F);
+float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in passes over the
+    // voices (the modulators, the carriers, then phases and mix), so the core overlaps one voice's chain of
+    // dependent operations with the next voice's. A voice's stages touch nothing of another voice's, the
+    // noise is drawn in voice order, and the voices are summed in order, so every value is the one the
+    // general step gives. Whatever the frame decides is decided once for all the voices.
+    float out[2][numVoices], fm[2][numVoices];
+    readPlainPair (active, count, a, b, bModulatesA, out, fm);
+
+    const auto& F = sharedFrame;
+    const float fmAmount = F[18];
+    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
     uint32_t random = randomState;
     bool anyFiltered = false;
     float outputs[numVoices];
@@ -1089,7 +1094,7 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
         advancePair (voice, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
         random = xorshift (random);
         work.noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, work, F, mix, bModulatesA);
+        mixVoice (voice, work, F, frameFilters, bModulatesA);
         if (work.filtered)
         {
             anyFiltered = true;
