@@ -1032,15 +1032,24 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
 
-    float pm[2][numVoices]; // [0]: A, [1]: B
+    float pm[2][numVoices] {}; // [0]: A, [1]: B; 0 where no extra oscillator modulates
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < numVoices; ++i)
+            fm[o][i] = 0.0f;
+    if (iA > 0 || iB > 0)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& work = voiceWork[i];
+            pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+            fm[0][i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+            pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+            fm[1][i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+        }
+    }
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
-        const auto& work = voiceWork[i];
-        pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
-        fm[0][i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
-        pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
-        fm[1][i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
         detail::holdPlainRead (a, F[0], voice.frequencyA, generation, voice.oscCaches[0], voice.tableReads[0], rate4);
         detail::holdPlainRead (b, F[8], voice.frequencyB, generation, voice.oscCaches[1], voice.tableReads[1], rate4);
     }

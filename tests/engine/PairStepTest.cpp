@@ -2,7 +2,7 @@
 // the moment anything it was chosen for moves mid-note: A's or B's scan, the bank handed to the engine, or
 // a voice's frequency (pitch bend, tune). The plain reference engine chooses its rows afresh every step, so
 // any stale row shows as a difference in the voices' summed output. The step also sums filtered and
-// unfiltered voices in voice order around the filters.
+// unfiltered voices in voice order around the filters, and takes an extra oscillator's modulation.
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,23 @@ struct PairCase
     Move move;
     float route; // 0: B modulates A, 1: A modulates B
     bool filtered = false;
+    bool extraModulates = false; // oscillator C moves A's and B's phase and frequency
 };
 
 template <typename E>
-void setUp (E& engine, float route, bool filtered)
+void setUp (E& engine, const PairCase& c)
 {
+    const bool filtered = c.filtered;
+    const float route = c.route;
     engine.prepare (48000.0);
+    if (c.extraModulates)
+    {
+        engine.extraBanks[0] = sixteenFrameBanks()[3];
+        engine.parameters[105] = 1.0f; // C on
+        const float interaction[6] { 1.0f, 1.0f, 0.3f, 0.5f, 0.2f, 0.4f }; // sources of A and B, then depths
+        for (int k = 0; k < 6; ++k)
+            engine.parameters[(size_t) (145 + k)] = interaction[k];
+    }
     engine.parameters[288] = filtered ? 1.0f : 0.0f;
     engine.parameters[290] = 2000.0f;
     engine.parameters[15] = 0.5f; // B heard too, so a stale B read reaches the output directly
@@ -75,6 +86,7 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         { "B's bank", Move::bankB, 1.0f },  { "bend", Move::bend, 0.0f },      { "bend, A modulating", Move::bend, 1.0f },
         { "A's tune", Move::tuneA, 1.0f },  { "B's tune", Move::tuneB, 0.0f },
         { "filtered, A's scan", Move::scanA, 0.0f, true }, { "filter off", Move::filterOff, 0.0f, true },
+        { "C modulating, bend", Move::bend, 0.0f, false, true }, { "C modulating, B's scan", Move::scanB, 1.0f, false, true },
     };
     constexpr int moveAt = 9600, samples = 12000; // the move comes after the first settings have settled
     const auto& banks = sixteenFrameBanks();
@@ -84,8 +96,8 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         SCOPED_TRACE (c.name);
         auto reference = std::make_unique<reference::Engine>();
         auto optimised = std::make_unique<Engine>();
-        setUp (*reference, c.route, c.filtered);
-        setUp (*optimised, c.route, c.filtered);
+        setUp (*reference, c);
+        setUp (*optimised, c);
 
         int64_t differing = 0;
         float peak = 0.0f;
