@@ -278,8 +278,28 @@ private:
     void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
-    void advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept;
-    void mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept;
+    // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
+    // leave their phases, passes over the voices read the modulators, then the carriers, then move the
+    // phases and mix, each voice's table rows held while nothing they depend on moves ------------------
+    bool plainPairStep() const noexcept;
+    float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    /** Both oscillators' outputs of the listed voices into out[0] (A) and out[1] (B), with the interaction's
+        linear FM of each into fm. */
+    void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                        float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept;
+    /** What the rows of an unshaped A or B read depend on besides the frequency; a change renumbers it, which
+        lets each voice's held rows go stale at once (see TableRead::heldGeneration). */
+    struct PairReadKey
+    {
+        const Bank* banks[2] {};
+        int frames[2] {};
+        uint32_t scanBits[2] {};
+    };
+    PairReadKey pairReadKey {};
+    uint64_t pairReadGeneration = 1;
+    void followPairReadKey (const Bank& a, const Bank& b) noexcept;
+    void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
+    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */

@@ -118,6 +118,7 @@ inline void refreshTableRead (const Bank& bank, float position, float level, Tab
         read.frameWeight = fp - (float) f0;
         read.levelWeight = lv - (float) l0;
         read.oneFrame = read.frameWeight == 0.0f;
+        read.heldGeneration = 0;
     }
 }
 
@@ -317,15 +318,21 @@ inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
     }
 }
 
+/** The band-limited level for a frequency and sync ratio, through an oscillator's cache. */
+[[gnu::always_inline]] inline float cachedLevel (OscillatorCache& cache, double frequency, float ratio,
+                                                 double sampleRate) noexcept
+{
+    if (cache.frequency == frequency && cache.syncRatio == ratio)
+        return cache.mipLevel;
+    const float level = bandLimitedLevel ((double) ratio * frequency * (double) Bank::frameSize / sampleRate, true);
+    cache = { frequency, ratio, level };
+    return level;
+}
+
 /** The band-limited level of a job after its warp, through the voice's cache. */
 [[gnu::always_inline]] inline float cachedLevel (const OscillatorJob& job, double sampleRate) noexcept
 {
-    auto& cache = *job.cache;
-    if (cache.frequency == job.frequency && cache.syncRatio == job.ratio)
-        return cache.mipLevel;
-    const float level = bandLimitedLevel ((double) job.ratio * job.frequency * (double) Bank::frameSize / sampleRate, true);
-    cache = { job.frequency, job.ratio, level };
-    return level;
+    return cachedLevel (*job.cache, job.frequency, job.ratio, sampleRate);
 }
 
 [[gnu::always_inline]] inline void readStage (OscillatorJob& job, double sampleRate) noexcept
@@ -349,26 +356,48 @@ inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
     return shaping[1] == 0.0f && shaping[2] == 0.0f && shaping[3] == 1.0f && shaping[5] == 0.0f;
 }
 
-/** renderOscillator for a job whose shaping leaves its phase as it is, returning the output: the same
-    operations without the stages' tests. */
-[[gnu::always_inline]] inline float renderPlainOscillator (const OscillatorJob& job, double sampleRate) noexcept
+/** The point of the cycle an unshaped oscillator reads at `phase` + `phaseOffset`, as the general path's
+    wraps give it. */
+[[gnu::always_inline]] inline double plainPoint (double phase, float phaseOffset) noexcept
 {
     // A running phase (0 < x < 2) comes out of the oscillator's wrap in [0, 1), which the read's own wrap
     // and range test keep as it is; anything else takes both.
-    const double x = (double) job.phaseOffset + job.phase;
-    double p;
+    const double x = (double) phaseOffset + phase;
     if (x > 0.0 && x < 2.0)
-    {
-        p = x >= 1.0 ? x - 1.0 : x;
-    }
-    else
-    {
-        p = unitFraction (unitFraction (x));
-        if (! (p >= 0.0 && p < 1.0))
-            p = 0.0;
-    }
-    refreshTableRead (*job.bank, job.shaping[0], cachedLevel (job, sampleRate), *job.read);
-    return wavefold (readRows (*job.read, p), job.shaping[4]);
+        return x >= 1.0 ? x - 1.0 : x;
+    const double p = unitFraction (unitFraction (x));
+    return p >= 0.0 && p < 1.0 ? p : 0.0;
+}
+
+/** renderOscillator for an oscillator whose shaping leaves its phase as it is, from its inputs and the
+    voice's cache and rows, returning the output: the same operations without the stages' tests. */
+[[gnu::always_inline]] inline float renderPlainOscillator (const Bank& bank, double phase, float phaseOffset,
+                                                          const float* shaping, double frequency, OscillatorCache& cache,
+                                                          TableRead& read, double sampleRate) noexcept
+{
+    const double p = plainPoint (phase, phaseOffset);
+    refreshTableRead (bank, shaping[0], cachedLevel (cache, frequency, 1.0f, sampleRate), read);
+    return wavefold (readRows (read, p), shaping[4]);
+}
+
+/** Points `read` at the rows of an unshaped oscillator at `frequency`, for the bank, frames and scan its
+    engine numbers `generation`, unless it already holds them: a held note with a steady scan keeps its rows
+    without the level cache's and the rows' comparisons. */
+[[gnu::always_inline]] inline void holdPlainRead (const Bank& bank, float scan, double frequency, uint64_t generation,
+                                                  OscillatorCache& cache, TableRead& read, double sampleRate) noexcept
+{
+    if (read.heldGeneration == generation && read.heldFrequency == frequency)
+        return;
+    refreshTableRead (bank, scan, cachedLevel (cache, frequency, 1.0f, sampleRate), read);
+    read.heldGeneration = generation;
+    read.heldFrequency = frequency;
+}
+
+/** The same for a job. */
+[[gnu::always_inline]] inline float renderPlainOscillator (const OscillatorJob& job, double sampleRate) noexcept
+{
+    return renderPlainOscillator (*job.bank, job.phase, job.phaseOffset, job.shaping, job.frequency, *job.cache,
+                                  *job.read, sampleRate);
 }
 
 /** The same for several voices, each stage for every voice before the next, so the library's pow and sin of

@@ -601,20 +601,19 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
 }
 
-[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, const VoiceWork& work, bool bModulatesA) noexcept
+[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, float oA, float oB, float fmA, float fmB,
+                                                      float fmAmount, bool bModulatesA) noexcept
 {
     const double rate4 = plan.rate4;
-    const auto& F = *work.frame;
-    const float oA = work.oA, oB = work.oB;
     if (bModulatesA)
     {
         const double pA = voice.phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * F[18]) + work.fmA) / rate4;
+                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * fmAmount) + fmA) / rate4;
         voice.phaseA = detail::unitFraction (pA);
 
         voice.modulatorDcSum += oB;
         voice.modulatorDcCount += 1;
-        const double pB = voice.phaseB + voice.frequencyB * (1.0 + work.fmB) / rate4;
+        const double pB = voice.phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
         if (pB >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -628,7 +627,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         const float previousMean = voice.modulatorDcMean;
         voice.modulatorDcSum += oA;
         voice.modulatorDcCount += 1;
-        const double pA = voice.phaseA + voice.frequencyA * (1.0 + work.fmA) / rate4;
+        const double pA = voice.phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
         if (pA >= 1.0)
         {
             voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
@@ -638,14 +637,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         voice.phaseA = detail::unitFraction (pA);
 
         const double pB = voice.phaseB
-                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * F[18]) + work.fmB) / rate4;
+                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + fmB) / rate4;
         voice.phaseB = detail::unitFraction (pB);
     }
 }
 
-[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, bool bModulatesA) noexcept
+/** `frameFilters`: the frame turns filter 1 or 2 on. */
+[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
+                                                   bool bModulatesA) noexcept
 {
-    const auto& F = *work.frame;
     const float oA = work.oA, oB = work.oB;
     const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
 
@@ -654,7 +654,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * F[7] + oB * F[15]);
     work.x = ab + sub + work.noise * F[21] + work.extras;
 
-    work.filtered = F[288] > 0.0f || F[295] > 0.0f || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+    work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
     {
@@ -728,6 +728,8 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
                 renderExtras (active, count, j);
 
     const bool bModulatesA = values[routeParam] < 0.5f;
+    if (plainPairStep())
+        return renderPlainPairStep (active, count, a, b, bModulatesA);
     for (int i = 0; i < count; ++i)
         prepareInteraction (jobs[i]);
     renderPair (active, count, a, b, bModulatesA, false);
@@ -740,10 +742,11 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
-        advancePair (voice, jobs[i], bModulatesA);
+        const auto& F = *jobs[i].frame;
+        advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], bModulatesA);
+        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
@@ -1224,5 +1227,136 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         return 0.0f;
     }
     return result;
+}
+
+bool Engine::plainPairStep() const noexcept
+{
+    // Without a route into the frame every voice reads the shared one, so its shaping holds for them all.
+    return ! routesIntoFrame && detail::leavesPhase (sharedFrame.at (0)) && detail::leavesPhase (sharedFrame.at (8));
+}
+
+[[gnu::always_inline]] inline void Engine::followPairReadKey (const Bank& a, const Bank& b) noexcept
+{
+    const PairReadKey now { { &a, &b }, { a.frames, b.frames },
+                            { std::bit_cast<uint32_t> (sharedFrame[0]), std::bit_cast<uint32_t> (sharedFrame[8]) } };
+    auto& held = pairReadKey;
+    for (int o = 0; o < 2; ++o)
+    {
+        if (now.banks[o] != held.banks[o] || now.frames[o] != held.frames[o] || now.scanBits[o] != held.scanBits[o])
+        {
+            held = now;
+            ++pairReadGeneration;
+            return;
+        }
+    }
+}
+
+void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
+                            float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept
+{
+    const double rate4 = plan.rate4;
+    const auto& F = sharedFrame;
+    followPairReadKey (a, b);
+    const uint64_t generation = pairReadGeneration;
+    // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
+    const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
+    const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
+    const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
+
+    float pm[2][numVoices] {}; // [0]: A, [1]: B; 0 where no extra oscillator modulates
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < numVoices; ++i)
+            fm[o][i] = 0.0f;
+    if (iA > 0 || iB > 0)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& work = voiceWork[i];
+            pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+            fm[0][i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+            pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+            fm[1][i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        detail::holdPlainRead (a, F[0], voice.frequencyA, generation, voice.oscCaches[0], voice.tableReads[0], rate4);
+        detail::holdPlainRead (b, F[8], voice.frequencyB, generation, voice.oscCaches[1], voice.tableReads[1], rate4);
+    }
+
+    // The modulators of every voice, then the carriers they move.
+    const float phaseModulation = F[17], foldA = F[4], foldB = F[12];
+    const auto read = [&] (int i, int o, float offset)
+    {
+        auto& voice = voices[active[i]];
+        const double point = detail::plainPoint (o == 0 ? voice.phaseA : voice.phaseB, offset);
+        return detail::wavefold (detail::readRows (voice.tableReads[o], point), o == 0 ? foldA : foldB);
+    };
+    const auto pair = [&] (auto modulatesA)
+    {
+        constexpr int m = decltype (modulatesA)::value ? 1 : 0, c = 1 - m;
+        for (int i = 0; i < count; ++i)
+            out[m][i] = read (i, m, pm[m][i]);
+        for (int i = 0; i < count; ++i)
+            out[c][i] = read (i, c, phaseModulation * out[m][i] + pm[c][i]);
+    };
+    if (bModulatesA)
+        pair (std::true_type {});
+    else
+        pair (std::false_type {});
+}
+
+float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in passes over the
+    // voices (the modulators, the carriers, then phases and mix), so the core overlaps one voice's chain of
+    // dependent operations with the next voice's. A voice's stages touch nothing of another voice's, the
+    // noise is drawn in voice order, and the voices are summed in order, so every value is the one the
+    // general step gives. Whatever the frame decides is decided once for all the voices.
+    float out[2][numVoices], fm[2][numVoices];
+    readPlainPair (active, count, a, b, bModulatesA, out, fm);
+
+    const auto& F = sharedFrame;
+    const float fmAmount = F[18];
+    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
+    uint32_t random = randomState;
+    bool anyFiltered = false;
+    float outputs[numVoices];
+    float sum = 0.0f; // the voices before the first filtered one, in order
+    int summed = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        work.oA = out[0][i];
+        work.oB = out[1][i];
+        advancePair (voice, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
+        random = xorshift (random);
+        work.noise = (float) ((double) random * twoToMinus31 - 1.0);
+        mixVoice (voice, work, F, frameFilters, bModulatesA);
+        if (work.filtered)
+        {
+            anyFiltered = true;
+            continue;
+        }
+        const float w = finishVoice (voice, work);
+        if (anyFiltered)
+        {
+            outputs[i] = w;
+            continue;
+        }
+        sum += w;
+        summed = i + 1;
+    }
+    randomState = random;
+    if (! anyFiltered)
+        return sum;
+
+    // From the first filtered voice on, the sum waits for the filters.
+    renderFilters (active, count);
+    for (int i = summed; i < count; ++i)
+        sum += voiceWork[i].filtered ? finishVoice (voices[active[i]], voiceWork[i]) : outputs[i];
+    return sum;
 }
 } // namespace tesk
