@@ -38,10 +38,7 @@ inline double floorOf (double x) noexcept
     if (! (std::abs (x) < 4503599627370496.0) || x == 0.0) // 2^52: beyond it every double is whole
         return std::floor (x);
     const auto whole = (double) (int64_t) x;
-    // Minus 1 or minus 0 (which leaves a nonzero whole as it is) chosen by a mask, not a branch: the fold
-    // hands in values whose sign changes unpredictably from one step to the next.
-    const auto below = std::bit_cast<double> (std::bit_cast<uint64_t> (1.0) & (uint64_t) - (int64_t) (whole > x));
-    return whole - below;
+    return whole > x ? whole - 1.0 : whole;
 }
 
 /** A frame position or level from an untrusted float: NaN counts as the low end. */
