@@ -618,26 +618,26 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     // A few routes pick their sources one by one; many read them from a table filled once per voice and
     // step, instead of each jumping through the switch.
     constexpr int tableFrom = 4;
-    const auto applyInOrder = [&] (auto sourceNumbered)
-    {
+    const bool inLanes = liveRouteCount >= tableFrom && routeLanes.distinctTargets;
+    if (! inLanes)
         for (int i = 0; i < liveRouteCount; ++i)
             modulated[(size_t) liveRoutes[(size_t) i].target] = values[(size_t) liveRoutes[(size_t) i].target];
-        for (int i = 0; i < liveRouteCount; ++i)
-            apply (liveRoutes[(size_t) i], sourceNumbered (liveRoutes[(size_t) i].source));
-    };
+
     if (liveRouteCount < tableFrom)
     {
-        applyInOrder (sourceOf);
+        for (int i = 0; i < liveRouteCount; ++i)
+            apply (liveRoutes[(size_t) i], sourceOf (liveRoutes[(size_t) i].source));
     }
     else
     {
         float table[15];
         for (int number = 0; number < 15; ++number)
             table[number] = sourceOf (number);
-        if (routeLanes.distinctTargets)
+        if (inLanes)
             applyRouteLanes (table, quantised);
         else
-            applyInOrder ([&table] (int number) { return table[number]; }); // held to 0-14
+            for (int i = 0; i < liveRouteCount; ++i)
+                apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
 
     for (int k = 0; k < 3; ++k)
