@@ -144,6 +144,7 @@ struct Engine
     // ---- render scratch: rebuilt every sample, never read across samples except as caches -------------
     LiveRoutes liveRoutes {};
     int liveRouteCount = 0;
+    RouteLanes routeLanes {};            // applyRoutes' side-by-side copy of liveRoutes, taken with them
     ParameterValues modulated {};        // M of the voice being rendered; equals `values` off the route targets
     SharedModulation stepSources[numVoices] {}; // a voice's sources of the current step when no record holds them
     bool extraActive[4] {};              // oscillators C-F render this sample
@@ -238,6 +239,8 @@ private:
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
+    template <typename Quantise>
+    void applyRouteLanes (const float* table, Quantise quantised) noexcept; // applyRoutes for distinct targets
     /** The modulated values a voice's render reads, copied after its routes: oscillators A and B with the
         interaction (0-21), C-F (97-132), the extra sources (145-150) and the voice filters (288-302). */
     struct VoiceFrame

@@ -553,16 +553,40 @@ float Engine::sequencerOutput (const Voice& voice, SharedModulation& out) const 
     return value;
 }
 
+void RouteLanes::take (const LiveRoutes& routes, int liveCount) noexcept
+{
+    count = liveCount;
+    distinctTargets = true;
+    anyQuantised = false;
+    for (int i = 0; i < width; ++i)
+    {
+        // Lanes past the live routes read source 0 and value 0, and are never written back.
+        const LiveRoute route = i < liveCount ? routes[(size_t) i] : LiveRoute {};
+        source[i] = route.source;
+        target[i] = route.target;
+        depth[i] = route.depth;
+        range[i] = route.range;
+        gain[i] = route.gain;
+        minimum[i] = route.minimum;
+        maximum[i] = route.maximum;
+        quantise[i] = route.quantise;
+        anyQuantised = anyQuantised || route.quantise;
+        for (int j = 0; j < i && i < liveCount; ++j)
+            distinctTargets = distinctTargets && target[j] != route.target;
+    }
+}
+
 void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcept
 {
-    for (int i = 0; i < liveRouteCount; ++i)
-        modulated[(size_t) liveRoutes[(size_t) i].target] = values[(size_t) liveRoutes[(size_t) i].target];
-
-    const auto apply = [this] (const LiveRoute& route, float source)
+    const auto quantised = [this] (float amount)
+    {
+        return values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
+    };
+    const auto apply = [this, &quantised] (const LiveRoute& route, float source)
     {
         float amount = source * route.depth * route.range * route.gain;
         if (route.quantise)
-            amount = values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
+            amount = quantised (amount);
 
         auto& target = modulated[(size_t) route.target];
         target = std::clamp (target + amount, route.minimum, route.maximum);
@@ -594,6 +618,11 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     // A few routes pick their sources one by one; many read them from a table filled once per voice and
     // step, instead of each jumping through the switch.
     constexpr int tableFrom = 4;
+    const bool inLanes = liveRouteCount >= tableFrom && routeLanes.distinctTargets;
+    if (! inLanes)
+        for (int i = 0; i < liveRouteCount; ++i)
+            modulated[(size_t) liveRoutes[(size_t) i].target] = values[(size_t) liveRoutes[(size_t) i].target];
+
     if (liveRouteCount < tableFrom)
     {
         for (int i = 0; i < liveRouteCount; ++i)
@@ -604,11 +633,43 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
         float table[15];
         for (int number = 0; number < 15; ++number)
             table[number] = sourceOf (number);
-        for (int i = 0; i < liveRouteCount; ++i)
-            apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
+        if (inLanes)
+            applyRouteLanes (table, quantised);
+        else
+            for (int i = 0; i < liveRouteCount; ++i)
+                apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
 
     for (int k = 0; k < 3; ++k)
         voice.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+}
+
+template <typename Quantise>
+[[gnu::always_inline]] inline void Engine::applyRouteLanes (const float* table, Quantise quantised) noexcept
+{
+    // With every target taken by one route, each comes out as clamp (value + amount): the routes' amounts,
+    // sums and clamps run side by side, without a branch a swinging source could send the wrong way, each
+    // lane with the operations of the route-by-route pass (std::clamp is min (max (value, low), high)).
+    constexpr int width = RouteLanes::width;
+    const auto& lanes = routeLanes;
+    float amount[width], base[width], result[width];
+    for (int i = 0; i < width; ++i)
+        amount[i] = table[lanes.source[i]];
+    for (int i = 0; i < width; ++i)
+        amount[i] = amount[i] * lanes.depth[i] * lanes.range[i] * lanes.gain[i];
+    if (lanes.anyQuantised)
+        for (int i = 0; i < lanes.count; ++i)
+            if (lanes.quantise[i])
+                amount[i] = quantised (amount[i]);
+    for (int i = 0; i < width; ++i)
+        base[i] = values[(size_t) lanes.target[i]];
+    for (int i = 0; i < width; ++i)
+    {
+        const float sum = base[i] + amount[i];
+        const float raised = sum < lanes.minimum[i] ? lanes.minimum[i] : sum;
+        result[i] = lanes.maximum[i] < raised ? lanes.maximum[i] : raised;
+    }
+    for (int i = 0; i < lanes.count; ++i)
+        modulated[(size_t) lanes.target[i]] = result[i];
 }
 } // namespace tesk

@@ -51,6 +51,26 @@ struct LiveRoute
 
 using LiveRoutes = std::array<LiveRoute, 12>;
 
+/** The live routes field by field, so that a voice's pass over many of them runs side by side. Rewritten
+    whenever the live routes are; lanes past `count` hold inert values and are never written back. */
+struct RouteLanes
+{
+    static constexpr int width = 16;
+    int count = 0;
+    bool distinctTargets = true; // no two routes share a target: each target then takes exactly one route
+    bool anyQuantised = false;
+    int32_t source[width] {};
+    int32_t target[width] {};
+    float depth[width] {};
+    float range[width] {};
+    float gain[width] {};
+    float minimum[width] {};
+    float maximum[width] {};
+    bool quantise[width] {};
+
+    void take (const LiveRoutes& routes, int liveCount) noexcept;
+};
+
 /** A voice's source values in one oversampled step. The main engine leaves one per step and voice for its
     unison layers, which then skip computing their own. */
 struct SharedModulation

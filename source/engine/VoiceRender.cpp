@@ -1027,7 +1027,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // The routes depend on the smoothed values alone.
     if (valuesMoved || resyncAll)
-        liveRouteCount = collectRoutes (values, liveRoutes);
+        routeLanes.take (liveRoutes, liveRouteCount = collectRoutes (values, liveRoutes));
 
     sharedModulationValid = unisonActive;
     bool sequencerEveryStep = values[seqSmoothParam] > 0.0f;
