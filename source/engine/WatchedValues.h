@@ -21,83 +21,11 @@ namespace tesk
 {
 using WatchedArray = std::array<float, numParams>;
 
-/** The targets outside code sets. `takeWritten()` reports whether anything may have changed since the
-    last call and clears the flag. */
-class WrittenTargets
+/** What both arrays share: the const view and the flag. `takeWritten()` reports whether anything may have
+    changed since the last call and clears the flag. */
+class WatchedArrayBase
 {
 public:
-    WrittenTargets() noexcept = default;
-    WrittenTargets (const WatchedArray& initial) noexcept : array (initial) {}
-
-    WrittenTargets& operator= (const WatchedArray& next) noexcept
-    {
-        array = next;
-        written = true;
-        return *this;
-    }
-
-    float& operator[] (size_t i) noexcept
-    {
-        written = true;
-        return array[i];
-    }
-    const float& operator[] (size_t i) const noexcept { return array[i]; }
-
-    float* data() noexcept
-    {
-        written = true;
-        return array.data();
-    }
-    const float* data() const noexcept { return array.data(); }
-    float* begin() noexcept { return data(); }
-    float* end() noexcept { return data() + numParams; }
-    const float* begin() const noexcept { return array.data(); }
-    const float* end() const noexcept { return array.data() + numParams; }
-    static constexpr size_t size() noexcept { return (size_t) numParams; }
-    void fill (float value) noexcept { *this = filled (value); }
-
-    const WatchedArray& read() const noexcept { return array; }
-    operator const WatchedArray&() const noexcept { return array; }
-
-    bool takeWritten() noexcept
-    {
-        const bool was = written;
-        written = false;
-        return was;
-    }
-
-    friend bool operator== (const WrittenTargets& a, const WrittenTargets& b) noexcept { return a.array == b.array; }
-    friend bool operator== (const WrittenTargets& a, const WatchedArray& b) noexcept { return a.array == b; }
-
-private:
-    static WatchedArray filled (float value) noexcept
-    {
-        WatchedArray a;
-        a.fill (value);
-        return a;
-    }
-
-    WatchedArray array {};
-    bool written = true;
-};
-
-/** The engine's smoothed values: readable like an array, written only through `set()` or assignment. */
-class GuardedValues
-{
-public:
-    GuardedValues& operator= (const WatchedArray& next) noexcept
-    {
-        array = next;
-        written = true;
-        return *this;
-    }
-
-    void set (size_t i, float value) noexcept
-    {
-        array[i] = value;
-        written = true;
-    }
-
     const float& operator[] (size_t i) const noexcept { return array[i]; }
     const float* data() const noexcept { return array.data(); }
     const float* begin() const noexcept { return array.data(); }
@@ -107,7 +35,6 @@ public:
     const WatchedArray& read() const noexcept { return array; }
     operator const WatchedArray&() const noexcept { return array; }
 
-    /** Whether a write happened since the last takeWritten(); clears the flag. */
     bool takeWritten() noexcept
     {
         const bool was = written;
@@ -116,11 +43,76 @@ public:
     }
     bool writtenSinceTaken() const noexcept { return written; }
 
-    friend bool operator== (const GuardedValues& a, const GuardedValues& b) noexcept { return a.array == b.array; }
-    friend bool operator== (const GuardedValues& a, const WatchedArray& b) noexcept { return a.array == b; }
+    friend bool operator== (const WatchedArrayBase& a, const WatchedArrayBase& b) noexcept { return a.array == b.array; }
+    friend bool operator== (const WatchedArrayBase& a, const WatchedArray& b) noexcept { return a.array == b; }
 
-private:
+protected:
+    WatchedArrayBase() noexcept = default;
+    explicit WatchedArrayBase (const WatchedArray& initial) noexcept : array (initial) {}
+
+    void assign (const WatchedArray& next) noexcept
+    {
+        array = next;
+        written = true;
+    }
+
     WatchedArray array {};
     bool written = true;
+};
+
+/** The targets outside code sets. */
+class WrittenTargets : public WatchedArrayBase
+{
+public:
+    WrittenTargets() noexcept = default;
+    WrittenTargets (const WatchedArray& initial) noexcept : WatchedArrayBase (initial) {}
+
+    WrittenTargets& operator= (const WatchedArray& next) noexcept
+    {
+        assign (next);
+        return *this;
+    }
+
+    using WatchedArrayBase::operator[];
+    using WatchedArrayBase::data;
+    using WatchedArrayBase::begin;
+    using WatchedArrayBase::end;
+
+    float& operator[] (size_t i) noexcept
+    {
+        written = true;
+        return array[i];
+    }
+    float* data() noexcept
+    {
+        written = true;
+        return array.data();
+    }
+    float* begin() noexcept { return data(); }
+    float* end() noexcept { return data() + numParams; }
+    void fill (float value) noexcept
+    {
+        array.fill (value);
+        written = true;
+    }
+};
+
+/** The engine's smoothed values: readable like an array, written only through `set()` or assignment. */
+class GuardedValues : public WatchedArrayBase
+{
+public:
+    GuardedValues() noexcept = default;
+
+    GuardedValues& operator= (const WatchedArray& next) noexcept
+    {
+        assign (next);
+        return *this;
+    }
+
+    void set (size_t i, float value) noexcept
+    {
+        array[i] = value;
+        written = true;
+    }
 };
 } // namespace tesk
