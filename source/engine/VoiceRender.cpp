@@ -836,19 +836,19 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
-    // A voice that already held its sustains and its frequencies at an earlier step of the sample wrote the
-    // levels its unrecorded sources hold now; only its work is cleared.
-    const uint32_t settled = recorded ? 0u : steadyBefore & sustainedBefore;
-    for (int i = 0; i < count; ++i)
+    // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
+    // levels their unrecorded sources hold now; only their work is cleared.
+    const bool settled = ! recorded && (activeBits & ~(steadyBefore & sustainedBefore)) == 0;
+    if (settled)
+        for (int i = 0; i < count; ++i)
+        {
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], voices[active[i]].ampEnvelope.output);
+        }
+    for (int i = settled ? count : 0; i < count; ++i)
     {
         const int v = active[i];
         auto& voice = voices[v];
-        if (((settled >> v) & 1u) != 0)
-        {
-            voiceWork[i].frame = start.frame;
-            clearVoiceWork (voiceWork[i], voice.ampEnvelope.output);
-            continue;
-        }
         float amp = voice.ampEnvelope.output;
         float level1 = voice.modEnvelope.output;
         float level2 = voice.modEnvelope2.output;
