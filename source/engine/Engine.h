@@ -339,6 +339,11 @@ private:
     // already ticked this sample stands as it is) and begins it.
     uint32_t unroutedSteady = 0;
     uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
+    // ---- sustains carried into the next sample: the voices whose three envelopes held their sustain at the
+    // end of the last sample begun on the plain path, and the sustain levels they held then.
+    uint32_t sustainCarried = 0;
+    float carriedSustains[3] {};
+    uint32_t carriedSustain() const noexcept;
     PlainClocks plainClocks {};
     uint32_t plainLoaded = 0; // the voices `plainClocks` holds this sample
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;

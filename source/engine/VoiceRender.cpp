@@ -780,6 +780,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         return count;
     }
 
+    sustainCarried = 0;
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
         records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
@@ -833,9 +834,18 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     uint32_t steady = steadyBefore;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
-    const uint32_t sustainedBefore = s == 0 ? 0u : sustainHeld;
+    const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
-    for (int i = 0; i < count; ++i)
+    // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
+    // levels their unrecorded sources hold now; only their work is cleared.
+    const bool settled = ! recorded && (activeBits & ~(steadyBefore & sustainedBefore)) == 0;
+    if (settled)
+        for (int i = 0; i < count; ++i)
+        {
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], voices[active[i]].ampEnvelope.output);
+        }
+    for (int i = settled ? count : 0; i < count; ++i)
     {
         const int v = active[i];
         auto& voice = voices[v];
@@ -878,7 +888,32 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
     if (s == oversampling - 1)
+    {
         storePlainClocks (plainLoaded);
+        sustainCarried = sustained;
+        for (int k = 0; k < 3; ++k)
+            carriedSustains[k] = plan.envelopes[k].sustain;
+    }
+}
+
+uint32_t Engine::carriedSustain() const noexcept
+{
+    // Every event that moves an envelope between samples (a note, its release, a restart) moves its stage,
+    // so a voice still in its three sustains with the same sustain levels holds what a tick would set.
+    for (int k = 0; k < 3; ++k)
+        if (plan.envelopes[k].loop
+            || std::bit_cast<uint32_t> (plan.envelopes[k].sustain) != std::bit_cast<uint32_t> (carriedSustains[k]))
+            return 0u;
+    uint32_t held = 0;
+    for (uint32_t bits = sustainCarried; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        const auto& voice = voices[v];
+        if (voice.ampEnvelope.stage == Envelope::stageSustain && voice.modEnvelope.stage == Envelope::stageSustain
+            && voice.modEnvelope2.stage == Envelope::stageSustain)
+            held |= 1u << v;
+    }
+    return held;
 }
 
 void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
@@ -933,6 +968,7 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
 {
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
+    sustainCarried = 0;
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
     int count = 0;

@@ -83,4 +83,79 @@ TEST (PlainVoiceStep, DecayPositionsSettleOnTheLastStepOfTheSampleAndWhenAVoiceD
         EXPECT_EQ (optimised->voices[0].modEnvelope.stage, Envelope::stageDecay);
     }
 }
+
+// A voice whose three envelopes hold their sustain carries that into the next sample without ticking them,
+// so a sustain level that moves between samples, a loop switched on, a release and a restart must each
+// reach the held envelopes as in the plain engine: every envelope's level, output and stage to the bit
+// after every sample.
+TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
+{
+    struct Change
+    {
+        int sample;
+        int param; // -1: the first voice's amplitude released, -2: a note-on
+        float value;
+    };
+    const Change changes[] {
+        { 700, -1, 0.0f },   // while nothing else moves
+        { 800, -2, 0.0f },
+        { 1000, 24, 0.5f },  // amplitude sustain
+        { 1500, 28, 0.25f }, // modulation envelope 1 sustain
+        { 2000, 87, 0.75f }, // envelope 2 sustain
+        { 2500, 282, 1.0f }, // envelope 1 loops
+        { 3000, 282, 0.0f },
+    };
+    auto plain = std::make_unique<reference::Engine>();
+    auto optimised = std::make_unique<Engine>();
+    auto setUp = [] (auto& e)
+    {
+        auto& p = e.parameters;
+        p[23] = p[27] = p[86] = 0.005f; // short decays, so the sustains are reached within a few samples
+        p[24] = p[28] = p[87] = 0.6f;
+        e.prepare (48000.0);
+        e.noteOn (60, 0.8f, 1);
+        e.noteOn (67, 0.8f, 1);
+    };
+    setUp (*plain);
+    setUp (*optimised);
+
+    int heldSamples = 0;
+    for (int n = 0; n < 3600; ++n)
+    {
+        for (const auto& change : changes)
+            if (change.sample == n)
+            {
+                if (change.param == -1)
+                {
+                    plain->voices[0].ampEnvelope.release (0.05f, 192000.0);
+                    optimised->voices[0].ampEnvelope.release (0.05f, 192000.0);
+                }
+                else if (change.param == -2)
+                {
+                    plain->noteOn (64, 0.8f, 1);
+                    optimised->noteOn (64, 0.8f, 1);
+                }
+                else
+                {
+                    plain->parameters[(size_t) change.param] = change.value;
+                    optimised->parameters[(size_t) change.param] = change.value;
+                }
+            }
+        plain->sample (basicBank(), basicBank(), nullptr);
+        optimised->sample (basicBank(), basicBank(), nullptr);
+        for (int v = 0; v < Engine::numVoices; ++v)
+        {
+            const auto& p = plain->voices[v];
+            const auto& o = optimised->voices[v];
+            const reference::Envelope* pe[] { &p.ampEnvelope, &p.modEnvelope, &p.modEnvelope2 };
+            const Envelope* oe[] { &o.ampEnvelope, &o.modEnvelope, &o.modEnvelope2 };
+            for (int e = 0; e < 3; ++e)
+                ASSERT_TRUE (sameBits (pe[e]->level, oe[e]->level) && sameBits (pe[e]->output, oe[e]->output)
+                             && pe[e]->stage == oe[e]->stage)
+                    << "sample " << n << " voice " << v << " envelope " << e;
+        }
+        heldSamples += optimised->voices[1].modEnvelope2.stage == Envelope::stageSustain ? 1 : 0;
+    }
+    EXPECT_GT (heldSamples, 2000);
+}
 } // namespace tesk
