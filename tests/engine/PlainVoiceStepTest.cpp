@@ -3,14 +3,13 @@
 #include <cstring>
 #include <memory>
 
-#include "EngineTestSupport.h"
-#include "engine/reference/Engine.h"
+#include "SideBySide.h"
 
 namespace tesk
 {
 namespace
 {
-using testing::basicBank;
+using testing::SideBySide;
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
@@ -49,9 +48,8 @@ TEST (PlainVoiceStep, DecayPositionsSettleOnTheLastStepOfTheSampleAndWhenAVoiceD
     for (const float release : releases)
     {
         SCOPED_TRACE (::testing::Message() << "release " << release);
-        auto plain = std::make_unique<reference::Engine>();
-        auto optimised = std::make_unique<Engine>();
-        auto setUp = [release] (auto& e)
+        SideBySide engines;
+        engines.both ([release] (auto& e)
         {
             auto& p = e.parameters;
             p[25] = release; // amplitude release
@@ -60,9 +58,9 @@ TEST (PlainVoiceStep, DecayPositionsSettleOnTheLastStepOfTheSampleAndWhenAVoiceD
             e.prepare (48000.0);
             e.noteOn (60, 0.8f, 1);
             e.noteOn (67, 0.8f, 1);
-        };
-        setUp (*plain);
-        setUp (*optimised);
+        });
+        auto& plain = engines.plain;
+        auto& optimised = engines.optimised;
 
         int died = 0;
         for (int n = 0; n < 3000; ++n)
@@ -71,11 +69,9 @@ TEST (PlainVoiceStep, DecayPositionsSettleOnTheLastStepOfTheSampleAndWhenAVoiceD
             {
                 // Only the amplitude envelope lets go (a note-off releases all three): the voice then dies
                 // while its modulation envelopes still decay.
-                plain->voices[1].ampEnvelope.release (release, 192000.0);
-                optimised->voices[1].ampEnvelope.release (release, 192000.0);
+                engines.both ([release] (auto& e) { e.voices[1].ampEnvelope.release (release, 192000.0); });
             }
-            plain->sample (basicBank(), basicBank(), nullptr);
-            optimised->sample (basicBank(), basicBank(), nullptr);
+            engines.sample();
             ASSERT_TRUE (samePositions (*plain, *optimised)) << "sample " << n;
             died = optimised->voices[1].sounding() ? 0 : died + 1;
         }
@@ -105,9 +101,8 @@ TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
         { 2500, 282, 1.0f }, // envelope 1 loops
         { 3000, 282, 0.0f },
     };
-    auto plain = std::make_unique<reference::Engine>();
-    auto optimised = std::make_unique<Engine>();
-    auto setUp = [] (auto& e)
+    SideBySide engines;
+    engines.both ([] (auto& e)
     {
         auto& p = e.parameters;
         p[23] = p[27] = p[86] = 0.005f; // short decays, so the sustains are reached within a few samples
@@ -115,9 +110,9 @@ TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
         e.prepare (48000.0);
         e.noteOn (60, 0.8f, 1);
         e.noteOn (67, 0.8f, 1);
-    };
-    setUp (*plain);
-    setUp (*optimised);
+    });
+    auto& plain = engines.plain;
+    auto& optimised = engines.optimised;
 
     int heldSamples = 0;
     for (int n = 0; n < 3600; ++n)
@@ -125,24 +120,17 @@ TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
         for (const auto& change : changes)
             if (change.sample == n)
             {
-                if (change.param == -1)
+                engines.both ([&change] (auto& e)
                 {
-                    plain->voices[0].ampEnvelope.release (0.05f, 192000.0);
-                    optimised->voices[0].ampEnvelope.release (0.05f, 192000.0);
-                }
-                else if (change.param == -2)
-                {
-                    plain->noteOn (64, 0.8f, 1);
-                    optimised->noteOn (64, 0.8f, 1);
-                }
-                else
-                {
-                    plain->parameters[(size_t) change.param] = change.value;
-                    optimised->parameters[(size_t) change.param] = change.value;
-                }
+                    if (change.param == -1)
+                        e.voices[0].ampEnvelope.release (0.05f, 192000.0);
+                    else if (change.param == -2)
+                        e.noteOn (64, 0.8f, 1);
+                    else
+                        e.parameters[(size_t) change.param] = change.value;
+                });
             }
-        plain->sample (basicBank(), basicBank(), nullptr);
-        optimised->sample (basicBank(), basicBank(), nullptr);
+        engines.sample();
         for (int v = 0; v < Engine::numVoices; ++v)
         {
             const auto& p = plain->voices[v];

@@ -3,14 +3,13 @@
 #include <cstring>
 #include <memory>
 
-#include "EngineTestSupport.h"
-#include "engine/reference/Engine.h"
+#include "SideBySide.h"
 
 namespace tesk
 {
 namespace
 {
-using testing::basicBank;
+using testing::SideBySide;
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
@@ -41,9 +40,8 @@ TEST (SequencerStep, MatchesThePlainEngineForEveryKindOfStepCount)
         {
             SCOPED_TRACE (::testing::Message() << c.steps << " steps, swing " << c.swing << ", transport " << c.transport
                                                << ", routed " << routed);
-            auto plain = std::make_unique<reference::Engine>();
-            auto optimised = std::make_unique<Engine>();
-            auto setUp = [&c, routed] (auto& e)
+            SideBySide engines;
+            engines.both ([&c, routed] (auto& e)
             {
                 auto& p = e.parameters;
                 p[89] = (float) c.steps;
@@ -68,9 +66,9 @@ TEST (SequencerStep, MatchesThePlainEngineForEveryKindOfStepCount)
                 e.ppqPosition = c.startBeats;
                 e.noteOn (57, 0.8f, 1);
                 e.noteOn (64, 0.8f, 1);
-            };
-            setUp (*plain);
-            setUp (*optimised);
+            });
+            auto& plain = engines.plain;
+            auto& optimised = engines.optimised;
 
             int stepChanges = 0;
             for (int n = 0; n < 6000; ++n)
@@ -78,11 +76,9 @@ TEST (SequencerStep, MatchesThePlainEngineForEveryKindOfStepCount)
                 const int before = optimised->sequencerStep;
                 if (n == 1000)
                 {
-                    plain->noteOn (69, 0.7f, 1);
-                    optimised->noteOn (69, 0.7f, 1);
+                    engines.both ([] (auto& e) { e.noteOn (69, 0.7f, 1); });
                 }
-                plain->sample (basicBank(), basicBank(), nullptr);
-                optimised->sample (basicBank(), basicBank(), nullptr);
+                engines.sample();
                 ASSERT_EQ (plain->sequencerStep, optimised->sequencerStep) << "sample " << n;
                 ASSERT_TRUE (sameBits (plain->sequenceLevel, optimised->sequenceLevel)) << "sample " << n;
                 ASSERT_TRUE (sameBits (plain->sourcePositions[3], optimised->sourcePositions[3])) << "sample " << n;
