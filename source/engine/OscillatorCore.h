@@ -17,6 +17,7 @@
 #include "engine/Curve.h"
 #include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
+#include "engine/OscillatorReadLanes.h"
 #include "engine/PhaseWarpLanes.h"
 
 namespace tesk::detail
@@ -140,16 +141,19 @@ inline float readRows (const TableRead& read, double p) noexcept
     return a * (1.0f - v) + b * v;
 }
 
+/** The point of the cycle a bank read takes a phase at: a tiny negative phase wraps to exactly 1.0 and a
+    non-finite one to NaN, and both read the cycle's start. */
+[[gnu::always_inline]] inline double readPoint (double phase) noexcept
+{
+    const double p = unitFraction (phase);
+    return p >= 0.0 && p < 1.0 ? p : 0.0;
+}
+
 /** readBank with `fast` set, through a voice's TableRead: the same arithmetic on the same rows. */
 inline float readBankFast (const Bank& bank, double phase, float position, float level, TableRead& read) noexcept
 {
     refreshTableRead (bank, position, level, read);
-
-    // A tiny negative phase wraps to exactly 1.0 and a non-finite one to NaN: both read the cycle's start.
-    double p = unitFraction (phase);
-    if (! (p >= 0.0 && p < 1.0))
-        p = 0.0;
-    return readRows (read, p);
+    return readRows (read, readPoint (phase));
 }
 
 // Below this a sample goes through the folder even at fold 0, which flushes near-silent values to zero.
@@ -341,6 +345,42 @@ inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
     job.output = wavefold (readBankFast (*job.bank, job.q, job.shaping[0], level, *job.read), job.shaping[4]);
 }
 
+/** readStage for several jobs: the level caches are consulted one job at a time (they rarely change
+    anything) while each job's point, scan, level and fold are staged; then the rows, weights, reads and folds
+    of jobs over one bank run side by side. The lanes work out the rows afresh instead of holding them in the
+    jobs' TableReads, which stay as they were: still true to what they are keyed on. */
+inline void readStages (OscillatorJob* jobs, int count, double sampleRate) noexcept
+{
+    for (int first = 0; first < count; first += readLanes)
+    {
+        OscillatorJob* group = jobs + first;
+        const int used = std::min (readLanes, count - first);
+        ReadLanes lanes;
+        bool oneBank = true;
+        for (int i = 0; i < used; ++i)
+        {
+            const OscillatorJob& job = group[i];
+            oneBank = oneBank && job.bank == group[0].bank;
+            lanes.stage (i, job.q, job.shaping[0], cachedLevel (job, sampleRate), job.shaping[4]);
+        }
+        if (! oneBank)
+        {
+            for (int i = 0; i < used; ++i)
+            {
+                OscillatorJob& job = group[i];
+                refreshTableRead (*job.bank, job.shaping[0], lanes.level[i], *job.read);
+                job.output = wavefold (readRows (*job.read, readPoint (job.q)), job.shaping[4]);
+            }
+            continue;
+        }
+        for (int i = used; i < readLanes; ++i)
+            lanes.idle (i);
+        readInLanes (*group[0].bank, lanes);
+        for (int i = 0; i < used; ++i)
+            group[i].output = lanes.output[i];
+    }
+}
+
 /** oscillate() with `fast` set on one job. */
 [[gnu::always_inline]] inline void renderOscillator (OscillatorJob& job, double sampleRate) noexcept
 {
@@ -409,8 +449,7 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
     kneeAndSyncStages (jobs, count);
     for (int i = 0; i < count; ++i)
         distortionStage (jobs[i]);
-    for (int i = 0; i < count; ++i)
-        readStage (jobs[i], sampleRate);
+    readStages (jobs, count, sampleRate);
 }
 
 /** renderOscillators for oscillators whose phase reaches nothing but their own output (the sounding
@@ -470,7 +509,6 @@ inline void renderCarriers (OscillatorJob* jobs, int count, double sampleRate) n
         }
     }
 
-    for (int i = 0; i < count; ++i)
-        readStage (jobs[i], sampleRate);
+    readStages (jobs, count, sampleRate);
 }
 } // namespace tesk::detail

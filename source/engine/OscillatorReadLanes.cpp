@@ -1,0 +1,201 @@
+#include "engine/OscillatorReadLanes.h"
+
+#include "engine/OscillatorCore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <immintrin.h>
+
+// The vectors never cross a call boundary by value (every helper is inlined into readWide): no call depends
+// on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace tesk::detail
+{
+namespace
+{
+static_assert (Bank::frameSize == 1024); // the row offset is a shift by 10
+
+/** unitFraction and the range test of the bank read on four phases: x - floor (x) is what unitFraction
+    gives for every x, and a point outside [0, 1) (NaN included) reads the cycle's start. */
+__attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcept
+{
+    const __m256d p = _mm256_sub_pd (q, _mm256_floor_pd (q));
+    const __m256d inside = _mm256_and_pd (_mm256_cmp_pd (p, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                          _mm256_cmp_pd (p, _mm256_set1_pd (1.0), _CMP_LT_OQ));
+    return _mm256_and_pd (p, inside); // +0.0 where outside, as the plain read sets
+}
+
+/** The sample index of eight points and the fraction between it and the next, as readRows works them out. */
+__attribute__ ((target ("avx2"))) inline void samplePositions (const double* q, __m256i& i0, __m256& t) noexcept
+{
+    const __m256d size = _mm256_set1_pd ((double) Bank::frameSize);
+    const __m256d xLow = _mm256_mul_pd (cyclePoints (_mm256_load_pd (q)), size);
+    const __m256d xHigh = _mm256_mul_pd (cyclePoints (_mm256_load_pd (q + 4)), size);
+    const __m128i iLow = _mm256_cvttpd_epi32 (xLow); // in [0, 1024): truncation as the (int) cast
+    const __m128i iHigh = _mm256_cvttpd_epi32 (xHigh);
+    const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_cvtepi32_pd (iLow)));
+    const __m128 tHigh = _mm256_cvtpd_ps (_mm256_sub_pd (xHigh, _mm256_cvtepi32_pd (iHigh)));
+    i0 = _mm256_set_m128i (iHigh, iLow);
+    t = _mm256_set_m128 (tHigh, tLow);
+}
+
+/** One row's two-point interpolation in every lane: row[i0] (1 - t) + row[i1] t. */
+__attribute__ ((target ("avx2"))) inline __m256 interpolateRow (const float* base, __m256i offsets, __m256i i0,
+                                                                __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+{
+    const __m256 s0 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i0), 4);
+    const __m256 s1 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i1), 4);
+    return _mm256_add_ps (_mm256_mul_ps (s0, oneMinusT), _mm256_mul_ps (s1, t));
+}
+
+/** The blend of two frames' rows at one level; a lane reading one frame keeps its first row's value. */
+__attribute__ ((target ("avx2"))) inline __m256 blendFrames (const float* base, __m256i first, __m256i second,
+                                                             bool anyTwoFrames, __m256 oneFrame,
+                                                             __m256 u, __m256 oneMinusU, __m256i i0, __m256i i1,
+                                                             __m256 t, __m256 oneMinusT) noexcept
+{
+    const __m256 a0 = interpolateRow (base, first, i0, i1, t, oneMinusT);
+    if (! anyTwoFrames)
+        return a0;
+    const __m256 a1 = interpolateRow (base, second, i0, i1, t, oneMinusT);
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, oneMinusU), _mm256_mul_ps (a1, u));
+    return _mm256_blendv_ps (blended, a0, oneFrame);
+}
+
+/** wavefold on four samples that go through the folder, in double as the plain folder works. */
+__attribute__ ((target ("avx2"))) inline __m128 foldFour (__m128 sample, __m128 fold) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    __m256d y = _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (_mm256_add_pd (one, _mm256_cvtps_pd (fold)),
+                                                             _mm256_cvtps_pd (sample)),
+                                              one),
+                               _mm256_set1_pd (0.25));
+    y = _mm256_sub_pd (y, _mm256_floor_pd (y)); // floorOf gives std::floor's bits
+    const __m256d distance = _mm256_andnot_pd (_mm256_set1_pd (-0.0), _mm256_sub_pd (y, _mm256_set1_pd (0.5)));
+    return _mm256_cvtpd_ps (_mm256_sub_pd (one, _mm256_mul_pd (_mm256_set1_pd (4.0), distance)));
+}
+
+__attribute__ ((target ("avx2"))) inline __m256 wavefoldLanes (__m256 sample, __m256 fold) noexcept
+{
+    const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), sample);
+    const __m256 passes = _mm256_and_ps (
+        _mm256_cmp_ps (fold, _mm256_setzero_ps(), _CMP_EQ_OQ),
+        _mm256_and_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (smallestPassedSample), _CMP_GE_OQ),
+                       _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
+    if (_mm256_movemask_ps (passes) == 0xff)
+        return sample;
+    const __m128 low = foldFour (_mm256_castps256_ps128 (sample), _mm256_castps256_ps128 (fold));
+    const __m128 high = foldFour (_mm256_extractf128_ps (sample, 1), _mm256_extractf128_ps (fold, 1));
+    return _mm256_blendv_ps (_mm256_set_m128 (high, low), sample, passes);
+}
+
+/** clampOrLow in every lane: MINPS gives its second operand unless the first is lower, as std::min (value,
+    high) does with its arguments the other way round, and a value not above 0 (NaN included) gives +0. */
+__attribute__ ((target ("avx2"))) inline __m256 clampOrLowLanes (__m256 value, float high) noexcept
+{
+    const __m256 kept = _mm256_min_ps (_mm256_set1_ps (high), value);
+    return _mm256_and_ps (kept, _mm256_cmp_ps (value, _mm256_setzero_ps(), _CMP_GT_OQ));
+}
+
+/** The rows and weights refreshTableRead picks for each lane's scan and level, the rows as offsets in
+    floats from the bank's first band-limited sample. */
+struct RowLanes
+{
+    __m256i rows[4]; // frame 0 and 1 at the lower level, then at the upper level
+    __m256 frameWeight, levelWeight, oneFrame;
+};
+
+/** Where the row of frame f at level l starts, in floats from the bank's first band-limited sample. */
+__attribute__ ((target ("avx2"))) inline __m256i offset (__m256i f, __m256i l) noexcept
+{
+    const __m256i row = _mm256_add_epi32 (_mm256_mullo_epi32 (f, _mm256_set1_epi32 (Bank::levels)), l);
+    return _mm256_slli_epi32 (row, 10);
+}
+
+__attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const ReadLanes& lanes) noexcept
+{
+    const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
+    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame),
+                                     clampOrLowLanes (_mm256_load_ps (lanes.scan), 1.0f));
+    const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
+    const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
+    const __m256 lv = clampOrLowLanes (_mm256_load_ps (lanes.level), 9.0f);
+    const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
+    const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
+
+    RowLanes picked;
+    picked.rows[0] = offset (f0, l0);
+    picked.rows[1] = offset (f1, l0);
+    picked.rows[2] = offset (f0, l1);
+    picked.rows[3] = offset (f1, l1);
+    picked.frameWeight = _mm256_sub_ps (fp, _mm256_cvtepi32_ps (f0));
+    picked.levelWeight = _mm256_sub_ps (lv, _mm256_cvtepi32_ps (l0));
+    picked.oneFrame = _mm256_cmp_ps (picked.frameWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    return picked;
+}
+
+__attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    const float* base = bank.mips[0][0];
+    const RowLanes picked = pickRows (bank.frames, lanes);
+
+    __m256i i0;
+    __m256 t;
+    samplePositions (lanes.q, i0, t);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)),
+                                         _mm256_set1_epi32 (Bank::frameSize - 1));
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 oneMinusT = _mm256_sub_ps (one, t);
+
+    const __m256 u = picked.frameWeight;
+    const __m256 v = picked.levelWeight;
+    const bool anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
+    const __m256 oneMinusU = _mm256_sub_ps (one, u);
+
+    const __m256 a = blendFrames (base, picked.rows[0], picked.rows[1], anyTwoFrames, picked.oneFrame, u, oneMinusU,
+                                  i0, i1, t, oneMinusT);
+    __m256 sample = a;
+    const __m256 oneLevel = _mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    if (_mm256_movemask_ps (oneLevel) != 0xff)
+    {
+        const __m256 b = blendFrames (base, picked.rows[2], picked.rows[3], anyTwoFrames, picked.oneFrame, u,
+                                      oneMinusU, i0, i1, t, oneMinusT);
+        const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (one, v)), _mm256_mul_ps (b, v));
+        sample = _mm256_blendv_ps (blended, a, oneLevel);
+    }
+    _mm256_store_ps (lanes.output, wavefoldLanes (sample, _mm256_load_ps (lanes.fold)));
+}
+
+// Two versions, chosen once when the program loads.
+__attribute__ ((target ("default"))) void readChosen (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readLanesOneByOne (bank, lanes);
+}
+
+__attribute__ ((target ("avx2"))) void readChosen (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readWide (bank, lanes);
+}
+} // namespace
+
+void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+    {
+        TableRead read;
+        refreshTableRead (bank, lanes.scan[i], lanes.level[i], read);
+        lanes.output[i] = wavefold (readRows (read, readPoint (lanes.q[i])), lanes.fold[i]);
+    }
+}
+
+void readLanesWide (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readWide (bank, lanes);
+}
+
+void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readChosen (bank, lanes);
+}
+} // namespace tesk::detail

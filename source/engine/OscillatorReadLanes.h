@@ -1,0 +1,53 @@
+#pragma once
+
+// The band-limited table read and the fold of up to eight oscillators of one bank at once, one per voice:
+// the point of the cycle, the two-point interpolation along each of a TableRead's rows, the blend across
+// frames and levels, and the folder, each lane running exactly the operations readRows() and wavefold() run
+// on one job, so every output has the same bits. On an AVX2 machine the rows' samples come in by gathers;
+// elsewhere the lanes are read one after another.
+//
+// Threads: pure functions over caller-owned lanes and read-only banks; safe on any thread, never allocate,
+// lock or wait.
+
+#include <cstdint>
+
+#include "engine/Oscillator.h"
+
+namespace tesk::detail
+{
+inline constexpr int readLanes = 8;
+
+/** What each lane reads: the point before its wrap, its scan (frame position), band-limited level and fold;
+    and, once read, its output. */
+struct ReadLanes
+{
+    alignas (32) double q[readLanes];
+    alignas (32) float scan[readLanes];
+    alignas (32) float level[readLanes];
+    alignas (32) float fold[readLanes];
+    alignas (32) float output[readLanes];
+
+    [[gnu::always_inline]] void stage (int lane, double point, float position, float bandLevel, float folding) noexcept
+    {
+        q[lane] = point;
+        scan[lane] = position;
+        level[lane] = bandLevel;
+        fold[lane] = folding;
+    }
+
+    /** A lane without a job reads the first frame's middle at level 0, without a fold. */
+    [[gnu::always_inline]] void idle (int lane) noexcept
+    {
+        stage (lane, 0.5, 0.0f, 0.0f, 0.0f);
+    }
+};
+
+/** output = wavefold (readRows (rows, p), fold) in every lane, with the rows and weights refreshTableRead
+    gives for the bank, scan and level, and p the point readBankFast takes q at: in AVX2 lanes where the
+    machine has them, else one lane after another. */
+void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept;
+
+/** The two ways, for tests: one lane after another, and (on an AVX2 machine only) in vector lanes. */
+void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept;
+void readLanesWide (const Bank& bank, ReadLanes& lanes) noexcept;
+} // namespace tesk::detail

@@ -1,0 +1,172 @@
+// The read and fold of several jobs side by side against readStage run on one job at a time: every output
+// must have the same bits, whatever point, scan, level, frame count and fold the jobs bring, and whichever
+// lane a job lands in. The banks hold samples beyond +-1, tiny ones and zeros, so the folder's pass-through
+// test meets both outcomes at fold 0.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/OscillatorCore.h"
+
+namespace
+{
+constexpr double sampleRate = 192000.0;
+constexpr double inf = std::numeric_limits<double>::infinity();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const float notANumberF = std::numeric_limits<float>::quiet_NaN();
+
+void fillWithAwkwardSamples (tesk::Bank& bank, int frames, uint32_t seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> wide (-1.6f, 1.6f);
+    const float special[] { 0.0f, -0.0f, 1.0f, -1.0f, 0x1p-29f, -0x1p-30f, 1e-12f, 1.0000001f, -3.5f };
+    bank.frames = frames;
+    for (auto& frame : bank.mips)
+        for (auto& row : frame)
+            for (float& sample : row)
+                sample = random() % 8 == 0 ? special[random() % std::size (special)] : wide (random);
+}
+
+std::shared_ptr<tesk::Bank> awkwardBank (int frames, uint32_t seed)
+{
+    auto bank = tesk::makeEmptyBank();
+    fillWithAwkwardSamples (*bank, frames, seed);
+    return bank;
+}
+
+struct Case
+{
+    const tesk::Bank* bank;
+    double q;
+    double frequency; // sets the band-limited level
+    float shaping[6]; // only the scan and the fold matter to the read
+};
+
+struct Oscillator
+{
+    tesk::OscillatorCache cache;
+    tesk::TableRead read;
+    tesk::BendExponent bend;
+};
+
+tesk::OscillatorJob jobFor (const Case& c, Oscillator& o)
+{
+    return { c.bank, 0.0, c.shaping, c.frequency, 0.0f, &o.cache, &o.bend, &o.read, c.q, 1.0f, -7.0f };
+}
+
+/** Runs the cases in batches of eight that overlap by three (the last one short), through readStages, through
+    the one-lane-at-a-time read and through readStage alone, twice each, so the second pass reads through
+    held levels (and, alone, held rows). */
+void expectSameBits (const std::vector<Case>& cases)
+{
+    constexpr int batch = tesk::detail::readLanes;
+    for (size_t first = 0; first < cases.size(); first += batch - 3)
+    {
+        const int count = (int) std::min<size_t> (batch, cases.size() - first);
+        Oscillator lanes[batch], alone[batch];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            tesk::OscillatorJob together[batch], single[batch];
+            for (int i = 0; i < count; ++i)
+            {
+                together[i] = jobFor (cases[first + (size_t) i], lanes[i]);
+                single[i] = jobFor (cases[first + (size_t) i], alone[i]);
+            }
+            tesk::detail::readStages (together, count, sampleRate);
+
+            // The way a machine without AVX2 takes, at the levels the batch has just chosen.
+            tesk::detail::ReadLanes staged;
+            for (int i = 0; i < batch; ++i)
+            {
+                if (i < count)
+                    staged.stage (i, together[i].q, together[i].shaping[0], together[i].cache->mipLevel,
+                                  together[i].shaping[4]);
+                else
+                    staged.idle (i);
+            }
+            const tesk::Bank& bank = *together[0].bank;
+            tesk::detail::readLanesOneByOne (bank, staged);
+
+            for (int i = 0; i < count; ++i)
+            {
+                tesk::detail::readStage (single[i], sampleRate);
+                const Case& c = cases[first + (size_t) i];
+                const auto expected = std::bit_cast<uint32_t> (single[i].output);
+                ASSERT_EQ (std::bit_cast<uint32_t> (together[i].output), expected)
+                    << "q " << c.q << ", frequency " << c.frequency << ", scan " << c.shaping[0] << ", fold "
+                    << c.shaping[4] << ", frames " << c.bank->frames << ", lane " << i << ": " << together[i].output
+                    << " against " << single[i].output;
+                if (together[i].bank == &bank)
+                {
+                    ASSERT_EQ (std::bit_cast<uint32_t> (staged.output[i]), expected) << "one by one, lane " << i;
+                }
+            }
+        }
+    }
+}
+} // namespace
+
+TEST (OscillatorReadLanes, EdgeCasesMatchTheOneJobRead)
+{
+    const auto oneFrame = awkwardBank (1, 1);
+    const auto fourFrames = awkwardBank (4, 2);
+    const auto sixteenFrames = awkwardBank (16, 3);
+
+    const double belowOne = std::nextafter (1.0, 0.0);
+    const std::vector<double> points { 0.0, -0.0, 0.5, belowOne, 1.0, 1.5, -1e-17, -0.25, 1023.5 / 1024.0,
+                                       1023.0 / 1024.0, 1e-300, 3.5e15, -7e18, 1e300, inf, -inf, notANumber };
+    // Levels 0 (at or below one table step a sample), whole (v = 0), fractional, 9 and beyond.
+    const std::vector<double> frequencies { 20.0, 187.5, 750.0, 1000.0, 96000.0, 300000.0, 1e12 };
+    const std::vector<float> scans { 0.0f, 1.0f, 0.37f, 0.999f, -0.5f, 7.0f, notANumberF };
+    const std::vector<float> folds { 0.0f, 0.35f, 4.0f, -0.0f, notANumberF };
+
+    std::vector<Case> cases;
+    for (const tesk::Bank* bank : { oneFrame.get(), fourFrames.get(), sixteenFrames.get() })
+        for (double q : points)
+            for (double frequency : frequencies)
+                for (float scan : scans)
+                    for (float fold : folds)
+                        cases.push_back ({ bank, q, frequency, { scan, 0.0f, 0.0f, 1.0f, fold, 0.0f } });
+    expectSameBits (cases);
+}
+
+TEST (OscillatorReadLanes, RandomJobsMatchTheOneJobRead)
+{
+    std::vector<std::shared_ptr<tesk::Bank>> banks;
+    for (int frames : { 1, 2, 5, 16 })
+        banks.push_back (awkwardBank (frames, (uint32_t) frames * 11u));
+
+    std::mt19937 random (20261214);
+    std::uniform_real_distribution<double> point (-0.1, 1.1), octave (-2.0, 20.0);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f), fold (0.0f, 3.0f);
+    std::vector<Case> cases;
+    for (int n = 0; n < 40000; ++n)
+    {
+        const float scan = random() % 4 == 0 ? 0.0f : unit (random);
+        const float folding = random() % 2 == 0 ? 0.0f : fold (random);
+        cases.push_back ({ banks[random() % banks.size()].get(), point (random), 10.0 * std::exp2 (octave (random)),
+                           { scan, 0.0f, 0.0f, 1.0f, folding, 0.0f } });
+    }
+    expectSameBits (cases);
+}
+
+TEST (OscillatorReadLanes, JobsOverTwoBanksReadAlike)
+{
+    // Lanes share one base, so a group whose jobs read different banks takes the one-job read.
+    const auto first = awkwardBank (3, 9);
+    const auto second = awkwardBank (2, 10);
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> point (0.0, 1.0);
+    std::vector<Case> cases;
+    for (int n = 0; n < 400; ++n)
+        cases.push_back ({ n % 3 == 0 ? first.get() : second.get(), point (random), 900.0 + n,
+                           { 0.4f, 0.0f, 0.0f, 1.0f, n % 5 == 0 ? 1.5f : 0.0f, 0.0f } });
+    expectSameBits (cases);
+}
