@@ -345,10 +345,35 @@ inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
     job.output = wavefold (readBankFast (*job.bank, job.q, job.shaping[0], level, *job.read), job.shaping[4]);
 }
 
+/** Reads and folds staged lanes (point, scan, level and fold) for `count` jobs, writing each job's output.
+    Jobs over one bank read side by side, with rows and weights worked out afresh in the lanes: their
+    TableReads stay as they were, still true to what they are keyed on. Jobs over different banks are read
+    one by one through their TableReads. */
+[[gnu::always_inline]] inline void readStaged (OscillatorJob* jobs, int count, ReadLanes& lanes) noexcept
+{
+    bool oneBank = true;
+    for (int i = 1; i < count; ++i)
+        oneBank = oneBank && jobs[i].bank == jobs[0].bank;
+    if (! oneBank)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            OscillatorJob& job = jobs[i];
+            refreshTableRead (*job.bank, lanes.scan[i], lanes.level[i], *job.read);
+            job.output = wavefold (readRows (*job.read, readPoint (lanes.q[i])), lanes.fold[i]);
+        }
+        return;
+    }
+    for (int i = count; i < readLanes; ++i)
+        lanes.idle (i);
+    readInLanes (*jobs[0].bank, lanes);
+    for (int i = 0; i < count; ++i)
+        jobs[i].output = lanes.output[i];
+}
+
 /** readStage for several jobs: the level caches are consulted one job at a time (they rarely change
-    anything) while each job's point, scan, level and fold are staged; then the rows, weights, reads and folds
-    of jobs over one bank run side by side. The lanes work out the rows afresh instead of holding them in the
-    jobs' TableReads, which stay as they were: still true to what they are keyed on. */
+    anything) while each job's point, scan, level and fold are staged, then the reads and folds run side by
+    side. */
 inline void readStages (OscillatorJob* jobs, int count, double sampleRate) noexcept
 {
     for (int first = 0; first < count; first += readLanes)
@@ -356,28 +381,12 @@ inline void readStages (OscillatorJob* jobs, int count, double sampleRate) noexc
         OscillatorJob* group = jobs + first;
         const int used = std::min (readLanes, count - first);
         ReadLanes lanes;
-        bool oneBank = true;
         for (int i = 0; i < used; ++i)
         {
             const OscillatorJob& job = group[i];
-            oneBank = oneBank && job.bank == group[0].bank;
             lanes.stage (i, job.q, job.shaping[0], cachedLevel (job, sampleRate), job.shaping[4]);
         }
-        if (! oneBank)
-        {
-            for (int i = 0; i < used; ++i)
-            {
-                OscillatorJob& job = group[i];
-                refreshTableRead (*job.bank, job.shaping[0], lanes.level[i], *job.read);
-                job.output = wavefold (readRows (*job.read, readPoint (job.q)), job.shaping[4]);
-            }
-            continue;
-        }
-        for (int i = used; i < readLanes; ++i)
-            lanes.idle (i);
-        readInLanes (*group[0].bank, lanes);
-        for (int i = 0; i < used; ++i)
-            group[i].output = lanes.output[i];
+        readStaged (group, used, lanes);
     }
 }
 
@@ -440,16 +449,91 @@ inline void readStages (OscillatorJob* jobs, int count, double sampleRate) noexc
                                   *job.read, sampleRate);
 }
 
-/** The same for several voices, each stage for every voice before the next, so the library's pow and sin of
-    one voice overlap those of the next instead of waiting on them. */
-inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate) noexcept
+/** Up to readLanes jobs side by side on their way through the stages: the read's lanes carry the phase as
+    it is shaped (q), the scan and the fold, and take the level once the sync ratio is known; the other
+    shaping values lie beside them, so no stage goes back to the jobs for them. */
+struct ShapingLanes
+{
+    ReadLanes read;
+    alignas (32) float bend[readLanes];
+    alignas (32) float asymmetry[readLanes];
+    alignas (32) float sync[readLanes];
+    alignas (32) float distortion[readLanes];
+    bool anyBend = false;
+    bool anyWarp = false;
+    bool anyDistortion = false;
+};
+static_assert (readLanes == warpLanes && readLanes == lanes::width);
+
+/** Stages `count` jobs (at most readLanes), each phase wrapped as bendStage wraps it; idle lanes neither
+    bend, warp nor distort. */
+[[gnu::always_inline]] inline void stageShaping (const OscillatorJob* jobs, int count, ShapingLanes& lanes) noexcept
 {
     for (int i = 0; i < count; ++i)
-        bendStage (jobs[i]);
-    kneeAndSyncStages (jobs, count);
+    {
+        const OscillatorJob& job = jobs[i];
+        const float* shaping = job.shaping;
+        lanes.read.stage (i, unitFraction ((double) job.phaseOffset + job.phase), shaping[0], 0.0f, shaping[4]);
+        lanes.bend[i] = shaping[1];
+        lanes.asymmetry[i] = shaping[2];
+        lanes.sync[i] = shaping[3];
+        lanes.distortion[i] = shaping[5];
+        lanes.anyBend = lanes.anyBend || shaping[1] != 0.0f;
+        lanes.anyWarp = lanes.anyWarp || shaping[2] != 0.0f || shaping[3] != 1.0f;
+        lanes.anyDistortion = lanes.anyDistortion || shaping[5] != 0.0f;
+    }
+    for (int i = count; i < readLanes; ++i)
+    {
+        lanes.read.idle (i);
+        lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
+        lanes.sync[i] = 1.0f;
+    }
+}
+
+/** kneeAndSyncStage in every lane. */
+[[gnu::always_inline]] inline void kneeAndSync (ShapingLanes& lanes) noexcept
+{
+    if (lanes.anyWarp)
+        kneeAndSyncLanes (lanes.read.q, lanes.asymmetry, lanes.sync);
+}
+
+/** Each job's band-limited level for the sync ratio it took, then the reads and folds. */
+[[gnu::always_inline]] inline void levelAndRead (OscillatorJob* jobs, int count, ShapingLanes& lanes,
+                                                 double sampleRate) noexcept
+{
     for (int i = 0; i < count; ++i)
-        distortionStage (jobs[i]);
-    readStages (jobs, count, sampleRate);
+    {
+        const float ratio = lanes.sync[i] != 1.0f ? lanes.sync[i] : 1.0f;
+        lanes.read.level[i] = cachedLevel (*jobs[i].cache, jobs[i].frequency, ratio, sampleRate);
+        jobs[i].q = lanes.read.q[i]; // the jobs keep what the stages leave in them, as one job's stages do
+        jobs[i].ratio = ratio;
+    }
+    readStaged (jobs, count, lanes.read);
+}
+
+/** renderOscillator for several voices, each stage for every voice before the next, so the library's pow and
+    sin of one voice overlap those of the next instead of waiting on them. */
+inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    for (int first = 0; first < count; first += readLanes)
+    {
+        OscillatorJob* group = jobs + first;
+        const int used = std::min (readLanes, count - first);
+        ShapingLanes lanes;
+        stageShaping (group, used, lanes);
+        double* q = lanes.read.q;
+        if (lanes.anyBend)
+            for (int i = 0; i < used; ++i)
+                if (lanes.bend[i] != 0.0f)
+                    q[i] = std::pow (q[i], (double) group[i].bend->of (lanes.bend[i]));
+        kneeAndSync (lanes);
+        if (lanes.anyDistortion)
+            for (int i = 0; i < used; ++i)
+                if (lanes.distortion[i] != 0.0f)
+                    q[i] += 0.45 * (double) lanes.distortion[i] * std::sin (twoPi * q[i]);
+        levelAndRead (group, used, lanes, sampleRate);
+    }
 }
 
 /** renderOscillators for oscillators whose phase reaches nothing but their own output (the sounding
@@ -458,57 +542,35 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
 inline void renderCarriers (OscillatorJob* jobs, int count, double sampleRate) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
+    ShapingLanes lanes;
+    stageShaping (jobs, count, lanes);
+    double* q = lanes.read.q;
     double in[lanes::width], exponent[lanes::width], out[lanes::width];
 
-    // Idle lanes and lanes without bend raise 0.5 to the first power, which the polynomials cover.
-    bool anyBend = false;
-    for (int i = 0; i < lanes::width; ++i)
+    // Lanes without bend (idle ones too) raise 0.5 to the first power, which the polynomials cover.
+    if (lanes.anyBend)
     {
-        const bool bent = i < count && jobs[i].shaping[1] != 0.0f;
-        in[i] = 0.5;
-        exponent[i] = 1.0;
-        if (i < count)
-            jobs[i].q = unitFraction ((double) jobs[i].phaseOffset + jobs[i].phase);
-        if (bent)
+        for (int i = 0; i < lanes::width; ++i)
         {
-            in[i] = jobs[i].q;
-            exponent[i] = (double) jobs[i].bend->of (jobs[i].shaping[1]);
-            anyBend = true;
+            const bool bent = lanes.bend[i] != 0.0f;
+            in[i] = bent ? q[i] : 0.5;
+            exponent[i] = bent ? (double) jobs[i].bend->of (lanes.bend[i]) : 1.0;
         }
-    }
-    if (anyBend)
-    {
         lanes::power (in, exponent, out);
-        for (int i = 0; i < count; ++i)
-            if (jobs[i].shaping[1] != 0.0f)
-                jobs[i].q = out[i];
+        for (int i = 0; i < lanes::width; ++i)
+            q[i] = lanes.bend[i] != 0.0f ? out[i] : q[i];
     }
 
-    kneeAndSyncStages (jobs, count);
-    bool anyDistortion = false;
-    for (int i = 0; i < lanes::width; ++i)
+    kneeAndSync (lanes);
+    if (lanes.anyDistortion)
     {
-        in[i] = 1.0;
-        if (i < count)
-        {
-            if (jobs[i].shaping[5] != 0.0f)
-            {
-                in[i] = twoPi * jobs[i].q;
-                anyDistortion = true;
-            }
-        }
-    }
-    if (anyDistortion)
-    {
+        for (int i = 0; i < lanes::width; ++i)
+            in[i] = lanes.distortion[i] != 0.0f ? twoPi * q[i] : 1.0;
         lanes::sine (in, out);
-        for (int i = 0; i < count; ++i)
-        {
-            const float distortion = jobs[i].shaping[5];
-            if (distortion != 0.0f)
-                jobs[i].q += 0.45 * (double) distortion * out[i];
-        }
+        for (int i = 0; i < lanes::width; ++i)
+            if (lanes.distortion[i] != 0.0f)
+                q[i] += 0.45 * (double) lanes.distortion[i] * out[i];
     }
-
-    readStages (jobs, count, sampleRate);
+    levelAndRead (jobs, count, lanes, sampleRate);
 }
 } // namespace tesk::detail
