@@ -189,11 +189,6 @@ void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept
     }
 }
 
-void readLanesWide (const Bank& bank, ReadLanes& lanes) noexcept
-{
-    readWide (bank, lanes);
-}
-
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept
 {
     readChosen (bank, lanes);

@@ -1,15 +1,13 @@
 #pragma once
 
 // The band-limited table read and the fold of up to eight oscillators of one bank at once, one per voice:
-// the point of the cycle, the two-point interpolation along each of a TableRead's rows, the blend across
-// frames and levels, and the folder, each lane running exactly the operations readRows() and wavefold() run
-// on one job, so every output has the same bits. On an AVX2 machine the rows' samples come in by gathers;
-// elsewhere the lanes are read one after another.
+// the rows and weights for each scan and level, the point of the cycle, the two-point interpolation along
+// each row, the blend across frames and levels, and the folder, each lane running exactly the operations
+// refreshTableRead(), readRows() and wavefold() run on one job, so every output has the same bits. On an
+// AVX2 machine the rows' samples come in by gathers; elsewhere the lanes are read one after another.
 //
 // Threads: pure functions over caller-owned lanes and read-only banks; safe on any thread, never allocate,
 // lock or wait.
-
-#include <cstdint>
 
 #include "engine/Oscillator.h"
 
@@ -47,7 +45,6 @@ struct ReadLanes
     machine has them, else one lane after another. */
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept;
 
-/** The two ways, for tests: one lane after another, and (on an AVX2 machine only) in vector lanes. */
+/** The way a machine without AVX2 takes, one lane after another (tests hold both ways to the same bits). */
 void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept;
-void readLanesWide (const Bank& bank, ReadLanes& lanes) noexcept;
 } // namespace tesk::detail
