@@ -40,25 +40,52 @@ __attribute__ ((target ("avx2"))) inline void samplePositions (const double* q, 
     t = _mm256_set_m128 (tHigh, tLow);
 }
 
-/** One row's two-point interpolation in every lane: row[i0] (1 - t) + row[i1] t. */
+/** Two adjacent samples of two lanes' rows: row[i0], row[i0 + 1] of the first, then of the second. */
+__attribute__ ((target ("avx2"))) inline __m128 samplePairs (const float* first, const float* second) noexcept
+{
+    const __m128 low = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (first));
+    return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (second));
+}
+
+/** One row's two-point interpolation in every lane: row[i0] (1 - t) + row[i1] t. With `adjacent`, no lane is
+    at its row's last sample, so i1 = i0 + 1 and each lane's two samples come in by one 8-byte load;
+    otherwise by two gathers. */
+template <bool adjacent>
 __attribute__ ((target ("avx2"))) inline __m256 interpolateRow (const float* base, __m256i offsets, __m256i i0,
                                                                 __m256i i1, __m256 t, __m256 oneMinusT) noexcept
 {
-    const __m256 s0 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i0), 4);
-    const __m256 s1 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i1), 4);
+    __m256 s0, s1;
+    if constexpr (adjacent)
+    {
+        alignas (32) int32_t at[readLanes];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_add_epi32 (offsets, i0));
+        // Lanes 0, 1 | 4, 5 and 2, 3 | 6, 7, so that one shuffle within each half puts the lanes in order.
+        const __m256 x = _mm256_set_m128 (samplePairs (base + at[4], base + at[5]),
+                                          samplePairs (base + at[0], base + at[1]));
+        const __m256 y = _mm256_set_m128 (samplePairs (base + at[6], base + at[7]),
+                                          samplePairs (base + at[2], base + at[3]));
+        s0 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0));
+        s1 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+    else
+    {
+        s0 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i0), 4);
+        s1 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i1), 4);
+    }
     return _mm256_add_ps (_mm256_mul_ps (s0, oneMinusT), _mm256_mul_ps (s1, t));
 }
 
 /** The blend of two frames' rows at one level; a lane reading one frame keeps its first row's value. */
+template <bool adjacent>
 __attribute__ ((target ("avx2"))) inline __m256 blendFrames (const float* base, __m256i first, __m256i second,
                                                              bool anyTwoFrames, __m256 oneFrame,
                                                              __m256 u, __m256 oneMinusU, __m256i i0, __m256i i1,
                                                              __m256 t, __m256 oneMinusT) noexcept
 {
-    const __m256 a0 = interpolateRow (base, first, i0, i1, t, oneMinusT);
+    const __m256 a0 = interpolateRow<adjacent> (base, first, i0, i1, t, oneMinusT);
     if (! anyTwoFrames)
         return a0;
-    const __m256 a1 = interpolateRow (base, second, i0, i1, t, oneMinusT);
+    const __m256 a1 = interpolateRow<adjacent> (base, second, i0, i1, t, oneMinusT);
     const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, oneMinusU), _mm256_mul_ps (a1, u));
     return _mm256_blendv_ps (blended, a0, oneFrame);
 }
@@ -135,6 +162,29 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
     return picked;
 }
 
+/** The samples of every lane's rows at its point, blended across frames and levels as readRows blends them. */
+template <bool adjacent>
+__attribute__ ((target ("avx2"))) inline __m256 readPicked (const float* base, const RowLanes& picked, __m256i i0,
+                                                            __m256i i1, __m256 t) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 oneMinusT = _mm256_sub_ps (one, t);
+    const __m256 u = picked.frameWeight;
+    const __m256 v = picked.levelWeight;
+    const bool anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
+    const __m256 oneMinusU = _mm256_sub_ps (one, u);
+
+    const __m256 a = blendFrames<adjacent> (base, picked.rows[0], picked.rows[1], anyTwoFrames, picked.oneFrame, u,
+                                            oneMinusU, i0, i1, t, oneMinusT);
+    const __m256 oneLevel = _mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    if (_mm256_movemask_ps (oneLevel) == 0xff)
+        return a;
+    const __m256 b = blendFrames<adjacent> (base, picked.rows[2], picked.rows[3], anyTwoFrames, picked.oneFrame, u,
+                                            oneMinusU, i0, i1, t, oneMinusT);
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (one, v)), _mm256_mul_ps (b, v));
+    return _mm256_blendv_ps (blended, a, oneLevel);
+}
+
 __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
 {
     const float* base = bank.mips[0][0];
@@ -143,27 +193,11 @@ __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& la
     __m256i i0;
     __m256 t;
     samplePositions (lanes.q, i0, t);
-    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)),
-                                         _mm256_set1_epi32 (Bank::frameSize - 1));
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 oneMinusT = _mm256_sub_ps (one, t);
-
-    const __m256 u = picked.frameWeight;
-    const __m256 v = picked.levelWeight;
-    const bool anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
-    const __m256 oneMinusU = _mm256_sub_ps (one, u);
-
-    const __m256 a = blendFrames (base, picked.rows[0], picked.rows[1], anyTwoFrames, picked.oneFrame, u, oneMinusU,
-                                  i0, i1, t, oneMinusT);
-    __m256 sample = a;
-    const __m256 oneLevel = _mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_EQ_OQ);
-    if (_mm256_movemask_ps (oneLevel) != 0xff)
-    {
-        const __m256 b = blendFrames (base, picked.rows[2], picked.rows[3], anyTwoFrames, picked.oneFrame, u,
-                                      oneMinusU, i0, i1, t, oneMinusT);
-        const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (one, v)), _mm256_mul_ps (b, v));
-        sample = _mm256_blendv_ps (blended, a, oneLevel);
-    }
+    const __m256i last = _mm256_set1_epi32 (Bank::frameSize - 1);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), last);
+    const bool anyAtLast = _mm256_movemask_epi8 (_mm256_cmpeq_epi32 (i0, last)) != 0;
+    const __m256 sample = anyAtLast ? readPicked<false> (base, picked, i0, i1, t)
+                                    : readPicked<true> (base, picked, i0, i1, t);
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, _mm256_load_ps (lanes.fold)));
 }
 

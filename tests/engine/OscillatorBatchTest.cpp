@@ -59,7 +59,8 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
             const Voice& v = voices[i];
             // The shaped phase too: an ulp of it seldom shows in the output, but it would build up in a phase.
             ASSERT_EQ (std::bit_cast<uint64_t> (jobs[i].q), std::bit_cast<uint64_t> (single.q)) << "voice " << i;
-            ASSERT_EQ (std::bit_cast<uint32_t> (jobs[i].ratio), std::bit_cast<uint32_t> (single.ratio)) << "voice " << i;
+            ASSERT_EQ (std::bit_cast<uint32_t> (jobs[i].ratio), std::bit_cast<uint32_t> (single.ratio))
+                << "voice " << i;
             ASSERT_EQ (std::bit_cast<uint32_t> (jobs[i].output), std::bit_cast<uint32_t> (single.output))
                 << "voice " << i << " in calls of " << size << ": phase " << v.phase << " + " << v.phaseOffset
                 << ", shaping " << v.shaping[0] << ' ' << v.shaping[1] << ' ' << v.shaping[2] << ' ' << v.shaping[3]
@@ -90,7 +91,7 @@ TEST (OscillatorBatch, EachVoiceGetsItsOwnBits)
                     {
                         const float scan = n % 3 == 0 ? 0.0f : 0.61f;
                         const float fold = n % 4 == 0 ? 1.3f : 0.0f;
-                        voices.push_back ({ phase, offsets[(size_t) n % offsets.size()], 60.0 * (1 + n % 40), 
+                        voices.push_back ({ phase, offsets[(size_t) n % offsets.size()], 60.0 * (1 + n % 40),
                                             { scan, bend, asymmetry, sync, fold, distortion } });
                         ++n;
                     }
@@ -107,10 +108,16 @@ TEST (OscillatorBatch, RandomVoicesGetTheirOwnBits)
     const auto sometimes = [&] (float value, float otherwise) { return random() % 2 == 0 ? value : otherwise; };
     std::vector<Voice> voices;
     for (int i = 0; i < 4000; ++i)
+    {
+        const float bend = sometimes (signedUnit (random), 0.0f);
+        const float asymmetry = sometimes (signedUnit (random), 0.0f);
+        const float sync = sometimes (ratio (random), 1.0f);
+        const float fold = sometimes (2.0f * unit (random), 0.0f);
+        const float distortion = sometimes (signedUnit (random), 0.0f);
+        const float scan = unit (random);
         voices.push_back ({ phase (random), sometimes (signedUnit (random), 0.0f), 20.0 * std::exp2 (octave (random)),
-                            { unit (random), sometimes (signedUnit (random), 0.0f), sometimes (signedUnit (random), 0.0f),
-                              sometimes (ratio (random), 1.0f), sometimes (2.0f * unit (random), 0.0f),
-                              sometimes (signedUnit (random), 0.0f) } });
+                            { scan, bend, asymmetry, sync, fold, distortion } });
+    }
     expectSameBits (*bank, voices, 8);
     expectSameBits (*bank, voices, 5);
 }

@@ -151,7 +151,9 @@ TEST (OscillatorReadLanes, RandomJobsMatchTheOneJobRead)
     {
         const float scan = random() % 4 == 0 ? 0.0f : unit (random);
         const float folding = random() % 2 == 0 ? 0.0f : fold (random);
-        cases.push_back ({ banks[random() % banks.size()].get(), point (random), 10.0 * std::exp2 (octave (random)),
+        // Runs of one bank, so that most batches read in lanes and a few straddle two banks.
+        const tesk::Bank* bank = banks[(size_t) n / 64 % banks.size()].get();
+        cases.push_back ({ bank, point (random), 10.0 * std::exp2 (octave (random)),
                            { scan, 0.0f, 0.0f, 1.0f, folding, 0.0f } });
     }
     expectSameBits (cases);
