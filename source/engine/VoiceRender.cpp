@@ -8,6 +8,7 @@
 
 #include "engine/Decimation.h"
 #include "engine/Engine.h"
+#include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
@@ -548,15 +549,16 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                          bool carriers) noexcept
 {
     const bool playA = bModulatesA == carriers;
-    // `isA` may come as a type, so that the plain path, run for one oscillator, is compiled for it alone.
-    const auto jobFor = [&] (int i, auto isA)
+    // `isA` and `isCarrier` may come as types, so that a path run for one oscillator is compiled for it
+    // alone. The carrier plays A exactly when B modulates A, so its modulator is the other one.
+    const auto jobFor = [&] (int i, auto isA, auto isCarrier)
     {
         auto& voice = voices[active[i]];
         const auto& work = voiceWork[i];
         const auto& F = *work.frame;
         float offset = isA ? work.pmA : work.pmB;
-        if (carriers)
-            offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
+        if (isCarrier)
+            offset = F[17] * (isA ? work.oB : work.oA) + offset;
         return isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
                                      &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
                    : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
@@ -571,7 +573,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         {
             for (int i = 0; i < count; ++i)
             {
-                auto job = jobFor (i, isA);
+                auto job = jobFor (i, isA, carriers);
                 auto& work = voiceWork[i];
                 auto& output = isA ? work.oA : work.oB;
                 if (work.frame == &sharedFrame ? sharedLeavesPhase : detail::leavesPhase (job.shaping))
@@ -589,16 +591,35 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             plain (std::false_type {});
         return;
     }
-    for (int i = 0; i < count; ++i)
-        oscillatorJobs[i] = jobFor (i, playA);
-    // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
-    static_assert (numVoices <= lanes::width);
+    // Which oscillator plays and whether it is the carrier hold for the whole step: each of the four cases
+    // is compiled on its own, so building a job is a run of plain copies.
+    const auto shaped = [&] (auto isA, auto isCarrier)
+    {
+        for (int i = 0; i < count; ++i)
+            oscillatorJobs[i] = jobFor (i, isA, isCarrier);
+        // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
+        static_assert (numVoices <= lanes::width);
+        if constexpr (isCarrier)
+            detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+        else
+            detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+        for (int i = 0; i < count; ++i)
+            (isA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
+    };
     if (carriers)
-        detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+    {
+        if (playA)
+            shaped (std::true_type {}, std::true_type {});
+        else
+            shaped (std::false_type {}, std::true_type {});
+    }
     else
-        detail::renderOscillators (oscillatorJobs, count, plan.rate4);
-    for (int i = 0; i < count; ++i)
-        (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
+    {
+        if (playA)
+            shaped (std::true_type {}, std::false_type {});
+        else
+            shaped (std::false_type {}, std::false_type {});
+    }
 }
 
 [[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, float oA, float oB, float fmA, float fmB,
@@ -646,8 +667,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
 [[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
                                                    bool bModulatesA) noexcept
 {
+    mixVoiceWithSub (voice, work, F, frameFilters, bModulatesA, F[20] != 0.0f ? std::sin (twoPi * voice.subPhase) : 0.0);
+}
+
+/** `subSine`: sin (2 pi x the sub phase), read only while the frame gives the sub a level. */
+[[gnu::always_inline]] inline void Engine::mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F,
+                                                          bool frameFilters, bool bModulatesA, double subSine) noexcept
+{
     const float oA = work.oA, oB = work.oB;
-    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+    const float sub = F[20] != 0.0f ? F[20] * (float) subSine : 0.0f;
 
     const float ring = F[19];
     const float carrierLevel = bModulatesA ? F[7] : F[15];
@@ -730,8 +758,23 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const bool bModulatesA = values[routeParam] < 0.5f;
     if (plainPairStep())
         return renderPlainPairStep (active, count, a, b, bModulatesA);
+    // The sub oscillator only sounds, so the sines of the step's voices come from the lanes at once when
+    // any voice gives it a level; nothing moves a sub phase before the mix reads them. Idle lanes take an
+    // angle the lanes cover.
+    double subSines[lanes::width];
+    bool anySub = false;
     for (int i = 0; i < count; ++i)
+    {
         prepareInteraction (jobs[i]);
+        anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
+    }
+    if (anySub)
+    {
+        double subAngles[lanes::width];
+        for (int i = 0; i < lanes::width; ++i)
+            subAngles[i] = i < count ? twoPi * voices[active[i]].subPhase : 1.0;
+        lanes::sine (subAngles, subSines);
+    }
     renderPair (active, count, a, b, bModulatesA, false);
     renderPair (active, count, a, b, bModulatesA, true);
 
@@ -746,7 +789,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
+        mixVoiceWithSub (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA, anySub ? subSines[i] : 0.0);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
