@@ -303,10 +303,10 @@ private:
     void followPairReadKey (const Bank& a, const Bank& b) noexcept;
     void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
     void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
-    // ---- the voice pass: mixVoice with the sub oscillator's sine already taken, which the general step
-    // works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
+    // ---- the voice pass: mixVoice with the sub oscillator's sample already taken, whose sine the general
+    // step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
     void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
-                          double subSine) noexcept;
+                          float sub) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */

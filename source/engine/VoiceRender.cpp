@@ -667,15 +667,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
 [[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
                                                    bool bModulatesA) noexcept
 {
-    mixVoiceWithSub (voice, work, F, frameFilters, bModulatesA, F[20] != 0.0f ? std::sin (twoPi * voice.subPhase) : 0.0);
+    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+    mixVoiceWithSub (voice, work, F, frameFilters, bModulatesA, sub);
 }
 
-/** `subSine`: sin (2 pi x the sub phase), read only while the frame gives the sub a level. */
+/** `sub`: the sub oscillator's sample at its level. */
 [[gnu::always_inline]] inline void Engine::mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F,
-                                                          bool frameFilters, bool bModulatesA, double subSine) noexcept
+                                                          bool frameFilters, bool bModulatesA, float sub) noexcept
 {
     const float oA = work.oA, oB = work.oB;
-    const float sub = F[20] != 0.0f ? F[20] * (float) subSine : 0.0f;
 
     const float ring = F[19];
     const float carrierLevel = bModulatesA ? F[7] : F[15];
@@ -789,7 +789,9 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoiceWithSub (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA, anySub ? subSines[i] : 0.0);
+        // A voice with a sub level made `anySub` true, so its sine was worked out.
+        const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
+        mixVoiceWithSub (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA, sub);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
