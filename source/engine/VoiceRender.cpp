@@ -761,6 +761,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     // The sub oscillator only sounds, so the sines of the step's voices come from the lanes at once when
     // any voice gives it a level; nothing moves a sub phase before the mix reads them. Idle lanes take an
     // angle the lanes cover.
+    static_assert (numVoices <= lanes::width);
     double subSines[lanes::width];
     bool anySub = false;
     for (int i = 0; i < count; ++i)
@@ -775,6 +776,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
             subAngles[i] = i < count ? twoPi * voices[active[i]].subPhase : 1.0;
         lanes::sine (subAngles, subSines);
     }
+
     renderPair (active, count, a, b, bModulatesA, false);
     renderPair (active, count, a, b, bModulatesA, true);
 
