@@ -278,7 +278,7 @@ private:
     int16_t frameSlots[12] {};
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
-    void renderExtras (const int* active, int count, int j) noexcept;
+    void renderExtras (const int* active, int count, int which) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping

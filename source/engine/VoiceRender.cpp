@@ -473,62 +473,85 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     }
 }
 
-void Engine::renderExtras (const int* active, int count, int j) noexcept
+void Engine::renderExtras (const int* active, int count, int which) noexcept
 {
-    const double rate4 = plan.rate4;
-    const auto first = (Param) (97 + 9 * j);
-    // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
-    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
-    const int extraSlot = VoiceFrame::slot (first);
-    const auto jobFor = [&] (int i)
+    // Compiled for each oscillator on its own: the offsets of its members in a voice's record and of its
+    // values in the engine's become constants.
+    const auto render = [&] (auto oscillator)
     {
-        auto& voice = voices[active[i]];
-        auto& work = voiceWork[i];
-        const float* E = work.frame->values + extraSlot;
-        const float tune = E[6];
-        const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-        work.extraFrequency = voice.baseFrequency * ratio;
-        return OscillatorJob { extraBanks[j], voice.extraPhases[j], E, work.extraFrequency, 0.0f,
-                               &voice.oscCaches[2 + j], &voice.bendExponents[2 + j], &voice.tableReads[2 + j],
-                               0.0, 1.0f, 0.0f };
-    };
-    const auto finish = [&] (int i, float o)
-    {
-        auto& voice = voices[active[i]];
-        auto& work = voiceWork[i];
-        const float* E = work.frame->values + extraSlot;
-        const float enable = E[8];
-        work.pm[j] = o * enable;
-        work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-        work.extras += o * enable * E[7];
-
-        voice.extraDcSums[j] += o;
-        voice.extraDcCounts[j] += 1;
-        const double p = voice.extraPhases[j] + work.extraFrequency / rate4;
-        if (p >= 1.0)
+        constexpr int j = decltype (oscillator)::value;
+        const double rate4 = plan.rate4;
+        const auto first = (Param) (97 + 9 * j);
+        // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
+        static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
+        const int extraSlot = VoiceFrame::slot (first);
+        const Bank* bank = extraBanks[j];
+        const float engineTune = values[(size_t) first + 6];
+        const double engineRatio = tuneRatios[j];
+        // The job's stages write its phase on the way, its sync ratio and its output before anything reads
+        // them, so a job is built from its inputs alone.
+        const auto build = [&] (int i, OscillatorJob& job)
         {
-            voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-            voice.extraDcSums[j] = 0.0;
-            voice.extraDcCounts[j] = 0;
-        }
-        voice.extraPhases[j] = detail::unitFraction (p);
-    };
+            auto& voice = voices[active[i]];
+            const float* E = voiceWork[i].frame->values + extraSlot;
+            const float tune = E[6];
+            const double ratio = tune == engineTune ? engineRatio : std::exp2 ((double) tune / 12.0);
+            job.bank = bank;
+            job.phase = voice.extraPhases[j];
+            job.shaping = E;
+            job.frequency = voice.baseFrequency * ratio;
+            job.phaseOffset = 0.0f;
+            job.cache = &voice.oscCaches[2 + j];
+            job.bend = &voice.bendExponents[2 + j];
+            job.read = &voice.tableReads[2 + j];
+        };
+        const auto finish = [&] (int i, const OscillatorJob& job)
+        {
+            auto& voice = voices[active[i]];
+            auto& work = voiceWork[i];
+            const float* E = job.shaping; // the oscillator's nine values in the voice's frame
+            const float o = job.output;
+            const float enable = E[8];
+            work.pm[j] = o * enable;
+            work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+            work.extras += o * enable * E[7];
 
-    if (! plan.shapedPhases[2 + j])
-    {
+            voice.extraDcSums[j] += o;
+            voice.extraDcCounts[j] += 1;
+            const double p = voice.extraPhases[j] + job.frequency / rate4;
+            if (p >= 1.0)
+            {
+                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+                voice.extraDcSums[j] = 0.0;
+                voice.extraDcCounts[j] = 0;
+            }
+            voice.extraPhases[j] = detail::unitFraction (p);
+        };
+
+        if (! plan.shapedPhases[2 + j])
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                OscillatorJob job;
+                build (i, job);
+                detail::renderOscillator (job, rate4);
+                finish (i, job);
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i)
-        {
-            auto job = jobFor (i);
-            detail::renderOscillator (job, rate4);
-            finish (i, job.output);
-        }
-        return;
+            build (i, oscillatorJobs[i]);
+        detail::renderOscillators (oscillatorJobs, count, rate4);
+        for (int i = 0; i < count; ++i)
+            finish (i, oscillatorJobs[i]);
+    };
+    switch (which)
+    {
+        case 0: render (std::integral_constant<int, 0> {}); break;
+        case 1: render (std::integral_constant<int, 1> {}); break;
+        case 2: render (std::integral_constant<int, 2> {}); break;
+        default: render (std::integral_constant<int, 3> {}); break;
     }
-    for (int i = 0; i < count; ++i)
-        oscillatorJobs[i] = jobFor (i);
-    detail::renderOscillators (oscillatorJobs, count, rate4);
-    for (int i = 0; i < count; ++i)
-        finish (i, oscillatorJobs[i].output);
 }
 
 [[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
