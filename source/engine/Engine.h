@@ -278,7 +278,7 @@ private:
     int16_t frameSlots[12] {};
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
-    void renderExtras (const int* active, int count, int j) noexcept;
+    void renderExtras (const int* active, int count, int which) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
@@ -303,6 +303,10 @@ private:
     void followPairReadKey (const Bank& a, const Bank& b) noexcept;
     void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
     void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
+    // ---- the voice pass: mixVoice with the sub oscillator's sample already taken, whose sine the general
+    // step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
+    void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
+                          float sub) noexcept;
     float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */

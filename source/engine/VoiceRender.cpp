@@ -8,6 +8,7 @@
 
 #include "engine/Decimation.h"
 #include "engine/Engine.h"
+#include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
@@ -472,62 +473,85 @@ Engine::UnroutedStart Engine::unroutedStart() const noexcept
     }
 }
 
-void Engine::renderExtras (const int* active, int count, int j) noexcept
+void Engine::renderExtras (const int* active, int count, int which) noexcept
 {
-    const double rate4 = plan.rate4;
-    const auto first = (Param) (97 + 9 * j);
-    // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
-    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
-    const int extraSlot = VoiceFrame::slot (first);
-    const auto jobFor = [&] (int i)
+    // Compiled for each oscillator on its own: the offsets of its members in a voice's record and of its
+    // values in the engine's become constants.
+    const auto render = [&] (auto oscillator)
     {
-        auto& voice = voices[active[i]];
-        auto& work = voiceWork[i];
-        const float* E = work.frame->values + extraSlot;
-        const float tune = E[6];
-        const double ratio = tune == values[(size_t) first + 6] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
-        work.extraFrequency = voice.baseFrequency * ratio;
-        return OscillatorJob { extraBanks[j], voice.extraPhases[j], E, work.extraFrequency, 0.0f,
-                               &voice.oscCaches[2 + j], &voice.bendExponents[2 + j], &voice.tableReads[2 + j],
-                               0.0, 1.0f, 0.0f };
-    };
-    const auto finish = [&] (int i, float o)
-    {
-        auto& voice = voices[active[i]];
-        auto& work = voiceWork[i];
-        const float* E = work.frame->values + extraSlot;
-        const float enable = E[8];
-        work.pm[j] = o * enable;
-        work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-        work.extras += o * enable * E[7];
-
-        voice.extraDcSums[j] += o;
-        voice.extraDcCounts[j] += 1;
-        const double p = voice.extraPhases[j] + work.extraFrequency / rate4;
-        if (p >= 1.0)
+        constexpr int j = decltype (oscillator)::value;
+        const double rate4 = plan.rate4;
+        const auto first = (Param) (97 + 9 * j);
+        // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
+        static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
+        const int extraSlot = VoiceFrame::slot (first);
+        const Bank* bank = extraBanks[j];
+        const float engineTune = values[(size_t) first + 6];
+        const double engineRatio = tuneRatios[j];
+        // The job's stages write its phase on the way, its sync ratio and its output before anything reads
+        // them, so a job is built from its inputs alone.
+        const auto build = [&] (int i, OscillatorJob& job)
         {
-            voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-            voice.extraDcSums[j] = 0.0;
-            voice.extraDcCounts[j] = 0;
-        }
-        voice.extraPhases[j] = detail::unitFraction (p);
-    };
+            auto& voice = voices[active[i]];
+            const float* E = voiceWork[i].frame->values + extraSlot;
+            const float tune = E[6];
+            const double ratio = tune == engineTune ? engineRatio : std::exp2 ((double) tune / 12.0);
+            job.bank = bank;
+            job.phase = voice.extraPhases[j];
+            job.shaping = E;
+            job.frequency = voice.baseFrequency * ratio;
+            job.phaseOffset = 0.0f;
+            job.cache = &voice.oscCaches[2 + j];
+            job.bend = &voice.bendExponents[2 + j];
+            job.read = &voice.tableReads[2 + j];
+        };
+        const auto finish = [&] (int i, const OscillatorJob& job)
+        {
+            auto& voice = voices[active[i]];
+            auto& work = voiceWork[i];
+            const float* E = job.shaping; // the oscillator's nine values in the voice's frame
+            const float o = job.output;
+            const float enable = E[8];
+            work.pm[j] = o * enable;
+            work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+            work.extras += o * enable * E[7];
 
-    if (! plan.shapedPhases[2 + j])
-    {
+            voice.extraDcSums[j] += o;
+            voice.extraDcCounts[j] += 1;
+            const double p = voice.extraPhases[j] + job.frequency / rate4;
+            if (p >= 1.0)
+            {
+                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+                voice.extraDcSums[j] = 0.0;
+                voice.extraDcCounts[j] = 0;
+            }
+            voice.extraPhases[j] = detail::unitFraction (p);
+        };
+
+        if (! plan.shapedPhases[2 + j])
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                OscillatorJob job;
+                build (i, job);
+                detail::renderOscillator (job, rate4);
+                finish (i, job);
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i)
-        {
-            auto job = jobFor (i);
-            detail::renderOscillator (job, rate4);
-            finish (i, job.output);
-        }
-        return;
+            build (i, oscillatorJobs[i]);
+        detail::renderOscillators (oscillatorJobs, count, rate4);
+        for (int i = 0; i < count; ++i)
+            finish (i, oscillatorJobs[i]);
+    };
+    switch (which)
+    {
+        case 0: render (std::integral_constant<int, 0> {}); break;
+        case 1: render (std::integral_constant<int, 1> {}); break;
+        case 2: render (std::integral_constant<int, 2> {}); break;
+        default: render (std::integral_constant<int, 3> {}); break;
     }
-    for (int i = 0; i < count; ++i)
-        oscillatorJobs[i] = jobFor (i);
-    detail::renderOscillators (oscillatorJobs, count, rate4);
-    for (int i = 0; i < count; ++i)
-        finish (i, oscillatorJobs[i].output);
 }
 
 [[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
@@ -548,15 +572,16 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                          bool carriers) noexcept
 {
     const bool playA = bModulatesA == carriers;
-    // `isA` may come as a type, so that the plain path, run for one oscillator, is compiled for it alone.
-    const auto jobFor = [&] (int i, auto isA)
+    // `isA` and `isCarrier` may come as types, so that a path run for one oscillator is compiled for it
+    // alone. The carrier plays A exactly when B modulates A, so its modulator is the other one.
+    const auto jobFor = [&] (int i, auto isA, auto isCarrier)
     {
         auto& voice = voices[active[i]];
         const auto& work = voiceWork[i];
         const auto& F = *work.frame;
         float offset = isA ? work.pmA : work.pmB;
-        if (carriers)
-            offset = F[17] * (bModulatesA ? work.oB : work.oA) + offset;
+        if (isCarrier)
+            offset = F[17] * (isA ? work.oB : work.oA) + offset;
         return isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
                                      &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
                    : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
@@ -571,7 +596,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         {
             for (int i = 0; i < count; ++i)
             {
-                auto job = jobFor (i, isA);
+                auto job = jobFor (i, isA, carriers);
                 auto& work = voiceWork[i];
                 auto& output = isA ? work.oA : work.oB;
                 if (work.frame == &sharedFrame ? sharedLeavesPhase : detail::leavesPhase (job.shaping))
@@ -589,16 +614,35 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             plain (std::false_type {});
         return;
     }
-    for (int i = 0; i < count; ++i)
-        oscillatorJobs[i] = jobFor (i, playA);
-    // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
-    static_assert (numVoices <= lanes::width);
+    // Which oscillator plays and whether it is the carrier hold for the whole step: each of the four cases
+    // is compiled on its own, so building a job is a run of plain copies.
+    const auto shaped = [&] (auto isA, auto isCarrier)
+    {
+        for (int i = 0; i < count; ++i)
+            oscillatorJobs[i] = jobFor (i, isA, isCarrier);
+        // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
+        static_assert (numVoices <= lanes::width);
+        if constexpr (isCarrier)
+            detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+        else
+            detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+        for (int i = 0; i < count; ++i)
+            (isA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
+    };
     if (carriers)
-        detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+    {
+        if (playA)
+            shaped (std::true_type {}, std::true_type {});
+        else
+            shaped (std::false_type {}, std::true_type {});
+    }
     else
-        detail::renderOscillators (oscillatorJobs, count, plan.rate4);
-    for (int i = 0; i < count; ++i)
-        (playA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
+    {
+        if (playA)
+            shaped (std::true_type {}, std::false_type {});
+        else
+            shaped (std::false_type {}, std::false_type {});
+    }
 }
 
 [[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, float oA, float oB, float fmA, float fmB,
@@ -646,8 +690,15 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
 [[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
                                                    bool bModulatesA) noexcept
 {
-    const float oA = work.oA, oB = work.oB;
     const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
+    mixVoiceWithSub (voice, work, F, frameFilters, bModulatesA, sub);
+}
+
+/** `sub`: the sub oscillator's sample at its level. */
+[[gnu::always_inline]] inline void Engine::mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F,
+                                                          bool frameFilters, bool bModulatesA, float sub) noexcept
+{
+    const float oA = work.oA, oB = work.oB;
 
     const float ring = F[19];
     const float carrierLevel = bModulatesA ? F[7] : F[15];
@@ -730,8 +781,25 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const bool bModulatesA = values[routeParam] < 0.5f;
     if (plainPairStep())
         return renderPlainPairStep (active, count, a, b, bModulatesA);
+    // The sub oscillator only sounds, so the sines of the step's voices come from the lanes at once when
+    // any voice gives it a level; nothing moves a sub phase before the mix reads them. Idle lanes take an
+    // angle the lanes cover.
+    static_assert (numVoices <= lanes::width);
+    double subSines[lanes::width];
+    bool anySub = false;
     for (int i = 0; i < count; ++i)
+    {
         prepareInteraction (jobs[i]);
+        anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
+    }
+    if (anySub)
+    {
+        double subAngles[lanes::width];
+        for (int i = 0; i < lanes::width; ++i)
+            subAngles[i] = i < count ? twoPi * voices[active[i]].subPhase : 1.0;
+        lanes::sine (subAngles, subSines);
+    }
+
     renderPair (active, count, a, b, bModulatesA, false);
     renderPair (active, count, a, b, bModulatesA, true);
 
@@ -746,7 +814,9 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
         random = xorshift (random);
         jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA);
+        // A voice with a sub level made `anySub` true, so its sine was worked out.
+        const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
+        mixVoiceWithSub (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA, sub);
         anyFiltered = anyFiltered || jobs[i].filtered;
     }
     randomState = random;
