@@ -121,13 +121,26 @@ struct VoiceFilter
         with the same arguments. The filters must be distinct. */
     static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
 
-private:
-    friend class VoiceFilterBatch; // glides each filter as it joins a batch
+    /** The highest cutoff the filter takes at an oversampled rate: min (0.1125 x rate, 20 kHz). */
+    static double cutoffCeilingHz (double sampleRate) noexcept;
 
+    /** What a glide moved: only the cutoff (`lane` holds as it was but for lane.cutoffHz), other settings
+        (`lane` rewritten whole), or it primed the filter (`lane` rewritten, the stages start from silence). */
+    enum class Glided
+    {
+        cutoff,
+        settings,
+        primed
+    };
+
+    /** Moves the smoothed settings one step toward the job's (its filter, input and output are not read).
+        Call only for a filter that does not pass its input through this step. */
+    Glided glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept;
+
+private:
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;
-    void glide (const Job& job, double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");
