@@ -124,11 +124,13 @@ struct VoiceFilter
     /** The highest cutoff the filter takes at an oversampled rate: min (0.1125 x rate, 20 kHz). */
     static double cutoffCeilingHz (double sampleRate) noexcept;
 
-    /** What a glide moved: only the cutoff (`lane` holds as it was but for lane.cutoffHz), other settings
-        (`lane` rewritten whole), or it primed the filter (`lane` rewritten, the stages start from silence). */
+    /** What a glide moved: only the cutoff (`lane` holds as it was but for lane.cutoffHz), the cutoff and wet
+        amount (lane.cutoffHz and lane.wet rewritten), other settings (`lane` rewritten whole), or it primed
+        the filter (`lane` rewritten, the stages start from silence). */
     enum class Glided
     {
         cutoff,
+        wet,
         settings,
         primed
     };

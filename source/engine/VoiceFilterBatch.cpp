@@ -1,7 +1,5 @@
 #include "engine/VoiceFilterBatch.h"
 
-#include <cmath>
-
 namespace tesk
 {
 void VoiceFilterBatch::run (double sampleRate) noexcept
@@ -17,9 +15,7 @@ void VoiceFilterBatch::run (double sampleRate) noexcept
     {
         for (int i = 0; i < 6; ++i)
             filters[n]->state[i] = bank.states[i][n];
-        // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
-        // every recursive stage after this one: that step goes silent instead.
-        *outputs[n] = std::isfinite (bank.input[n]) ? (float) bank.output[n] : 0.0f;
+        *outputs[n] = (float) bank.output[n];
     }
     used = 0;
 }

@@ -112,10 +112,8 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     using Floats = float __attribute__ ((vector_size (16)));
     using Bits = int32_t __attribute__ ((vector_size (16)));
     const Floats targets { job.resonance, job.driveDb, wetTarget, smoothing };
-    Floats resting;
-    std::memcpy (&resting, restingTargets, sizeof (resting));
-    const Bits same = (Bits) targets == (Bits) resting; // bit patterns: -0 and 0 are different targets
-    if (! moved && restingType == type && (same[0] & same[1] & same[2] & same[3]) != 0)
+    // Bit patterns: -0 and 0 are different targets.
+    if (! moved && restingType == type && std::memcmp (&targets, restingTargets, sizeof (targets)) == 0)
     {
         cutoff += (cutoffTarget - cutoff) * smoothing;
         lane.cutoffHz = cutoff;
@@ -136,12 +134,14 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     for (int v = 0; v < 3; ++v)
         next[v] = now[v] + (target[v] - now[v]) * smoothing;
     std::memcpy (settings, next, 10 * sizeof (float));
-    // Every setting but the cutoff (lane 3 of the second vector) and the two unused lanes.
-    const Bits watched[3] { { -1, -1, -1, -1 }, { -1, -1, -1, 0 }, { -1, -1, 0, 0 } };
+    // Every setting but the wet amount and the cutoff (lanes 2 and 3 of the second vector) and the two
+    // unused lanes; the wet amount apart, as it alone moves while a filter fades in or out.
+    const Bits watched[3] { { -1, -1, -1, -1 }, { -1, -1, 0, 0 }, { -1, -1, 0, 0 } };
     Bits changed {};
     for (int v = 0; v < 3; ++v)
         changed |= ((Bits) next[v] ^ (Bits) now[v]) & watched[v];
-    const bool settled = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
+    const bool othersStand = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
+    const bool settled = othersStand && ((Bits) next[1])[2] == ((Bits) now[1])[2];
     std::memcpy (restingTargets, &targets, sizeof (targets));
     restingType = settled ? type : -1;
     moved = moved || ! settled;
@@ -149,6 +149,11 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     lane.cutoffHz = cutoff;
     if (! moved)
         return Glided::cutoff; // resonance, drive, weights and wet stand where the last glide left them, and so does `lane`
+    if (! priming && othersStand)
+    {
+        lane.wet = wet; // the rest of `lane` follows resonance, drive and weights, which stand
+        return Glided::wet;
+    }
 
     updateResonance (derived, resonance);
     const bool driven = drive >= minimumDriveDb;

@@ -1,5 +1,6 @@
 #include "engine/VoiceFilterLanes.h"
 
+#include <limits>
 #include <numbers>
 
 // Vectors pass by value only between always-inlined functions here: no call depends on their ABI.
@@ -149,7 +150,11 @@ struct StageLanes
                         * loadLanes (bank.compensation + at);
         y = select (y < -outputLimit, broadcast (-outputLimit), y);
         y = select (outputLimit < y, broadcast (outputLimit), y);
-        storeLanes (bank.output + at, input[h] + loadLanes (bank.wet + at) * (y - input[h]));
+        // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
+        // every recursive stage after this one: that step goes silent instead.
+        const Mask finiteInput = absoluteLanes (input[h]) <= std::numeric_limits<double>::max();
+        storeLanes (bank.output + at,
+                    select (finiteInput, input[h] + loadLanes (bank.wet + at) * (y - input[h]), DoubleLanes {}));
     }
 }
 

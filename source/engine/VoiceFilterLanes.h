@@ -35,7 +35,7 @@ struct FilterBank
     alignas (32) double driveRootGain[slots];
     alignas (32) double states[6][slots];    // the integrator pairs, as VoiceFilter::state holds them
     alignas (32) double input[slots];
-    alignas (32) double output[slots];       // input + wet x (clamped filtered - input)
+    alignas (32) double output[slots];       // input + wet x (clamped filtered - input); 0 for a non-finite input
 
     /** Writes all of a slot's settings. */
     void setSettings (int slot, const VoiceFilter::LaneSettings& s) noexcept

@@ -1,8 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/VoiceFilterBatch.h"
 
-#include <cmath>
-
 namespace tesk
 {
 namespace
@@ -23,9 +21,11 @@ static_assert (FilterBank::group == Engine::numVoices && FilterBank::slots == 3 
 
     const auto glided = f.glide ({ &f, input, enable, type, cutoffHz, resonance, driveDb, mix, 0.0f },
                                  cutoffCeilingHz, smoothing);
-    if (glided == VoiceFilter::Glided::cutoff)
+    if (glided == VoiceFilter::Glided::cutoff || glided == VoiceFilter::Glided::wet)
     {
         bank.cutoffHz[slot] = f.lane.cutoffHz;
+        if (glided == VoiceFilter::Glided::wet)
+            bank.wet[slot] = f.lane.wet;
     }
     else
     {
@@ -39,13 +39,6 @@ static_assert (FilterBank::group == Engine::numVoices && FilterBank::slots == 3 
     return true;
 }
 
-/** The filtered output of a slot that joined, or 0 for a step fed a non-finite input. */
-[[gnu::always_inline]] inline float slotOutput (const FilterBank& bank, int slot) noexcept
-{
-    // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
-    // every recursive stage after this one: that step goes silent instead.
-    return std::isfinite (bank.input[slot]) ? (float) bank.output[slot] : 0.0f;
-}
 } // namespace
 
 // The filters of all voices run side by side in the engine's bank: filter 1 first, as the filter 2 after it
@@ -78,7 +71,7 @@ void Engine::renderFilters (const int* active, int count) noexcept
         detail::runFilterLanes (bank, 0, n, joined, rate4);
         for (int i = 0; i < count; ++i)
             if (const int v = active[i]; (joined >> v) & 1u)
-                voiceWork[i].y1 = slotOutput (bank, v);
+                voiceWork[i].y1 = (float) bank.output[v];
     }
 
     joined = 0;
@@ -113,9 +106,9 @@ void Engine::renderFilters (const int* active, int count) noexcept
         {
             const int v = active[i];
             if ((joined >> (n + v)) & 1u)
-                voiceWork[i].y2s = slotOutput (bank, n + v);
+                voiceWork[i].y2s = (float) bank.output[n + v];
             if ((joined >> (2 * n + v)) & 1u)
-                voiceWork[i].y2p = slotOutput (bank, 2 * n + v);
+                voiceWork[i].y2p = (float) bank.output[2 * n + v];
         }
     }
 }
