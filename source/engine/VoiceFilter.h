@@ -44,9 +44,13 @@ struct VoiceFilter
     float drive = 0.0f;
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
+    /** Under the resting targets below, the wet amount still moved in the last glide (a fade in or out).
+        Kept beside `primed`, where it costs the voice no room. */
+    bool wetMoving = false;
 
     /** The targets (resonance, drive, wet) and factor, and the type, under which the last glide moved nothing
-        but the cutoff: while they hold, every later glide would move nothing else either. Type -1: none. */
+        but the cutoff and the wet amount: while they hold, every later glide would move nothing else either.
+        Type -1: none. */
     float restingTargets[4] {};
     int restingType = -1;
 

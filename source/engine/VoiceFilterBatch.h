@@ -117,7 +117,18 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     {
         cutoff += (cutoffTarget - cutoff) * smoothing;
         lane.cutoffHz = cutoff;
-        return Glided::cutoff;
+        if (! wetMoving)
+            return Glided::cutoff;
+        // The one-pole step the side-by-side glide below gives the wet amount.
+        const float nextWet = wet + (wetTarget - wet) * smoothing;
+        if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
+        {
+            wetMoving = false;
+            return Glided::cutoff;
+        }
+        wet = nextWet;
+        lane.wet = wet;
+        return Glided::wet;
     }
 
     auto* const settings = reinterpret_cast<unsigned char*> (this) + offsetof (VoiceFilter, weights);
@@ -141,10 +152,11 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     for (int v = 0; v < 3; ++v)
         changed |= ((Bits) next[v] ^ (Bits) now[v]) & watched[v];
     const bool othersStand = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
-    const bool settled = othersStand && ((Bits) next[1])[2] == ((Bits) now[1])[2];
+    const bool wetStands = ((Bits) next[1])[2] == ((Bits) now[1])[2];
     std::memcpy (restingTargets, &targets, sizeof (targets));
-    restingType = settled ? type : -1;
-    moved = moved || ! settled;
+    restingType = othersStand ? type : -1;
+    wetMoving = ! wetStands;
+    moved = moved || ! othersStand || ! wetStands;
 
     lane.cutoffHz = cutoff;
     if (! moved)
