@@ -39,6 +39,12 @@ using Mask = MaskLanes;
     return (all & each) != 0u;
 }
 
+/** The weights of one response type in the register of slots from `at`. */
+[[gnu::always_inline]] inline DoubleLanes weightLanes (const FilterBank& bank, int at, int type) noexcept
+{
+    return loadLanes (bank.weights[type] + at);
+}
+
 struct StageLanes
 {
     DoubleLanes lowPass, bandPass, highPass;
@@ -121,8 +127,8 @@ struct StageLanes
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
-        wLowPass24[h] = loadLanes (bank.weights[VoiceFilter::lowPass24] + at);
-        wHighPass24[h] = loadLanes (bank.weights[VoiceFilter::highPass24] + at);
+        wLowPass24[h] = weightLanes (bank, at, VoiceFilter::lowPass24);
+        wHighPass24[h] = weightLanes (bank, at, VoiceFilter::highPass24);
         runLowPass[h] = (wLowPass24[h] > (double) stageWeightThreshold) & join[h];
         runHighPass[h] = (wHighPass24[h] > (double) stageWeightThreshold) & join[h];
     }
@@ -141,12 +147,14 @@ struct StageLanes
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
-        const auto weight = [&bank, at] (int type) { return loadLanes (bank.weights[type] + at); };
         const DoubleLanes bandPassOut = k[h] * main[h].bandPass;
         const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
-        DoubleLanes y = (weight (VoiceFilter::lowPass12) * main[h].lowPass + wLowPass24[h] * secondLowPass[h]
-                         + weight (VoiceFilter::highPass12) * main[h].highPass + wHighPass24[h] * secondHighPass[h]
-                         + weight (VoiceFilter::bandPass) * bandPassOut + weight (VoiceFilter::notch) * notchOut)
+        DoubleLanes y = (weightLanes (bank, at, VoiceFilter::lowPass12) * main[h].lowPass
+                         + wLowPass24[h] * secondLowPass[h]
+                         + weightLanes (bank, at, VoiceFilter::highPass12) * main[h].highPass
+                         + wHighPass24[h] * secondHighPass[h]
+                         + weightLanes (bank, at, VoiceFilter::bandPass) * bandPassOut
+                         + weightLanes (bank, at, VoiceFilter::notch) * notchOut)
                         * loadLanes (bank.compensation + at);
         y = select (y < -outputLimit, broadcast (-outputLimit), y);
         y = select (outputLimit < y, broadcast (outputLimit), y);
