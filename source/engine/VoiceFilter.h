@@ -29,7 +29,8 @@ struct VoiceFilter
     };
     static constexpr int numTypes = 6;
 
-    /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage. */
+    /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage.
+        The engine keeps its voices' states in its filter bank instead, where the lanes read them in place. */
     double state[6] {};
     // The ten smoothed settings below lie side by side, in this order: one glide moves them all at once.
     /** Smoothed weight of each response type. */
