@@ -21,6 +21,7 @@
 #include "engine/Oscillator.h"
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
+#include "engine/VoiceFilterLanes.h"
 #include "engine/WatchedValues.h"
 #include "processor/ParameterTable.h"
 
@@ -268,6 +269,11 @@ private:
         float pm[4], fm[4];
     };
     VoiceWork voiceWork[numVoices] {};
+    // ---- the voice filters' lanes: the settings and states of every voice's three filters, slot
+    // filter x numVoices + voice, each value side by side across the voices, so the filter pass reads and
+    // writes them in place as vectors. A slot's settings mirror its filter's `lane` and its states are the
+    // filter's (the record's own `state` stays unused here); both are valid while the filter is primed.
+    detail::FilterBank filterBank {};
     OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds

@@ -24,13 +24,14 @@ float VoiceFilter::tickActive (float input, float enable, int type, float cutoff
 void VoiceFilter::tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept
 {
     VoiceFilterBatch batch;
+    const double ceilingHz = cutoffCeilingHz (sampleRate);
     for (int first = 0; first < count; first += VoiceFilterBatch::capacity)
     {
         for (int j = first; j < std::min (count, first + VoiceFilterBatch::capacity); ++j)
         {
             Job& job = jobs[j];
             batch.join (*job.filter, &job.output, job.input, job.enable, job.type, job.cutoffHz, job.resonance,
-                        job.driveDb, job.mix, sampleRate, smoothing);
+                        job.driveDb, job.mix, ceilingHz, smoothing);
         }
         batch.run (sampleRate);
     }

@@ -29,7 +29,8 @@ struct VoiceFilter
     };
     static constexpr int numTypes = 6;
 
-    /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage. */
+    /** Integrator states in pairs: the main stage, the second low-pass stage, the second high-pass stage.
+        The engine keeps its voices' states in its filter bank instead, where the lanes read them in place. */
     double state[6] {};
     // The ten smoothed settings below lie side by side, in this order: one glide moves them all at once.
     /** Smoothed weight of each response type. */
@@ -44,9 +45,13 @@ struct VoiceFilter
     float drive = 0.0f;
     /** The smoothed settings hold real values; false after a reset or after a full bypass. */
     bool primed = false;
+    /** Under the resting targets below, the wet amount still moved in the last glide (a fade in or out).
+        Kept beside `primed`, where it costs the voice no room. */
+    bool wetMoving = false;
 
     /** The targets (resonance, drive, wet) and factor, and the type, under which the last glide moved nothing
-        but the cutoff: while they hold, every later glide would move nothing else either. Type -1: none. */
+        but the cutoff and the wet amount: while they hold, every later glide would move nothing else either.
+        Type -1: none. */
     float restingTargets[4] {};
     int restingType = -1;
 
@@ -121,13 +126,28 @@ struct VoiceFilter
         with the same arguments. The filters must be distinct. */
     static void tickAll (Job* jobs, int count, double sampleRate, float smoothing) noexcept;
 
-private:
-    friend class VoiceFilterBatch; // glides each filter as it joins a batch
+    /** The highest cutoff the filter takes at an oversampled rate: min (0.1125 x rate, 20 kHz). */
+    static double cutoffCeilingHz (double sampleRate) noexcept;
 
+    /** What a glide moved: only the cutoff (`lane` holds as it was but for lane.cutoffHz), the cutoff and wet
+        amount (lane.cutoffHz and lane.wet rewritten), other settings (`lane` rewritten whole), or it primed
+        the filter (`lane` rewritten, the stages start from silence). */
+    enum class Glided
+    {
+        cutoff,
+        wet,
+        settings,
+        primed
+    };
+
+    /** Moves the smoothed settings one step toward the job's (its filter, input and output are not read).
+        Call only for a filter that does not pass its input through this step. */
+    Glided glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept;
+
+private:
     void bypass() noexcept;
     float tickActive (float input, float enable, int type, float cutoffHz, float resonanceTarget, float driveDb,
                       float mix, double sampleRate, float smoothing) noexcept;
-    void glide (const Job& job, double sampleRate, float smoothing) noexcept;
 };
 
 static_assert (std::is_trivially_copyable_v<VoiceFilter>, "voices copy their filters whole on the audio thread");

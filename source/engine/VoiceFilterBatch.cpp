@@ -1,23 +1,21 @@
 #include "engine/VoiceFilterBatch.h"
 
-#include <cmath>
-
 namespace tesk
 {
 void VoiceFilterBatch::run (double sampleRate) noexcept
 {
     if (used == 0)
         return;
-    for (int n = used; n % detail::FilterLanes::group != 0; ++n)
-        lanes.makeInert (n);
 
-    detail::runFilterLanes (lanes, used, sampleRate);
+    constexpr int group = detail::FilterBank::group;
+    const int count = (used + group - 1) / group * group;
+    detail::runFilterLanes (bank, 0, count, (uint32_t) ((1ull << used) - 1u), sampleRate);
 
     for (int n = 0; n < used; ++n)
     {
-        // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
-        // every recursive stage after this one: that step goes silent instead.
-        *outputs[n] = std::isfinite (lanes.input[n]) ? (float) lanes.output[n] : 0.0f;
+        for (int i = 0; i < 6; ++i)
+            filters[n]->state[i] = bank.states[i][n];
+        *outputs[n] = (float) bank.output[n];
     }
     used = 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// Voice filters side by side, gathered straight from the voices: each filter joins with its settings for the
-// step (gliding them, or handing its input straight on while it is bypassed), then every lane is filtered at
-// once and each output lands where its voice reads it. A filter's arithmetic is what tick() runs for it alone.
+// Voice filters side by side, gathered from their records: each filter joins with its settings for the step
+// (gliding them, or handing its input straight on while it is bypassed) and takes a slot of the batch's
+// bank with its settings and states, then every slot is filtered at once, the states go back to their
+// filters and each output lands where its caller reads it. A filter's arithmetic is what tick() runs for it
+// alone. The engine's own pass keeps its voices' filters in a bank of its own instead (VoiceFilterPass.cpp).
 //
-// Threads: a plain record on the stack of the audio thread (the engine's filter pass, VoiceFilter::tickAll);
-// it never allocates, locks or waits.
+// Threads: a plain record on the stack of the audio thread (VoiceFilter::tickAll); it never allocates, locks
+// or waits.
 
 #include <algorithm>
 #include <bit>
@@ -22,18 +24,19 @@ namespace tesk
 class VoiceFilterBatch
 {
 public:
-    static constexpr int capacity = detail::FilterLanes::width;
+    static constexpr int capacity = detail::FilterBank::slots;
 
-    /** Glides the filter's settings one step and gives it the next lane, or writes `input` to `*output` at
+    /** Glides the filter's settings one step and gives it the next slot, or writes `input` to `*output` at
         once when the filter passes it through. At most `capacity` filters join, each at most once. */
     void join (VoiceFilter& filter, float* output, float input, float enable, int type, float cutoffHz,
-               float resonance, float driveDb, float mix, double sampleRate, float smoothing) noexcept;
+               float resonance, float driveDb, float mix, double cutoffCeilingHz, float smoothing) noexcept;
 
-    /** Filters every filter that joined, writes their outputs and empties the batch. */
+    /** Filters every filter that joined, writes their states and outputs and empties the batch. */
     void run (double sampleRate) noexcept;
 
 private:
-    detail::FilterLanes lanes; // left uninitialised: join() fills every lane it uses
+    detail::FilterBank bank; // left uninitialised: join() fills every slot it uses
+    VoiceFilter* filters[capacity];
     float* outputs[capacity];
     int used = 0;
 };
@@ -73,7 +76,13 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
 }
 } // namespace detail::voiceFilter
 
-[[gnu::always_inline]] inline void VoiceFilter::glide (const Job& job, double sampleRate, float smoothing) noexcept
+[[gnu::always_inline]] inline double VoiceFilter::cutoffCeilingHz (double sampleRate) noexcept
+{
+    using namespace detail::voiceFilter;
+    return std::min (maximumCutoffPerRate * sampleRate, maximumCutoffHz);
+}
+
+[[gnu::always_inline]] inline VoiceFilter::Glided VoiceFilter::glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept
 {
     using namespace detail::voiceFilter;
     const float wetTarget = job.enable * job.mix;
@@ -81,11 +90,11 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     const float cutoffHz = job.cutoffHz;
     const float cutoffTarget = cutoffHz < minimumCutoffHz
                                    ? minimumCutoffHz
-                                   : (float) std::min ((double) cutoffHz,
-                                                       std::min (maximumCutoffPerRate * sampleRate, maximumCutoffHz));
+                                   : (float) std::min ((double) cutoffHz, cutoffCeilingHz);
 
-    bool moved = ! primed;
-    if (! primed)
+    const bool priming = ! primed;
+    bool moved = priming;
+    if (priming)
     {
         // Settings jump to their targets; the wet amount does not, so a filter coming out of bypass fades in.
         cutoff = cutoffTarget;
@@ -103,14 +112,23 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     using Floats = float __attribute__ ((vector_size (16)));
     using Bits = int32_t __attribute__ ((vector_size (16)));
     const Floats targets { job.resonance, job.driveDb, wetTarget, smoothing };
-    Floats resting;
-    std::memcpy (&resting, restingTargets, sizeof (resting));
-    const Bits same = (Bits) targets == (Bits) resting; // bit patterns: -0 and 0 are different targets
-    if (! moved && restingType == type && (same[0] & same[1] & same[2] & same[3]) != 0)
+    // Bit patterns: -0 and 0 are different targets.
+    if (! moved && restingType == type && std::memcmp (&targets, restingTargets, sizeof (targets)) == 0)
     {
         cutoff += (cutoffTarget - cutoff) * smoothing;
         lane.cutoffHz = cutoff;
-        return;
+        if (! wetMoving)
+            return Glided::cutoff;
+        // The one-pole step the side-by-side glide below gives the wet amount.
+        const float nextWet = wet + (wetTarget - wet) * smoothing;
+        if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
+        {
+            wetMoving = false;
+            return Glided::cutoff;
+        }
+        wet = nextWet;
+        lane.wet = wet;
+        return Glided::wet;
     }
 
     auto* const settings = reinterpret_cast<unsigned char*> (this) + offsetof (VoiceFilter, weights);
@@ -127,19 +145,27 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     for (int v = 0; v < 3; ++v)
         next[v] = now[v] + (target[v] - now[v]) * smoothing;
     std::memcpy (settings, next, 10 * sizeof (float));
-    // Every setting but the cutoff (lane 3 of the second vector) and the two unused lanes.
-    const Bits watched[3] { { -1, -1, -1, -1 }, { -1, -1, -1, 0 }, { -1, -1, 0, 0 } };
+    // Every setting but the wet amount and the cutoff (lanes 2 and 3 of the second vector) and the two
+    // unused lanes; the wet amount apart, as it alone moves while a filter fades in or out.
+    const Bits watched[3] { { -1, -1, -1, -1 }, { -1, -1, 0, 0 }, { -1, -1, 0, 0 } };
     Bits changed {};
     for (int v = 0; v < 3; ++v)
         changed |= ((Bits) next[v] ^ (Bits) now[v]) & watched[v];
-    const bool settled = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
+    const bool othersStand = (changed[0] | changed[1] | changed[2] | changed[3]) == 0;
+    const bool wetStands = ((Bits) next[1])[2] == ((Bits) now[1])[2];
     std::memcpy (restingTargets, &targets, sizeof (targets));
-    restingType = settled ? type : -1;
-    moved = moved || ! settled;
+    restingType = othersStand ? type : -1;
+    wetMoving = ! wetStands;
+    moved = moved || ! othersStand || ! wetStands;
 
     lane.cutoffHz = cutoff;
     if (! moved)
-        return; // resonance, drive, weights and wet stand where the last glide left them, and so does `lane`
+        return Glided::cutoff; // resonance, drive, weights and wet stand where the last glide left them, and so does `lane`
+    if (! priming && othersStand)
+    {
+        lane.wet = wet; // the rest of `lane` follows resonance, drive and weights, which stand
+        return Glided::wet;
+    }
 
     updateResonance (derived, resonance);
     const bool driven = drive >= minimumDriveDb;
@@ -153,11 +179,12 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     lane.driven = driven ? 1.0 : 0.0;
     lane.driveGain = driven ? derived.driveGain : 1.0;
     lane.driveRootGain = driven ? derived.driveRootGain : 1.0;
+    return priming ? Glided::primed : Glided::settings;
 }
 
 [[gnu::always_inline]] inline void VoiceFilterBatch::join (VoiceFilter& f, float* output, float input, float enable,
                                                             int type, float cutoffHz, float resonance, float driveDb,
-                                                            float mix, double sampleRate, float smoothing) noexcept
+                                                            float mix, double cutoffCeilingHz, float smoothing) noexcept
 {
     if (f.passesThrough (enable, mix))
     {
@@ -165,11 +192,13 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
         return;
     }
 
-    f.glide ({ &f, input, enable, type, cutoffHz, resonance, driveDb, mix, 0.0f }, sampleRate, smoothing);
+    f.glide ({ &f, input, enable, type, cutoffHz, resonance, driveDb, mix, 0.0f }, cutoffCeilingHz, smoothing);
     const int n = used++;
+    filters[n] = &f;
     outputs[n] = output;
-    lanes.settings[n] = &f.lane;
-    lanes.states[n] = f.state;
-    lanes.input[n] = input;
+    bank.setSettings (n, f.lane);
+    for (int i = 0; i < 6; ++i)
+        bank.states[i][n] = f.state[i];
+    bank.input[n] = input;
 }
 } // namespace tesk

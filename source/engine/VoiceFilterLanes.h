@@ -1,36 +1,61 @@
 #pragma once
 
-// The arithmetic of up to sixteen voice filters side by side: drive, the main trapezoidal stage, the two
-// second stages and the weighted mix, read from and written to the filters themselves. Each lane runs
-// exactly the operations, in the same order, that one filter would run alone, so a lane's result does not
-// depend on its neighbours or the vector width.
+// The arithmetic of voice filters side by side: drive, the main trapezoidal stage, the two second stages and
+// the weighted mix, over a bank that holds each setting and state of every filter in an array of its own,
+// so a register of four filters loads and stores as one vector in place. Each lane runs exactly the
+// operations, in the same order, that one filter would run alone, so a lane's result does not depend on its
+// neighbours or the vector width.
 //
-// Threads: a plain record and a pure function over it, used on the audio thread by VoiceFilterBatch;
-// nothing here allocates, locks or waits.
+// Threads: a plain record and a pure function over it, used on the audio thread by the engine's filter pass
+// and VoiceFilterBatch; nothing here allocates, locks or waits. The record is trivially copyable and copied
+// whole with its engine.
+
+#include <cstdint>
+#include <type_traits>
 
 #include "engine/DriveTanh.h"
 #include "engine/VoiceFilter.h"
 
 namespace tesk::detail
 {
-/** Where each lane's filter keeps its settings and states, and the lanes' inputs in, outputs out. Lanes
-    past the last used one in its group are made inert; their results are ignored. */
-struct FilterLanes
+/** Settings and states of up to `slots` filters, one array per value, indexed by slot. A slot's settings
+    are VoiceFilter::LaneSettings laid out across the arrays. */
+struct FilterBank
 {
     static constexpr int group = 2 * driveLanes; // worked out together: two registers whose chains overlap
-    static constexpr int width = 2 * group;      // both filter 2s of eight voices
+    static constexpr int slots = 3 * group;      // the three filters of eight voices
 
-    const VoiceFilter::LaneSettings* settings[width];
-    double* states[width]; // the filter's six integrator states, read and written in place
-    double input[width];
-    double output[width];  // input + wet x (clamped filtered - input)
-    double spareStates[group - 1][6]; // the states an inert lane works on
+    alignas (32) double cutoffHz[slots];
+    alignas (32) double k[slots];
+    alignas (32) double compensation[slots];
+    alignas (32) double wet[slots];
+    alignas (32) double weights[VoiceFilter::numTypes][slots];
+    alignas (32) double driven[slots];       // 1 where the drive is on, else 0
+    alignas (32) double driveGain[slots];
+    alignas (32) double driveRootGain[slots];
+    alignas (32) double states[6][slots];    // the integrator pairs, as VoiceFilter::state holds them
+    alignas (32) double input[slots];
+    alignas (32) double output[slots];       // input + wet x (clamped filtered - input); 0 for a non-finite input
 
-    /** Fills one lane with an inert filter: no input, no drive, no states of its own. */
-    void makeInert (int lane) noexcept;
+    /** Writes all of a slot's settings. */
+    void setSettings (int slot, const VoiceFilter::LaneSettings& s) noexcept
+    {
+        cutoffHz[slot] = s.cutoffHz;
+        k[slot] = s.k;
+        compensation[slot] = s.compensation;
+        wet[slot] = s.wet;
+        for (int t = 0; t < VoiceFilter::numTypes; ++t)
+            weights[t][slot] = s.weights[t];
+        driven[slot] = s.driven;
+        driveGain[slot] = s.driveGain;
+        driveRootGain[slot] = s.driveRootGain;
+    }
 };
+static_assert (std::is_trivially_copyable_v<FilterBank>);
 
-/** Filters the first `used` lanes once (and the rest of their group) at the given rate; compiled for AVX2
-    where the processor has it. */
-void runFilterLanes (FilterLanes& lanes, int used, double sampleRate) noexcept;
+/** Filters, once, the slots of [first, first + count) whose bit (1 << slot) is set in `joined`, at the given
+    rate; first and count are multiples of FilterBank::group. Slots outside `joined` keep their states; their
+    outputs are meaningless. A group without a joined slot is skipped. Compiled for AVX2 where the processor
+    has it. */
+void runFilterLanes (FilterBank& bank, int first, int count, uint32_t joined, double sampleRate) noexcept;
 } // namespace tesk::detail
