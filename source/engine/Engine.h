@@ -263,7 +263,6 @@ private:
         const VoiceFrame* frame;  // the sample's shared frame, or `own` when a route moves a value in it
         VoiceFrame own;
         float amp, extras, noise, oA, oB, pmA, fmA, pmB, fmB;
-        double extraFrequency;
         float x, cutoff1, cutoff2, y1, y2s, y2p; // the voice before its filters, their cutoffs and outputs
         bool filtered;
         float pm[4], fm[4];
