@@ -277,7 +277,20 @@ private:
     int16_t frameTargets[12] {};
     int16_t frameSlots[12] {};
 
-    void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    /** Applies the voice's routes, or with `takenResults` writes those results at the route targets instead
+        (see routeResults), then follows its pitch and readies its work. */
+    void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* takenResults) noexcept;
+    // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
+    // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
+    // as the leader's (the same routes and record, the same values at their targets, controllers, voice
+    // notes and random values) would compute the same results, so it writes them instead of applying its
+    // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing.
+    float routeResults[oversampling][numVoices][12] {};
+    bool routeResultsRecorded = false; // this sample's routeResults hold this engine's own results
+    /** The voices (a bit per voice) whose routes in this sample would give the leader's results. */
+    uint32_t leaderRouteTakers (const Engine& leader, bool mirroring, bool fillLfos) const noexcept;
+    void recordRouteResults (float* results) const noexcept;
+    void takeRouteResults (Voice& voice, const float* results) noexcept;
     void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
@@ -327,7 +340,8 @@ private:
     void advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice, SharedModulation& out) noexcept;
     UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
-    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+    /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
+    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
     /** `steady`: the voice's bit in `unroutedSteady`. Returns whether the voice is steady after this begin. */
     bool beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start, bool steady) noexcept;

@@ -400,10 +400,13 @@ namespace
 }
 } // namespace
 
-void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
+void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* takenResults) noexcept
 {
     const auto& M = modulated;
-    applyRoutes (voice, sources);
+    if (takenResults != nullptr)
+        takeRouteResults (voice, takenResults);
+    else
+        applyRoutes (voice, sources);
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
@@ -800,7 +803,9 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         }
         if (routed)
         {
-            beginVoice (voice, *records[i], voiceWork[i]);
+            beginVoice (voice, *records[i], voiceWork[i], nullptr);
+            if (modulationRecorded)
+                recordRouteResults (routeResults[s][active[i]]);
         }
         else
         {
@@ -963,8 +968,8 @@ void Engine::storePlainClocks (uint32_t voiceBits) noexcept
     }
 }
 
-int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
-                               const SharedModulation*& last, const UnroutedStart& start) noexcept
+int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
+                               int* active, const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
@@ -1018,7 +1023,7 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         // in rare set-ups.
         if (routed)
         {
-            beginVoice (voice, *sources, voiceWork[count]);
+            beginVoice (voice, *sources, voiceWork[count], ((routeTakers >> v) & 1u) != 0 ? leader.routeResults[s][v] : nullptr);
         }
         else
         {
@@ -1145,6 +1150,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (! fromLeader)
         prepareEngineClocks();
     const auto start = unroutedStart();
+    routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
+    const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -1170,7 +1177,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         else
         {
             // The voices rendered matter only to the sequencer's end of the sample, which the leader did.
-            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last, start);
+            count = beginSharedVoices (s, *leader, mirroring, fillLfos, routeTakers, active, last, start);
             if (count > 0)
             {
                 lastStep = s;
