@@ -77,6 +77,35 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
     return count;
 }
 
+namespace
+{
+/** Every value collectRoutes() reads: each slot's source, destination, depth, mute and its three further
+    destinations, and the quantiser switch. */
+constexpr auto routeInputs = []
+{
+    std::array<bool, numParams> read {};
+    for (int s = 0; s < 12; ++s)
+    {
+        const auto q = (size_t) slotParams[(size_t) s];
+        read[q] = read[q + 1] = read[q + 2] = true;
+        read[(size_t) (muteParams + s)] = true;
+        read[(size_t) slotExtDestination (s + 1)] = true;
+        read[(size_t) slotDepthDestination (s + 1)] = true;
+        read[(size_t) slotFxDestination (s + 1)] = true;
+    }
+    read[(size_t) seqQuantParam] = true;
+    return read;
+}();
+} // namespace
+
+bool routeInputsAmong (const int16_t* params, int count) noexcept
+{
+    for (int n = 0; n < count; ++n)
+        if (routeInputs[(size_t) params[n]])
+            return true;
+    return false;
+}
+
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept
 {
     if (holdEnd)

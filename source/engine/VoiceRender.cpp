@@ -1066,8 +1066,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
-    // The routes depend on the smoothed values alone.
-    if (valuesMoved || resyncAll)
+    // The routes depend on the smoothed values alone, and on few of them: the smoothing lists the values
+    // it moved.
+    if (resyncAll || (valuesMoved && routeInputsAmong (movingParams.data(), movingCount)))
         routeLanes.take (liveRoutes, liveRouteCount = collectRoutes (values, liveRoutes));
 
     sharedModulationValid = unisonActive;
