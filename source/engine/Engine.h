@@ -338,6 +338,8 @@ private:
     void prepareEngineClocks() noexcept;
     template <bool plainLfo>
     void advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice, SharedModulation& out) noexcept;
+    /** The random part of a modulation step, for a voice whose other parts come from a voice in step with it. */
+    void stepRandomInStep (Voice& voice, const RenderPlan::Lfo& lfo3, double rate4, float smoothing) noexcept;
     UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
