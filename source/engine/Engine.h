@@ -277,20 +277,23 @@ private:
     int16_t frameTargets[12] {};
     int16_t frameSlots[12] {};
 
-    /** Applies the voice's routes, or with `takenResults` writes those results at the route targets instead
-        (see routeResults), then follows its pitch and readies its work. */
-    void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* takenResults) noexcept;
+    void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
     // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
     // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
     // as the leader's (the same routes and record, the same values at their targets, controllers, voice
     // notes and random values) would compute the same results, so it writes them instead of applying its
     // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing.
     float routeResults[oversampling][numVoices][12] {};
+    float routeFrames[oversampling][numVoices][12] {}; // the same voices' frame values at frameTargets
     bool routeResultsRecorded = false; // this sample's routeResults hold this engine's own results
     /** The voices (a bit per voice) whose routes in this sample would give the leader's results. */
     uint32_t leaderRouteTakers (const Engine& leader, bool mirroring, bool fillLfos) const noexcept;
-    void recordRouteResults (float* results) const noexcept;
-    void takeRouteResults (Voice& voice, const float* results) noexcept;
+    void recordRouteResults (float* results, float* frameValues, const VoiceWork& work) const noexcept;
+    void takeRouteResults (const float* results) noexcept; // into `modulated`, for the display
+    /** beginVoice for a voice that takes the leader's results: its frame values, pitch and work. The rate
+        offsets and `modulated` are left alone: the layer takes the leader's offsets at the end of the
+        sample, and writes its last voice's results for the display then. */
+    void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept;
     void renderExtras (const int* active, int count, int j) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;

@@ -39,7 +39,8 @@ uint32_t Engine::leaderRouteTakers (const Engine& leader, bool mirroring, bool f
     // voice's record (the leader's own, unless LFO values are filled in), its velocity, note and channel,
     // the channel's controllers and the voice's random values. A layer holds its own random values unless
     // it mirrors the leader, which makes them the leader's step by step.
-    if (fillLfos || ! leader.routeResultsRecorded || leader.liveRouteCount != liveRouteCount || liveRouteCount == 0)
+    if (fillLfos || ! leader.routeResultsRecorded || leader.liveRouteCount != liveRouteCount || liveRouteCount == 0
+        || leader.frameTargetCount != frameTargetCount)
         return 0u;
     for (int i = 0; i < liveRouteCount; ++i)
     {
@@ -65,18 +66,18 @@ uint32_t Engine::leaderRouteTakers (const Engine& leader, bool mirroring, bool f
     return takers;
 }
 
-void Engine::recordRouteResults (float* results) const noexcept
+void Engine::recordRouteResults (float* results, float* frameValues, const VoiceWork& work) const noexcept
 {
     for (int i = 0; i < liveRouteCount; ++i)
         results[i] = modulated[(size_t) liveRoutes[(size_t) i].target];
+    for (int n = 0; n < frameTargetCount; ++n)
+        frameValues[n] = work.own.values[frameSlots[n]];
 }
 
-void Engine::takeRouteResults (Voice& voice, const float* results) noexcept
+void Engine::takeRouteResults (const float* results) noexcept
 {
     // Routes into a shared target leave its last result in every one of their entries.
     for (int i = 0; i < liveRouteCount; ++i)
         modulated[(size_t) liveRoutes[(size_t) i].target] = results[i];
-    for (int k = 0; k < 3; ++k)
-        voice.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
 }
 } // namespace tesk

@@ -400,13 +400,10 @@ namespace
 }
 } // namespace
 
-void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* takenResults) noexcept
+void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
     const auto& M = modulated;
-    if (takenResults != nullptr)
-        takeRouteResults (voice, takenResults);
-    else
-        applyRoutes (voice, sources);
+    applyRoutes (voice, sources);
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
@@ -422,6 +419,25 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
         work.frame = &sharedFrame;
     }
     clearVoiceWork (work, sources.ampLevel);
+}
+
+void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
+{
+    // A voice's frame holds `values` apart from its route targets, and every route target a step reads
+    // beyond the frame is a tuning the frame holds too.
+    if (routesIntoFrame)
+    {
+        for (int n = 0; n < frameTargetCount; ++n)
+            work.own.values[frameSlots[n]] = frameValues[n];
+        work.frame = &work.own;
+    }
+    else
+    {
+        work.frame = &sharedFrame;
+    }
+    const auto& frame = *work.frame;
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
+    clearVoiceWork (work, ampLevel);
 }
 
 Engine::UnroutedStart Engine::unroutedStart() const noexcept
@@ -803,9 +819,9 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         }
         if (routed)
         {
-            beginVoice (voice, *records[i], voiceWork[i], nullptr);
+            beginVoice (voice, *records[i], voiceWork[i]);
             if (modulationRecorded)
-                recordRouteResults (routeResults[s][active[i]]);
+                recordRouteResults (routeResults[s][active[i]], routeFrames[s][active[i]], voiceWork[i]);
         }
         else
         {
@@ -1021,9 +1037,13 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         }
         // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
         // in rare set-ups.
-        if (routed)
+        if (((routeTakers >> v) & 1u) != 0)
         {
-            beginVoice (voice, *sources, voiceWork[count], ((routeTakers >> v) & 1u) != 0 ? leader.routeResults[s][v] : nullptr);
+            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count]);
+        }
+        else if (routed)
+        {
+            beginVoice (voice, *sources, voiceWork[count]);
         }
         else
         {
@@ -1246,6 +1266,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
+    // A layer's voices that took the leader's route results left `modulated` alone.
+    if (anyRendered && ((routeTakers >> lastVoice) & 1u) != 0)
+        takeRouteResults (leader->routeResults[lastStep][lastVoice]);
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 
