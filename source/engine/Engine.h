@@ -343,6 +343,10 @@ private:
     void advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice, SharedModulation& out) noexcept;
     /** The random part of a modulation step, for a voice whose other parts come from a voice in step with it. */
     void stepRandomInStep (Voice& voice, const RenderPlan::Lfo& lfo3, double rate4, float smoothing) noexcept;
+    // The voice each voice took its last modulation step from in this sample (-1: none). Both stepped into
+    // the same state then, and nothing between two steps of a sample moves it apart but their routes' LFO
+    // rate offsets: while those agree, the pair is still in step without the whole comparison.
+    int8_t stepPartners[numVoices] { -1, -1, -1, -1, -1, -1, -1, -1 };
     UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */

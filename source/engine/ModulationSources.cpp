@@ -401,8 +401,17 @@ void Engine::computeModulation (const int* active, int count, SharedModulation* 
     // voice's step instead of repeating it. Both stand where they did before any voice of this step moves.
     uint32_t inStep = 0;
     for (int i = 1; i < count; ++i)
-        if (sameModulationStep (voices[active[i]], voices[active[i - 1]]))
+    {
+        const auto& voice = voices[active[i]];
+        const auto& before = voices[active[i - 1]];
+        bool sameOffsets = true;
+        for (int k = 0; k < 3; ++k)
+            sameOffsets = sameOffsets && std::bit_cast<uint32_t> (voice.rateOffsets[k]) == std::bit_cast<uint32_t> (before.rateOffsets[k]);
+        if ((stepPartners[active[i]] == active[i - 1] && sameOffsets) || sameModulationStep (voice, before))
             inStep |= 1u << i;
+    }
+    for (int i = 0; i < count; ++i)
+        stepPartners[active[i]] = (int8_t) (((inStep >> i) & 1u) != 0 ? active[i - 1] : -1);
 
     for (int i = 0; i < count; ++i)
     {

@@ -421,7 +421,7 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     clearVoiceWork (work, sources.ampLevel);
 }
 
-void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
+[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
 {
     // A voice's frame holds `values` apart from its route targets, and every route target a step reads
     // beyond the frame is a tuning the frame holds too.
@@ -803,6 +803,9 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
         records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
+    if (s == 0)
+        for (auto& partner : stepPartners)
+            partner = -1;
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
