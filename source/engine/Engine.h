@@ -281,7 +281,7 @@ private:
     // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
     // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
     // as the leader's (the same routes and record, the same values at their targets, controllers, voice
-    // notes and random values) would compute the same results, so it writes them instead of applying its
+    // notes and random values) would compute the same results, so it takes them instead of applying its
     // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing.
     float routeResults[oversampling][numVoices][12] {};
     float routeFrames[oversampling][numVoices][12] {}; // the same voices' frame values at frameTargets

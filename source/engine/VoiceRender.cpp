@@ -423,8 +423,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
 
 [[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
 {
-    // A voice's frame holds `values` apart from its route targets, and every route target a step reads
-    // beyond the frame is a tuning the frame holds too.
+    // The frame holds `values` apart from the route targets it holds, A's and B's tunes among them, so it
+    // gives following the pitch what the modulated values would.
     if (routesIntoFrame)
     {
         for (int n = 0; n < frameTargetCount; ++n)
