@@ -352,6 +352,11 @@ private:
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
+    /** beginSharedVoices for layers with routes, or that mirror or fill LFO values: a function of its own,
+        which keeps the usual layer's loop as lean as it was. */
+    [[gnu::noinline]] int beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                                                  const SharedModulation*& last, const UnroutedStart& start,
+                                                  uint32_t routeTakers) noexcept;
     /** `steady`: the voice's bit in `unroutedSteady`. Returns whether the voice is steady after this begin. */
     bool beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start, bool steady) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;

@@ -1017,6 +1017,15 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         unroutedSteady = steady;
         return count;
     }
+    return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
+}
+
+int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                                    const SharedModulation*& last, const UnroutedStart& start, uint32_t routeTakers) noexcept
+{
+    const SharedModulation* row = leader.sharedModulation[s];
+    const bool routed = liveRouteCount > 0;
+    int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;
