@@ -283,6 +283,22 @@ private:
     int16_t frameSlots[12] {};
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
+    // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
+    // as the leader's (the same routes and record, the same values at their targets, controllers, voice
+    // notes and random values) would compute the same results, so it takes them instead of applying its
+    // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing.
+    float routeResults[oversampling][numVoices][12] {};
+    float routeFrames[oversampling][numVoices][12] {}; // the same voices' frame values at frameTargets
+    bool routeResultsRecorded = false; // this sample's routeResults hold this engine's own results
+    /** The voices (a bit per voice) whose routes in this sample would give the leader's results. */
+    uint32_t leaderRouteTakers (const Engine& leader, bool mirroring, bool fillLfos) const noexcept;
+    void recordRouteResults (float* results, float* frameValues, const VoiceWork& work) const noexcept;
+    void takeRouteResults (const float* results) noexcept; // into `modulated`, for the display
+    /** beginVoice for a voice that takes the leader's results: its frame values, pitch and work. The rate
+        offsets and `modulated` are left alone: the layer takes the leader's offsets at the end of the
+        sample, and writes its last voice's results for the display then. */
+    void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept;
     void renderExtras (const int* active, int count, int which) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
@@ -334,10 +350,22 @@ private:
     void prepareEngineClocks() noexcept;
     template <bool plainLfo>
     void advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice, SharedModulation& out) noexcept;
+    /** The random part of a modulation step, for a voice whose other parts come from a voice in step with it. */
+    void stepRandomInStep (Voice& voice, const RenderPlan::Lfo& lfo3, double rate4, float smoothing) noexcept;
+    // The voice each voice took its last modulation step from in this sample (-1: none). Both stepped into
+    // the same state then, and nothing between two steps of a sample moves it apart but their routes' LFO
+    // rate offsets: while those agree, the pair is still in step without the whole comparison.
+    int8_t stepPartners[numVoices] { -1, -1, -1, -1, -1, -1, -1, -1 };
     UnroutedStart unroutedStart() const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
-    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+    /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
+    int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
+    /** beginSharedVoices for layers with routes, or that mirror or fill LFO values: a function of its own,
+        which keeps the usual layer's loop as lean as it was. */
+    [[gnu::noinline]] int beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                                                  const SharedModulation*& last, const UnroutedStart& start,
+                                                  uint32_t routeTakers) noexcept;
     /** `steady`: the voice's bit in `unroutedSteady`. Returns whether the voice is steady after this begin. */
     bool beginUnroutedVoice (Voice& voice, float amp, VoiceWork& work, const UnroutedStart& start, bool steady) noexcept;
     static void clearVoiceWork (VoiceWork& work, float amp) noexcept;

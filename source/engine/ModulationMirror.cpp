@@ -97,6 +97,38 @@ bool VoiceModulationState::matches (const Voice& voice) const noexcept
            && note == voice.note && channel == voice.channel;
 }
 
+bool sameModulationStep (const Voice& a, const Voice& b) noexcept
+{
+    return sameEnvelope (a.ampEnvelope, b.ampEnvelope) && sameEnvelope (a.modEnvelope, b.modEnvelope)
+           && sameEnvelope (a.modEnvelope2, b.modEnvelope2) && sameArray (a.voiceLfoClocks, b.voiceLfoClocks)
+           && sameArray (a.rateOffsets, b.rateOffsets) && same (a.sequencerClock, b.sequencerClock) && same (a.sequencerValue, b.sequencerValue)
+           && a.sequencerStarted == b.sequencerStarted && a.sequencerLastStep == b.sequencerLastStep
+           && a.sequencerGenerationSeen == b.sequencerGenerationSeen && a.sequencerHeldStep == b.sequencerHeldStep
+           && a.stepGate == b.stepGate && a.stepTied == b.stepTied;
+}
+
+void copyModulationStep (Voice& to, const Voice& from) noexcept
+{
+    to.ampEnvelope = from.ampEnvelope;
+    to.modEnvelope = from.modEnvelope;
+    to.modEnvelope2 = from.modEnvelope2;
+    for (int k = 0; k < 3; ++k)
+    {
+        to.voiceLfoClocks[k] = from.voiceLfoClocks[k];
+        to.lfoPhases[k] = from.lfoPhases[k];
+        to.contourCursors[k] = from.contourCursors[k];
+    }
+    to.sequencerClock = from.sequencerClock;
+    to.sequencerPosition = from.sequencerPosition;
+    to.sequencerValue = from.sequencerValue;
+    to.sequencerStarted = from.sequencerStarted;
+    to.sequencerLastStep = from.sequencerLastStep;
+    to.sequencerGenerationSeen = from.sequencerGenerationSeen;
+    to.sequencerHeldStep = from.sequencerHeldStep;
+    to.stepGate = from.stepGate;
+    to.stepTied = from.stepTied;
+}
+
 void ModulationSnapshot::take (const Engine& leader) noexcept
 {
     static_assert (Engine::numVoices == 8);

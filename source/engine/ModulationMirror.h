@@ -43,6 +43,16 @@ struct VoiceModulationState
     bool matches (const Voice& voice) const noexcept;
 };
 
+/** True when two voices of one engine hold the same bits in everything a step of their modulation reads of
+    them apart from their random values (envelopes, LFO clocks and rate offsets, sequencer state): in the
+    same step both come out the same, as voices struck together do, and both draw a random value or not. */
+bool sameModulationStep (const Voice& a, const Voice& b) noexcept;
+
+/** Gives `to` what a modulation step wrote into `from`, its random values apart, for a voice that
+    sameModulationStep() found in step with `from` before either stepped. The contour cursors come along:
+    they only speed up a search. */
+void copyModulationStep (Voice& to, const Voice& from) noexcept;
+
 /** The leader's side of the proof, taken before its first step of a sample: its voices and clocks. */
 struct ModulationSnapshot
 {

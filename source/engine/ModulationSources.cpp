@@ -77,6 +77,35 @@ int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& route
     return count;
 }
 
+namespace
+{
+/** Every value collectRoutes() reads: each slot's source, destination, depth, mute and its three further
+    destinations, and the quantiser switch. */
+constexpr auto routeInputs = []
+{
+    std::array<bool, numParams> read {};
+    for (int s = 0; s < 12; ++s)
+    {
+        const auto q = (size_t) slotParams[(size_t) s];
+        read[q] = read[q + 1] = read[q + 2] = true;
+        read[(size_t) (muteParams + s)] = true;
+        read[(size_t) slotExtDestination (s + 1)] = true;
+        read[(size_t) slotDepthDestination (s + 1)] = true;
+        read[(size_t) slotFxDestination (s + 1)] = true;
+    }
+    read[(size_t) seqQuantParam] = true;
+    return read;
+}();
+} // namespace
+
+bool routeInputsAmong (const int16_t* params, int count) noexcept
+{
+    for (int n = 0; n < count; ++n)
+        if (routeInputs[(size_t) params[n]])
+            return true;
+    return false;
+}
+
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept
 {
     if (holdEnd)
@@ -272,6 +301,25 @@ float Engine::lfoValue (int k, double phase, ContourCursor* cursor) const noexce
     return drawnShapeValue (lfoShapes[k], phase, plan.lfos[k].oneShot && phase >= 1.0);
 }
 
+namespace
+{
+/** A voice LFO clock's step: a route offset moves only the free rate, and only of this voice. */
+[[gnu::always_inline]] inline double voiceLfoIncrement (const Engine::RenderPlan::Lfo& lfo, float rateOffset, double rate4) noexcept
+{
+    double increment = lfo.increment;
+    if (! lfo.synced && rateOffset != 0.0f)
+        increment = (double) std::clamp (lfo.rateHz + rateOffset, 0.05f, 20.0f) / rate4;
+    return increment;
+}
+
+/** The voice's next random value, drawn at the end of each LFO 3 cycle. */
+[[gnu::always_inline]] inline void drawRandom (Voice& voice) noexcept
+{
+    voice.randomState = xorshift (voice.randomState);
+    voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
+}
+} // namespace
+
 template <bool plainLfo>
 [[gnu::always_inline]] inline void Engine::advanceLfoClock (int k, const RenderPlan::Lfo& lfo, double rate4, Voice& voice,
                                                           SharedModulation& out) noexcept
@@ -294,18 +342,45 @@ template <bool plainLfo>
     const float value = ! plainLfo && lfo.valueNeeded ? lfoValue (k, phase, &voice.contourCursors[k]) : 0.0f;
     (k == 0 ? out.lfo1 : (k == 1 ? out.lfo2 : out.lfo3)) = value;
 
-    // A route offset moves only the free rate, and only of this voice.
-    double increment = lfo.increment;
-    if (! lfo.synced && voice.rateOffsets[k] != 0.0f)
-        increment = (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4;
-    const double p = voice.voiceLfoClocks[k] + increment;
+    const double p = voice.voiceLfoClocks[k] + voiceLfoIncrement (lfo, voice.rateOffsets[k], rate4);
     if (k == 2 && p >= 1.0 && ! (oneShot && voice.voiceLfoClocks[2] >= 1.0))
-    {
-        voice.randomState = xorshift (voice.randomState);
-        voice.randomHold = (float) ((double) voice.randomState * twoToMinus31 - 1.0);
-    }
+        drawRandom (voice);
     voice.voiceLfoClocks[k] = oneShot ? std::min (p, 1.0) : detail::unitFraction (p);
 }
+
+[[gnu::always_inline]] inline void Engine::stepRandomInStep (Voice& voice, const RenderPlan::Lfo& lfo3, double rate4,
+                                                           float smoothing) noexcept
+{
+    // advanceLfoClock's test for LFO 3's cycle end, on the voice's clock before the step, then the smoothing.
+    const double p = voice.voiceLfoClocks[2] + voiceLfoIncrement (lfo3, voice.rateOffsets[2], rate4);
+    if (p >= 1.0 && ! (lfo3.oneShot && voice.voiceLfoClocks[2] >= 1.0))
+        drawRandom (voice);
+    voice.randomSmooth += (voice.randomHold - voice.randomSmooth) * smoothing;
+}
+
+namespace
+{
+/** What a modulation step writes into a voice's record; the sequencer's part only when the step works out
+    the value. */
+void takeStepSources (SharedModulation& to, const SharedModulation& from, bool sequencerValue) noexcept
+{
+    to.ampLevel = from.ampLevel;
+    to.envelope1Level = from.envelope1Level;
+    to.envelope2Level = from.envelope2Level;
+    to.lfo1 = from.lfo1;
+    to.lfo2 = from.lfo2;
+    to.lfo3 = from.lfo3;
+    for (int k = 0; k < 3; ++k)
+        to.lfoPhases[k] = from.lfoPhases[k];
+    if (sequencerValue)
+    {
+        to.sequencerValue = from.sequencerValue;
+        to.stepCounter = from.stepCounter;
+        to.step = from.step;
+        to.stepPhase = from.stepPhase;
+    }
+}
+} // namespace
 
 void Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
 {
@@ -322,10 +397,33 @@ void Engine::computeModulation (const int* active, int count, SharedModulation* 
     const double transportPosition = stepSequencerPosition;
     const double sequencerIncrement = plan.sequencerIncrement;
 
+    // Voices struck together step in step: a voice that stands where the one before it stood takes that
+    // voice's step instead of repeating it. Both stand where they did before any voice of this step moves.
+    uint32_t inStep = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        const auto& voice = voices[active[i]];
+        const auto& before = voices[active[i - 1]];
+        bool sameOffsets = true;
+        for (int k = 0; k < 3; ++k)
+            sameOffsets = sameOffsets && std::bit_cast<uint32_t> (voice.rateOffsets[k]) == std::bit_cast<uint32_t> (before.rateOffsets[k]);
+        if ((stepPartners[active[i]] == active[i - 1] && sameOffsets) || sameModulationStep (voice, before))
+            inStep |= 1u << i;
+    }
+    for (int i = 0; i < count; ++i)
+        stepPartners[active[i]] = (int8_t) (((inStep >> i) & 1u) != 0 ? active[i - 1] : -1);
+
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
         auto& out = *records[i];
+        if (((inStep >> i) & 1u) != 0)
+        {
+            stepRandomInStep (voice, lfos[2], rate4, smoothing);
+            copyModulationStep (voice, voices[active[i - 1]]);
+            takeStepSources (out, *records[i - 1], valueNow);
+            continue;
+        }
         out.ampLevel = voice.ampEnvelope.tick (plan.envelopes[0]);
         out.envelope1Level = voice.modEnvelope.tick (plan.envelopes[1]);
         out.envelope2Level = voice.modEnvelope2.tick (plan.envelopes[2]);

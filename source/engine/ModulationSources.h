@@ -94,6 +94,10 @@ struct SharedModulation
 /** Fills `routes` from the smoothed values and returns how many slots are live. */
 int collectRoutes (const std::array<float, numParams>& values, LiveRoutes& routes) noexcept;
 
+/** True when one of the `count` parameters listed in `params` is one that collectRoutes() reads: when
+    none is, the routes it collected before still stand. */
+bool routeInputsAmong (const int16_t* params, int count) noexcept;
+
 /** The drawn shape at phase `phase` (cycles), interpolated linearly and wrapping from point 31 to point 0.
     `holdEnd` (a one-shot LFO past its end) gives the last point. */
 float drawnShapeValue (const MotionShape& shape, double phase, bool holdEnd) noexcept;

@@ -422,6 +422,25 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     clearVoiceWork (work, sources.ampLevel);
 }
 
+[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
+{
+    // The frame holds `values` apart from the route targets it holds, A's and B's tunes among them, so it
+    // gives following the pitch what the modulated values would.
+    if (routesIntoFrame)
+    {
+        for (int n = 0; n < frameTargetCount; ++n)
+            work.own.values[frameSlots[n]] = frameValues[n];
+        work.frame = &work.own;
+    }
+    else
+    {
+        work.frame = &sharedFrame;
+    }
+    const auto& frame = *work.frame;
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
+    clearVoiceWork (work, ampLevel);
+}
+
 Engine::UnroutedStart Engine::unroutedStart() const noexcept
 {
     // Without a live route `modulated` is `values` all through the sample and no voice has a frame of
@@ -854,6 +873,9 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
         records[i] = modulationRecorded ? &sharedModulation[s][active[i]] : &stepSources[active[i]];
+    if (s == 0)
+        for (auto& partner : stepPartners)
+            partner = -1;
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
@@ -871,6 +893,8 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         if (routed)
         {
             beginVoice (voice, *records[i], voiceWork[i]);
+            if (modulationRecorded)
+                recordRouteResults (routeResults[s][active[i]], routeFrames[s][active[i]], voiceWork[i]);
         }
         else
         {
@@ -1033,8 +1057,8 @@ void Engine::storePlainClocks (uint32_t voiceBits) noexcept
     }
 }
 
-int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
-                               const SharedModulation*& last, const UnroutedStart& start) noexcept
+int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
+                               int* active, const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
@@ -1063,6 +1087,15 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         unroutedSteady = steady;
         return count;
     }
+    return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
+}
+
+int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
+                                    const SharedModulation*& last, const UnroutedStart& start, uint32_t routeTakers) noexcept
+{
+    const SharedModulation* row = leader.sharedModulation[s];
+    const bool routed = liveRouteCount > 0;
+    int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;
@@ -1086,7 +1119,11 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         }
         // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
         // in rare set-ups.
-        if (routed)
+        if (((routeTakers >> v) & 1u) != 0)
+        {
+            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count]);
+        }
+        else if (routed)
         {
             beginVoice (voice, *sources, voiceWork[count]);
         }
@@ -1131,8 +1168,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
-    // The routes depend on the smoothed values alone.
-    if (valuesMoved || resyncAll)
+    // The routes depend on the smoothed values alone, and on few of them: the smoothing lists the values
+    // it moved.
+    if (resyncAll || (valuesMoved && routeInputsAmong (movingParams.data(), movingCount)))
         routeLanes.take (liveRoutes, liveRouteCount = collectRoutes (values, liveRoutes));
 
     sharedModulationValid = unisonActive;
@@ -1215,6 +1253,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (! fromLeader)
         prepareEngineClocks();
     const auto start = unroutedStart();
+    routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
+    const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
 
     for (int s = 0; s < oversampling; ++s)
     {
@@ -1240,7 +1280,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         else
         {
             // The voices rendered matter only to the sequencer's end of the sample, which the leader did.
-            count = beginSharedVoices (s, *leader, mirroring, fillLfos, active, last, start);
+            count = beginSharedVoices (s, *leader, mirroring, fillLfos, routeTakers, active, last, start);
             if (count > 0)
             {
                 lastStep = s;
@@ -1308,6 +1348,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
+    // A layer's voices that took the leader's route results left `modulated` alone.
+    if (anyRendered && ((routeTakers >> lastVoice) & 1u) != 0)
+        takeRouteResults (leader->routeResults[lastStep][lastVoice]);
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 
