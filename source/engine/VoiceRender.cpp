@@ -824,20 +824,29 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
 
     // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
     // does all three. The noise is drawn in voice order, so the engine's sequence is the same.
+    // The pass is compiled for each direction of the pair, so no voice tests it again.
     uint32_t random = randomState;
     bool anyFiltered = false;
-    for (int i = 0; i < count; ++i)
+    const auto pass = [&] (auto modulatesA)
     {
-        auto& voice = voices[active[i]];
-        const auto& F = *jobs[i].frame;
-        advancePair (voice, jobs[i].oA, jobs[i].oB, jobs[i].fmA, jobs[i].fmB, F[18], bModulatesA);
-        random = xorshift (random);
-        jobs[i].noise = (float) ((double) random * twoToMinus31 - 1.0);
-        // A voice with a sub level made `anySub` true, so its sine was worked out.
-        const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
-        mixVoiceWithSub (voice, jobs[i], F, F[288] > 0.0f || F[295] > 0.0f, bModulatesA, sub);
-        anyFiltered = anyFiltered || jobs[i].filtered;
-    }
+        for (int i = 0; i < count; ++i)
+        {
+            auto& voice = voices[active[i]];
+            auto& work = jobs[i];
+            const auto& F = *work.frame;
+            advancePair (voice, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
+            random = xorshift (random);
+            work.noise = (float) ((double) random * twoToMinus31 - 1.0);
+            // A voice with a sub level made `anySub` true, so its sine was worked out.
+            const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
+            mixVoiceWithSub (voice, work, F, F[288] > 0.0f || F[295] > 0.0f, modulatesA, sub);
+            anyFiltered = anyFiltered || work.filtered;
+        }
+    };
+    if (bModulatesA)
+        pass (std::true_type {});
+    else
+        pass (std::false_type {});
     randomState = random;
 
     // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
