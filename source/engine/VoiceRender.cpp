@@ -728,12 +728,12 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
     {
+        const auto pitchNow = (float) voice.pitch;
         // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
-        auto keyFactor = [&voice] (int filter, float key)
+        auto keyFactor = [&voice, pitchNow] (int filter, float key)
         {
             if (key == 0.0f)
                 return 1.0f;
-            const auto pitchNow = (float) voice.pitch;
             if (pitchNow != voice.keyTrackPitch[filter] || key != voice.keyTrackAmount[filter])
             {
                 voice.keyTrackPitch[filter] = pitchNow;
