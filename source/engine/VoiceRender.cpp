@@ -327,9 +327,11 @@ void Engine::preparePlan (bool valuesMoved) noexcept
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
     frameTargetCount = 0;
+    tunesIntoFrame = false;
     for (int i = 0; i < liveRouteCount; ++i)
     {
         const Param target = liveRoutes[(size_t) i].target;
+        tunesIntoFrame = tunesIntoFrame || target == 6 || target == 14;
         if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
             || (target >= 288 && target <= 302))
         {
@@ -422,7 +424,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     clearVoiceWork (work, sources.ampLevel);
 }
 
-[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
+[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues,
+                                                           VoiceWork& work, bool steady) noexcept
 {
     // The frame holds `values` apart from the route targets it holds, A's and B's tunes among them, so it
     // gives following the pitch what the modulated values would.
@@ -437,7 +440,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
         work.frame = &sharedFrame;
     }
     const auto& frame = *work.frame;
-    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
+    if (! steady)
+        followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
     clearVoiceWork (work, ampLevel);
 }
 
@@ -1095,6 +1099,10 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
 {
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
+    // Bend and the frame's tunings hold still through the sample unless a route moves a tune, so a voice
+    // that followed them and ended its glide would only compare what it holds.
+    const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
+    uint32_t steady = steadyBefore;
     int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -1121,7 +1129,10 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         // in rare set-ups.
         if (((routeTakers >> v) & 1u) != 0)
         {
-            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count]);
+            const bool held = ((steadyBefore >> v) & 1u) != 0;
+            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count], held);
+            if (voice.glideRemaining <= 0)
+                steady |= 1u << v;
         }
         else if (routed)
         {
@@ -1135,6 +1146,7 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         last = sources;
     }
     unroutedSteady = 0;
+    takenSteady = steady;
     return count;
 }
 
