@@ -401,6 +401,28 @@ namespace
     return voice.ampEnvelope.stage == Envelope::stageSustain && voice.modEnvelope.stage == Envelope::stageSustain
            && voice.modEnvelope2.stage == Envelope::stageSustain;
 }
+
+/** `values[n]` into `frame` at `slots[n]` for the first `count` (at most twelve) entries. Entered once at
+    its count, the copy runs without a test per entry: it happens for every layer voice at every step. */
+[[gnu::always_inline]] inline void copyIntoSlots (float* frame, const float* values, const int16_t* slots, int count) noexcept
+{
+    switch (count)
+    {
+        case 12: frame[slots[11]] = values[11]; [[fallthrough]];
+        case 11: frame[slots[10]] = values[10]; [[fallthrough]];
+        case 10: frame[slots[9]] = values[9]; [[fallthrough]];
+        case 9: frame[slots[8]] = values[8]; [[fallthrough]];
+        case 8: frame[slots[7]] = values[7]; [[fallthrough]];
+        case 7: frame[slots[6]] = values[6]; [[fallthrough]];
+        case 6: frame[slots[5]] = values[5]; [[fallthrough]];
+        case 5: frame[slots[4]] = values[4]; [[fallthrough]];
+        case 4: frame[slots[3]] = values[3]; [[fallthrough]];
+        case 3: frame[slots[2]] = values[2]; [[fallthrough]];
+        case 2: frame[slots[1]] = values[1]; [[fallthrough]];
+        case 1: frame[slots[0]] = values[0]; [[fallthrough]];
+        default: break;
+    }
+}
 } // namespace
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
@@ -431,8 +453,7 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     // gives following the pitch what the modulated values would.
     if (routesIntoFrame)
     {
-        for (int n = 0; n < frameTargetCount; ++n)
-            work.own.values[frameSlots[n]] = frameValues[n];
+        copyIntoSlots (work.own.values, frameValues, frameSlots, frameTargetCount);
         work.frame = &work.own;
     }
     else
