@@ -298,7 +298,7 @@ private:
     /** beginVoice for a voice that takes the leader's results: its frame values, pitch and work. The rate
         offsets and `modulated` are left alone: the layer takes the leader's offsets at the end of the
         sample, and writes its last voice's results for the display then. */
-    void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept;
+    void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work, bool steady) noexcept;
     void renderExtras (const int* active, int count, int which) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
@@ -375,6 +375,11 @@ private:
     // `plainClocks` through the sample, then one pass ticks each sounding voice's envelopes (a sustain
     // already ticked this sample stands as it is) and begins it.
     uint32_t unroutedSteady = 0;
+    // ---- a layer's voices that took the leader's route results at an earlier step of this sample, their
+    // glide over (a bit per voice): while no route moves A's or B's tune, the frame gives them the sample's
+    // tunings at every step, so they already hold the frequencies of its bend and tunings.
+    uint32_t takenSteady = 0;
+    bool tunesIntoFrame = false; // a live route targets A's or B's tune
     uint32_t sustainHeld = 0; // voices whose three envelopes held their sustain at an earlier step of the sample
     // ---- sustains carried into the next sample: the voices whose three envelopes held their sustain at the
     // end of the last sample begun on the plain path, and the sustain levels they held then.

@@ -327,9 +327,11 @@ void Engine::preparePlan (bool valuesMoved) noexcept
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
     frameTargetCount = 0;
+    tunesIntoFrame = false;
     for (int i = 0; i < liveRouteCount; ++i)
     {
         const Param target = liveRoutes[(size_t) i].target;
+        tunesIntoFrame = tunesIntoFrame || target == 6 || target == 14;
         if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
             || (target >= 288 && target <= 302))
         {
@@ -399,6 +401,28 @@ namespace
     return voice.ampEnvelope.stage == Envelope::stageSustain && voice.modEnvelope.stage == Envelope::stageSustain
            && voice.modEnvelope2.stage == Envelope::stageSustain;
 }
+
+/** `values[n]` into `frame` at `slots[n]` for the first `count` (at most twelve) entries. Entered once at
+    its count, the copy runs without a test per entry: it happens for every layer voice at every step. */
+[[gnu::always_inline]] inline void copyIntoSlots (float* frame, const float* values, const int16_t* slots, int count) noexcept
+{
+    switch (count)
+    {
+        case 12: frame[slots[11]] = values[11]; [[fallthrough]];
+        case 11: frame[slots[10]] = values[10]; [[fallthrough]];
+        case 10: frame[slots[9]] = values[9]; [[fallthrough]];
+        case 9: frame[slots[8]] = values[8]; [[fallthrough]];
+        case 8: frame[slots[7]] = values[7]; [[fallthrough]];
+        case 7: frame[slots[6]] = values[6]; [[fallthrough]];
+        case 6: frame[slots[5]] = values[5]; [[fallthrough]];
+        case 5: frame[slots[4]] = values[4]; [[fallthrough]];
+        case 4: frame[slots[3]] = values[3]; [[fallthrough]];
+        case 3: frame[slots[2]] = values[2]; [[fallthrough]];
+        case 2: frame[slots[1]] = values[1]; [[fallthrough]];
+        case 1: frame[slots[0]] = values[0]; [[fallthrough]];
+        default: break;
+    }
+}
 } // namespace
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
@@ -422,14 +446,14 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     clearVoiceWork (work, sources.ampLevel);
 }
 
-[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work) noexcept
+[[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues,
+                                                           VoiceWork& work, bool steady) noexcept
 {
     // The frame holds `values` apart from the route targets it holds, A's and B's tunes among them, so it
     // gives following the pitch what the modulated values would.
     if (routesIntoFrame)
     {
-        for (int n = 0; n < frameTargetCount; ++n)
-            work.own.values[frameSlots[n]] = frameValues[n];
+        copyIntoSlots (work.own.values, frameValues, frameSlots, frameTargetCount);
         work.frame = &work.own;
     }
     else
@@ -437,7 +461,8 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
         work.frame = &sharedFrame;
     }
     const auto& frame = *work.frame;
-    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
+    if (! steady)
+        followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], frame[6], frame[14], plan.rate4);
     clearVoiceWork (work, ampLevel);
 }
 
@@ -1104,6 +1129,10 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
 {
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
+    // Bend and the frame's tunings hold still through the sample unless a route moves a tune, so a voice
+    // that followed them and ended its glide would only compare what it holds.
+    const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
+    uint32_t steady = steadyBefore;
     int count = 0;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -1130,7 +1159,10 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         // in rare set-ups.
         if (((routeTakers >> v) & 1u) != 0)
         {
-            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count]);
+            const bool held = ((steadyBefore >> v) & 1u) != 0;
+            beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count], held);
+            if (voice.glideRemaining <= 0)
+                steady |= 1u << v;
         }
         else if (routed)
         {
@@ -1144,6 +1176,7 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         last = sources;
     }
     unroutedSteady = 0;
+    takenSteady = steady;
     return count;
 }
 

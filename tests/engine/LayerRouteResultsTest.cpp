@@ -1,7 +1,8 @@
 // Unison layers take the main engine's route results, voice by voice, where their routes would read the
 // same bits; elsewhere they apply their own. These sessions mix both inside one sample: routes into the
 // tunings the layers detune (only the centre layer, detuned by nothing, may take them), routes from each
-// voice's velocity and key, and random values that a sharing layer draws for itself.
+// voice's velocity and key, and random values that a sharing layer draws for itself. A mono voice gliding
+// between restruck notes moves its pitch inside a sample, which a layer taking results follows step by step.
 
 #include "EquivalenceSupport.h"
 
@@ -9,7 +10,8 @@ namespace tesk::testing
 {
 namespace
 {
-equivalence::Scenario layersWithOwnInputs (const char* name, bool intoTunings, bool randomIntoCutoff, bool mirrored)
+equivalence::Scenario layersWithOwnInputs (const char* name, bool intoTunings, bool randomIntoCutoff, bool mirrored,
+                                           bool gliding = false)
 {
     equivalence::Scenario s;
     s.name = name;
@@ -34,6 +36,11 @@ equivalence::Scenario layersWithOwnInputs (const char* name, bool intoTunings, b
     p[89] = 5.0f;
     p[90] = 8.0f;
     p[45] = 20.0f; // LFO 3, whose cycles draw the random values, at its fastest
+    if (gliding)
+    {
+        p[75] = 1.0f;  // mono
+        p[76] = 0.05f; // glide seconds, longer than a restrike's gap
+    }
     s.restrikeSeconds = 0.09;
     s.controllerEverySamples = 32;
     s.toggleSeconds = 0.1;
@@ -47,7 +54,9 @@ TEST (EngineEquivalence, LayersTakingRouteResultsMatchTheReference)
     for (const auto& s : { layersWithOwnInputs ("sharing layers, routes into tunings", true, false, false),
                            layersWithOwnInputs ("sharing layers with their own random values", false, true, false),
                            layersWithOwnInputs ("mirroring layers", false, true, true),
-                           layersWithOwnInputs ("mirroring layers, routes into tunings", true, true, true) })
+                           layersWithOwnInputs ("mirroring layers, routes into tunings", true, true, true),
+                           layersWithOwnInputs ("sharing layers, gliding", false, false, false, true),
+                           layersWithOwnInputs ("mirroring layers, gliding", false, true, true, true) })
     {
         SCOPED_TRACE (s.name);
         compareScenario (s, 48000.0, seconds, 301);
