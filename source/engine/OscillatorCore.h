@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "engine/Bank.h"
 #include "engine/Curve.h"
@@ -465,22 +466,32 @@ struct ShapingLanes
 };
 static_assert (readLanes == warpLanes && readLanes == lanes::width);
 
+/** True when any of the readLanes values differs from `neutral` (NaN included). */
+[[gnu::always_inline]] inline bool anyLane (const float* values, float neutral) noexcept
+{
+    static_assert (readLanes == 8);
+    const __m128 n = _mm_set1_ps (neutral);
+    const __m128 differs = _mm_or_ps (_mm_cmpneq_ps (_mm_loadu_ps (values), n), // unordered: NaN differs
+                                      _mm_cmpneq_ps (_mm_loadu_ps (values + 4), n));
+    return _mm_movemask_ps (differs) != 0;
+}
+
 /** Stages `count` jobs (at most readLanes), each phase wrapped as bendStage wraps it; idle lanes neither
     bend, warp nor distort. */
 [[gnu::always_inline]] inline void stageShaping (const OscillatorJob* jobs, int count, ShapingLanes& lanes) noexcept
 {
+    // The level is staged later, once the sync ratio is known.
     for (int i = 0; i < count; ++i)
     {
         const OscillatorJob& job = jobs[i];
         const float* shaping = job.shaping;
-        lanes.read.stage (i, unitFraction ((double) job.phaseOffset + job.phase), shaping[0], 0.0f, shaping[4]);
+        lanes.read.q[i] = unitFraction ((double) job.phaseOffset + job.phase);
+        lanes.read.scan[i] = shaping[0];
         lanes.bend[i] = shaping[1];
         lanes.asymmetry[i] = shaping[2];
         lanes.sync[i] = shaping[3];
+        lanes.read.fold[i] = shaping[4];
         lanes.distortion[i] = shaping[5];
-        lanes.anyBend = lanes.anyBend || shaping[1] != 0.0f;
-        lanes.anyWarp = lanes.anyWarp || shaping[2] != 0.0f || shaping[3] != 1.0f;
-        lanes.anyDistortion = lanes.anyDistortion || shaping[5] != 0.0f;
     }
     for (int i = count; i < readLanes; ++i)
     {
@@ -488,6 +499,10 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
         lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
         lanes.sync[i] = 1.0f;
     }
+    // Tested across the lanes at once rather than job by job; a NaN counts as shaping, as != gives.
+    lanes.anyBend = anyLane (lanes.bend, 0.0f);
+    lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
+    lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
 }
 
 /** kneeAndSyncStage in every lane. */
@@ -511,11 +526,34 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     readStaged (jobs, count, lanes.read);
 }
 
+/** distortionStage in the first `used` lanes with the library's sin: the calls come one after another with
+    nothing else held across them, and the sums follow two lanes at a time, each the same operations as one
+    job's: q + (0.45 distortion) sin. */
+[[gnu::always_inline]] inline void distortExactly (ShapingLanes& lanes, int used) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    double* q = lanes.read.q;
+    alignas (32) double sine[readLanes] {};
+#pragma GCC unroll 1
+    for (int i = 0; i < used; ++i)
+        if (lanes.distortion[i] != 0.0f)
+            sine[i] = std::sin (twoPi * q[i]);
+    for (int i = 0; i < readLanes; i += 2)
+    {
+        const __m128d amount = _mm_cvtps_pd (
+            _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lanes.distortion + i))));
+        const __m128d point = _mm_load_pd (q + i);
+        const __m128d distorted = _mm_add_pd (point, _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (0.45), amount),
+                                                                 _mm_load_pd (sine + i)));
+        const __m128d taken = _mm_cmpneq_pd (amount, _mm_setzero_pd()); // unordered: a NaN distorts
+        _mm_store_pd (q + i, _mm_or_pd (_mm_and_pd (taken, distorted), _mm_andnot_pd (taken, point)));
+    }
+}
+
 /** renderOscillator for several voices, each stage for every voice before the next, so the library's pow and
     sin of one voice overlap those of the next instead of waiting on them. */
 inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
     for (int first = 0; first < count; first += readLanes)
     {
         OscillatorJob* group = jobs + first;
@@ -529,9 +567,7 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
                     q[i] = std::pow (q[i], (double) group[i].bend->of (lanes.bend[i]));
         kneeAndSync (lanes);
         if (lanes.anyDistortion)
-            for (int i = 0; i < used; ++i)
-                if (lanes.distortion[i] != 0.0f)
-                    q[i] += 0.45 * (double) lanes.distortion[i] * std::sin (twoPi * q[i]);
+            distortExactly (lanes, used);
         levelAndRead (group, used, lanes, sampleRate);
     }
 }
