@@ -1,3 +1,8 @@
+// A unison layer whose routes would read, voice by voice, the same bits as the main engine's takes the main
+// engine's route results instead of applying its routes again: the main engine records them, a layer proves
+// the inputs equal and copies them. Threads: the audio thread, inside Engine::sample; never allocates, locks
+// or waits.
+
 #include <bit>
 #include <cstdint>
 
