@@ -288,41 +288,6 @@ namespace tesk::detail
     distortionStage (job);
 }
 
-/** kneeAndSyncStage for several jobs at once, in lanes: the same arithmetic to the bit, without a division
-    or a data-dependent branch in any job's way. */
-inline void kneeAndSyncStages (OscillatorJob* jobs, int count) noexcept
-{
-    for (int first = 0; first < count; first += warpLanes)
-    {
-        const int used = std::min (warpLanes, count - first);
-        OscillatorJob* group = jobs + first;
-        bool anyWarp = false;
-        for (int i = 0; i < used; ++i)
-        {
-            group[i].ratio = 1.0f;
-            anyWarp = anyWarp || group[i].shaping[2] != 0.0f || group[i].shaping[3] != 1.0f;
-        }
-        if (! anyWarp)
-            continue; // neither stage touches any phase here
-
-        double q[warpLanes];
-        float asymmetry[warpLanes], sync[warpLanes];
-        for (int i = 0; i < warpLanes; ++i)
-        {
-            const bool real = i < used;
-            q[i] = real ? group[i].q : 0.5;
-            asymmetry[i] = real ? group[i].shaping[2] : 0.0f;
-            sync[i] = real ? group[i].shaping[3] : 1.0f;
-        }
-        kneeAndSyncLanes (q, asymmetry, sync);
-        for (int i = 0; i < used; ++i)
-        {
-            group[i].q = q[i];
-            group[i].ratio = sync[i] != 1.0f ? sync[i] : 1.0f;
-        }
-    }
-}
-
 /** The band-limited level for a frequency and sync ratio, through an oscillator's cache. */
 [[gnu::always_inline]] inline float cachedLevel (OscillatorCache& cache, double frequency, float ratio,
                                                  double sampleRate) noexcept

@@ -12,6 +12,44 @@
 
 #include "engine/OscillatorCore.h"
 
+namespace
+{
+/** The lanes staged from and written back to jobs, with the sync ratio the oscillator read takes from the
+    lanes' sync values, so each lane can be held against kneeAndSyncStage on one job. */
+void kneeAndSyncStages (tesk::OscillatorJob* jobs, int count) noexcept
+{
+    for (int first = 0; first < count; first += tesk::detail::warpLanes)
+    {
+        const int used = std::min (tesk::detail::warpLanes, count - first);
+        tesk::OscillatorJob* group = jobs + first;
+        bool anyWarp = false;
+        for (int i = 0; i < used; ++i)
+        {
+            group[i].ratio = 1.0f;
+            anyWarp = anyWarp || group[i].shaping[2] != 0.0f || group[i].shaping[3] != 1.0f;
+        }
+        if (! anyWarp)
+            continue; // neither stage touches any phase here
+
+        double q[tesk::detail::warpLanes];
+        float asymmetry[tesk::detail::warpLanes], sync[tesk::detail::warpLanes];
+        for (int i = 0; i < tesk::detail::warpLanes; ++i)
+        {
+            const bool real = i < used;
+            q[i] = real ? group[i].q : 0.5;
+            asymmetry[i] = real ? group[i].shaping[2] : 0.0f;
+            sync[i] = real ? group[i].shaping[3] : 1.0f;
+        }
+        tesk::detail::kneeAndSyncLanes (q, asymmetry, sync);
+        for (int i = 0; i < used; ++i)
+        {
+            group[i].q = q[i];
+            group[i].ratio = sync[i] != 1.0f ? sync[i] : 1.0f;
+        }
+    }
+}
+} // namespace
+
 TEST (PhaseWarpLanes, EveryLaneMatchesTheStagesRunAlone)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -46,7 +84,7 @@ TEST (PhaseWarpLanes, EveryLaneMatchesTheStagesRunAlone)
             batch[i].q = alone[i].q = c.phase;
             batch[i].ratio = alone[i].ratio = -5.0f; // both stages must set it
         }
-        tesk::detail::kneeAndSyncStages (batch, count);
+        kneeAndSyncStages (batch, count);
         for (int i = 0; i < count; ++i)
         {
             tesk::detail::kneeAndSyncStage (alone[i]);
