@@ -72,7 +72,7 @@ void Engine::prepare (double newSampleRate) noexcept
     dcCoefficient = (float) std::exp (-16.0 * 3.14159265358979323846 / sampleRate);
 
     for (auto& voice : voices)
-        voice.reset();
+        resetVoice (voice);
 
     clearNoteTables();
     for (auto& channel : noteVelocity)
@@ -121,7 +121,7 @@ void Engine::configurePerformance (int newPolyphony, int newBendRange) noexcept
     {
         startDeclick();
         for (int v = p; v < numVoices; ++v)
-            voices[v].reset();
+            resetVoice (voices[v]);
     }
     polyphony = p;
 
@@ -141,7 +141,7 @@ void Engine::syncMode() noexcept
         return;
     startDeclick();
     for (auto& voice : voices)
-        voice.reset();
+        resetVoice (voice);
     clearNoteTables();
     voiceMode = m;
 }
@@ -180,15 +180,30 @@ void Engine::startEnvelopes (Voice& voice) noexcept
     }
 }
 
+void Engine::PairState::reset (int v) noexcept
+{
+    phaseA[v] = phaseB[v] = subPhase[v] = modulatorDcSum[v] = 0.0;
+    modulatorDcCount[v] = 0;
+    modulatorDcMean[v] = lastOutput[v] = declickStart[v] = 0.0f;
+    declickRemaining[v] = 0;
+}
+
+void Engine::resetVoice (Voice& voice) noexcept
+{
+    voice.reset();
+    pairState.reset (slotOf (voice));
+}
+
 void Engine::resetVoiceForStart (Voice& voice, int noteNumber, float velocity, int midiChannel) noexcept
 {
     const bool wasSounding = voice.sounding();
-    const float stolenOutput = voice.lastOutput;
-    voice.reset();
+    const int slot = slotOf (voice);
+    const float stolenOutput = pairState.lastOutput[slot];
+    resetVoice (voice);
     if (wasSounding)
     {
-        voice.declickStart = stolenOutput;
-        voice.declickRemaining = declickLength();
+        pairState.declickStart[slot] = stolenOutput;
+        pairState.declickRemaining[slot] = declickLength();
     }
     voice.pitch = noteNumber;
     voice.note = noteNumber;
@@ -254,7 +269,7 @@ void Engine::monoNote (int noteNumber, float velocity, int midiChannel) noexcept
     else
     {
         // The first note after silence starts a fresh voice and never glides.
-        voice.reset();
+        resetVoice (voice);
         voice.age = ++voiceCounter;
         voice.note = noteNumber;
         voice.channel = midiChannel;
@@ -421,7 +436,7 @@ void Engine::midi (const juce::MidiMessage& message) noexcept
             std::fill (std::begin (noteHeld[c]), std::end (noteHeld[c]), false);
             for (auto& voice : voices)
                 if (voice.channel == channel)
-                    voice.reset();
+                    resetVoice (voice);
             break;
 
         case 123:
@@ -450,7 +465,7 @@ void Engine::midi (const juce::MidiMessage& message) noexcept
 void Engine::panic() noexcept
 {
     for (auto& voice : voices)
-        voice.reset();
+        resetVoice (voice);
     clearNoteTables();
     for (auto& channel : noteVelocity)
         std::fill (std::begin (channel), std::end (channel), 0.0f);

@@ -106,6 +106,26 @@ struct Engine
     WrittenTargets parameters {}; // the targets outside code writes; any writable access counts as a write
     ParameterValues displayValues {};
     Voice voices[numVoices] {};
+    // ---- the state the A/B pair writes every step, kept beside the voices instead of in them: slot v is
+    // voices[v]'s, and each value lies side by side across the slots, so passes over the voices load and
+    // store it as vectors in place. resetVoice() resets a voice and its slot together.
+    struct PairState
+    {
+        alignas (32) double phaseA[numVoices] {};       // cycles
+        alignas (32) double phaseB[numVoices] {};
+        alignas (32) double subPhase[numVoices] {};
+        alignas (32) double modulatorDcSum[numVoices] {}; // the modulator's samples since its last cycle began
+        alignas (32) int modulatorDcCount[numVoices] {};
+        alignas (32) float modulatorDcMean[numVoices] {}; // its mean over the last whole cycle
+        alignas (32) float lastOutput[numVoices] {};      // the voice's last output, where a steal fades from
+        alignas (32) float declickStart[numVoices] {};
+        alignas (32) int declickRemaining[numVoices] {};  // oversampled steps
+
+        void reset (int v) noexcept;
+    };
+    PairState pairState {};
+    void resetVoice (Voice& voice) noexcept;
+    int slotOf (const Voice& voice) const noexcept { return (int) (&voice - voices); }
     Breakpoints breakpoints[3] {};
     float sourcePositions[7] {};
     MotionShape lfoShapes[3] {};
@@ -322,13 +342,13 @@ private:
     PairReadKey pairReadKey {};
     uint64_t pairReadGeneration = 1;
     void followPairReadKey (const Bank& a, const Bank& b) noexcept;
-    void advancePair (Voice& voice, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
-    void mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
+    void advancePair (int v, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
+    void mixVoice (int v, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
     // ---- the voice pass: mixVoice with the sub oscillator's sample already taken, whose sine the general
     // step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
     void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
                           float sub) noexcept;
-    float finishVoice (Voice& voice, const VoiceWork& work) noexcept;
+    float finishVoice (int v, const VoiceWork& work) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;

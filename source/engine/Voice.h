@@ -1,7 +1,9 @@
 #pragma once
 
 // One voice of an engine: what it plays (note, channel, velocity, glide), its three envelopes and voice
-// filters, the oscillator, sub and LFO positions, its random sources and its sequencer state.
+// filters, the positions of oscillators C-F and the LFOs, its random sources and its sequencer state. The
+// A/B pair's phases, the sub's and the declick are the engine's (Engine::PairState, at the voice's slot):
+// reset a voice through Engine::resetVoice(), which resets both.
 //
 // Threads: owned by an Engine and touched only by that engine's thread (the host's audio thread after
 // construction). A plain record: reset() is a structure assignment and never allocates.
@@ -36,18 +38,13 @@ struct Voice
     bool gate = false;
     float velocity = 0.0f;
 
-    // Oscillator positions in cycles and the per-cycle means that keep a modulator's DC out of linear FM.
+    // Oscillator positions in cycles and the per-cycle means that keep a modulator's DC out of linear FM
+    // (A's and B's, the sub's and the voice's declick live in the engine's PairState, slot by slot).
     double extraPhases[4] {};
     double extraDcSums[4] {};
     int extraDcCounts[4] {};
     float extraDcMeans[4] {};
-    double phaseA = 0.0;
-    double phaseB = 0.0;
-    double subPhase = 0.0;
     double voiceLfoClocks[3] {};
-    double modulatorDcSum = 0.0;
-    int modulatorDcCount = 0;
-    float modulatorDcMean = 0.0f;
     float rateOffsets[3] {};
 
     uint32_t randomState = resetRandomState;
@@ -60,10 +57,7 @@ struct Voice
     double glideStep = 0.0;       // semitones per oversampled step
     double sequencerClock = 0.0;  // steps
     int glideRemaining = 0;
-    int declickRemaining = 0;
     float sequencerValue = 0.0f;
-    float lastOutput = 0.0f;
-    float declickStart = 0.0f;
     bool sequencerStarted = false;
     int64_t sequencerLastStep = noStep;
     uint64_t sequencerGenerationSeen = 0;

@@ -620,15 +620,16 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     // alone. The carrier plays A exactly when B modulates A, so its modulator is the other one.
     const auto jobFor = [&] (int i, auto isA, auto isCarrier)
     {
-        auto& voice = voices[active[i]];
+        const int v = active[i];
+        auto& voice = voices[v];
         const auto& work = voiceWork[i];
         const auto& F = *work.frame;
         float offset = isA ? work.pmA : work.pmB;
         if (isCarrier)
             offset = F[17] * (isA ? work.oB : work.oA) + offset;
-        return isA ? OscillatorJob { &a, voice.phaseA, F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
+        return isA ? OscillatorJob { &a, pairState.phaseA[v], F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
                                      &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
-                   : OscillatorJob { &b, voice.phaseB, F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
+                   : OscillatorJob { &b, pairState.phaseB[v], F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
                                      &voice.bendExponents[1], &voice.tableReads[1], 0.0, 1.0f, 0.0f };
     };
 
@@ -689,53 +690,60 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
-[[gnu::always_inline]] inline void Engine::advancePair (Voice& voice, float oA, float oB, float fmA, float fmB,
+[[gnu::always_inline]] inline void Engine::advancePair (int v, float oA, float oB, float fmA, float fmB,
                                                       float fmAmount, bool bModulatesA) noexcept
 {
     const double rate4 = plan.rate4;
+    const auto& voice = voices[v];
+    auto& pair = pairState;
+    double& phaseA = pair.phaseA[v];
+    double& phaseB = pair.phaseB[v];
+    double& modulatorDcSum = pair.modulatorDcSum[v];
+    int& modulatorDcCount = pair.modulatorDcCount[v];
+    float& modulatorDcMean = pair.modulatorDcMean[v];
     if (bModulatesA)
     {
-        const double pA = voice.phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - voice.modulatorDcMean) * fmAmount) + fmA) / rate4;
-        voice.phaseA = detail::unitFraction (pA);
+        const double pA = phaseA
+                          + voice.frequencyA * (1.0 + (double) ((oB - modulatorDcMean) * fmAmount) + fmA) / rate4;
+        phaseA = detail::unitFraction (pA);
 
-        voice.modulatorDcSum += oB;
-        voice.modulatorDcCount += 1;
-        const double pB = voice.phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
+        modulatorDcSum += oB;
+        modulatorDcCount += 1;
+        const double pB = phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
         if (pB >= 1.0)
         {
-            voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
-            voice.modulatorDcSum = 0.0;
-            voice.modulatorDcCount = 0;
+            modulatorDcMean = (float) (modulatorDcSum / modulatorDcCount);
+            modulatorDcSum = 0.0;
+            modulatorDcCount = 0;
         }
-        voice.phaseB = detail::unitFraction (pB);
+        phaseB = detail::unitFraction (pB);
     }
     else
     {
-        const float previousMean = voice.modulatorDcMean;
-        voice.modulatorDcSum += oA;
-        voice.modulatorDcCount += 1;
-        const double pA = voice.phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
+        const float previousMean = modulatorDcMean;
+        modulatorDcSum += oA;
+        modulatorDcCount += 1;
+        const double pA = phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
         if (pA >= 1.0)
         {
-            voice.modulatorDcMean = (float) (voice.modulatorDcSum / voice.modulatorDcCount);
-            voice.modulatorDcSum = 0.0;
-            voice.modulatorDcCount = 0;
+            modulatorDcMean = (float) (modulatorDcSum / modulatorDcCount);
+            modulatorDcSum = 0.0;
+            modulatorDcCount = 0;
         }
-        voice.phaseA = detail::unitFraction (pA);
+        phaseA = detail::unitFraction (pA);
 
-        const double pB = voice.phaseB
+        const double pB = phaseB
                           + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + fmB) / rate4;
-        voice.phaseB = detail::unitFraction (pB);
+        phaseB = detail::unitFraction (pB);
     }
 }
 
 /** `frameFilters`: the frame turns filter 1 or 2 on. */
-[[gnu::always_inline]] inline void Engine::mixVoice (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
+[[gnu::always_inline]] inline void Engine::mixVoice (int v, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
                                                    bool bModulatesA) noexcept
 {
-    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * voice.subPhase) : 0.0f;
-    mixVoiceWithSub (voice, work, F, frameFilters, bModulatesA, sub);
+    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * pairState.subPhase[v]) : 0.0f;
+    mixVoiceWithSub (voices[v], work, F, frameFilters, bModulatesA, sub);
 }
 
 /** `sub`: the sub oscillator's sample at its level. */
@@ -772,9 +780,11 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
-[[gnu::always_inline]] inline float Engine::finishVoice (Voice& voice, const VoiceWork& work) noexcept
+[[gnu::always_inline]] inline float Engine::finishVoice (int v, const VoiceWork& work) noexcept
 {
     const double rate4 = plan.rate4;
+    auto& voice = voices[v];
+    auto& pair = pairState;
     const auto& F = *work.frame;
     float w;
     if (work.filtered)
@@ -788,10 +798,10 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         w = work.amp * voice.velocity * work.x;
     }
 
-    w = applyDeclick (w, voice.declickRemaining, voice.declickStart, rate4);
-    voice.lastOutput = w;
+    w = applyDeclick (w, pair.declickRemaining[v], pair.declickStart[v], rate4);
+    pair.lastOutput[v] = w;
 
-    voice.subPhase = detail::unitFraction (voice.subPhase + voice.subStep);
+    pair.subPhase[v] = detail::unitFraction (pair.subPhase[v] + voice.subStep);
     return w;
 }
 
@@ -840,7 +850,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     {
         double subAngles[lanes::width];
         for (int i = 0; i < lanes::width; ++i)
-            subAngles[i] = i < count ? twoPi * voices[active[i]].subPhase : 1.0;
+            subAngles[i] = i < count ? twoPi * pairState.subPhase[active[i]] : 1.0;
         lanes::sine (subAngles, subSines);
     }
 
@@ -856,10 +866,11 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     {
         for (int i = 0; i < count; ++i)
         {
-            auto& voice = voices[active[i]];
+            const int v = active[i];
+            auto& voice = voices[v];
             auto& work = jobs[i];
             const auto& F = *work.frame;
-            advancePair (voice, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
+            advancePair (v, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
             random = xorshift (random);
             work.noise = (float) ((double) random * twoToMinus31 - 1.0);
             // A voice with a sub level made `anySub` true, so its sine was worked out.
@@ -880,7 +891,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
 
     float sum = 0.0f;
     for (int i = 0; i < count; ++i)
-        sum += finishVoice (voices[active[i]], jobs[i]);
+        sum += finishVoice (active[i], jobs[i]);
     return sum;
 }
 
@@ -1480,8 +1491,9 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     const float phaseModulation = F[17], foldA = F[4], foldB = F[12];
     const auto read = [&] (int i, int o, float offset)
     {
-        auto& voice = voices[active[i]];
-        const double point = detail::plainPoint (o == 0 ? voice.phaseA : voice.phaseB, offset);
+        const int v = active[i];
+        auto& voice = voices[v];
+        const double point = detail::plainPoint (o == 0 ? pairState.phaseA[v] : pairState.phaseB[v], offset);
         return detail::wavefold (detail::readRows (voice.tableReads[o], point), o == 0 ? foldA : foldB);
     };
     const auto pair = [&] (auto modulatesA)
@@ -1518,20 +1530,20 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     int summed = 0;
     for (int i = 0; i < count; ++i)
     {
-        auto& voice = voices[active[i]];
+        const int v = active[i];
         auto& work = voiceWork[i];
         work.oA = out[0][i];
         work.oB = out[1][i];
-        advancePair (voice, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
+        advancePair (v, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
         random = xorshift (random);
         work.noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (voice, work, F, frameFilters, bModulatesA);
+        mixVoice (v, work, F, frameFilters, bModulatesA);
         if (work.filtered)
         {
             anyFiltered = true;
             continue;
         }
-        const float w = finishVoice (voice, work);
+        const float w = finishVoice (v, work);
         if (anyFiltered)
         {
             outputs[i] = w;
@@ -1547,7 +1559,7 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     // From the first filtered voice on, the sum waits for the filters.
     renderFilters (active, count);
     for (int i = summed; i < count; ++i)
-        sum += voiceWork[i].filtered ? finishVoice (voices[active[i]], voiceWork[i]) : outputs[i];
+        sum += voiceWork[i].filtered ? finishVoice (active[i], voiceWork[i]) : outputs[i];
     return sum;
 }
 } // namespace tesk

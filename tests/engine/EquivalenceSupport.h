@@ -85,9 +85,10 @@ template <typename A, typename B>
         {
             const auto& rv = r.voices[v];
             const auto& ov = o.voices[v];
+            const auto& op = o.pairState;
             const double pairs[][2] {
-                { rv.pitch, ov.pitch },           { rv.phaseA, ov.phaseA },
-                { rv.phaseB, ov.phaseB },         { rv.subPhase, ov.subPhase },
+                { rv.pitch, ov.pitch },           { rv.phaseA, op.phaseA[v] },
+                { rv.phaseB, op.phaseB[v] },      { rv.subPhase, op.subPhase[v] },
                 { rv.extraPhases[0], ov.extraPhases[0] }, { rv.extraPhases[1], ov.extraPhases[1] },
                 { rv.extraPhases[2], ov.extraPhases[2] }, { rv.extraPhases[3], ov.extraPhases[3] },
                 { rv.voiceLfoClocks[0], ov.voiceLfoClocks[0] }, { rv.voiceLfoClocks[1], ov.voiceLfoClocks[1] },

@@ -173,14 +173,14 @@ TEST (NoteAllocation, StealingASoundingVoiceFadesFromItsLastOutput)
 {
     auto engine = makeEngine();
     run (*engine, "poly 1; on 1 60; render 2000");
-    const float before = engine->voices[0].lastOutput;
+    const float before = engine->pairState.lastOutput[0];
     ASSERT_NE (before, 0.0f);
     run (*engine, "on 1 64");
-    EXPECT_EQ (engine->voices[0].declickRemaining, 576); // 3 ms of 192 kHz steps
-    EXPECT_EQ (engine->voices[0].declickStart, before);
+    EXPECT_EQ (engine->pairState.declickRemaining[0], 576); // 3 ms of 192 kHz steps
+    EXPECT_EQ (engine->pairState.declickStart[0], before);
 
     run (*engine, "cc 1 120 0; on 1 65"); // an idle voice starts without a fade
-    EXPECT_EQ (engine->voices[0].declickRemaining, 0);
+    EXPECT_EQ (engine->pairState.declickRemaining[0], 0);
 }
 
 TEST (NoteAllocation, ModeAndPolyphonyCutsUseTheEngineFade)

@@ -122,8 +122,8 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         EXPECT_GT (peak, 0.1f);
         for (int v = 0; v < Engine::numVoices; ++v)
         {
-            EXPECT_TRUE (sameBits (reference->voices[v].phaseA, optimised->voices[v].phaseA)) << "voice " << v;
-            EXPECT_TRUE (sameBits (reference->voices[v].phaseB, optimised->voices[v].phaseB)) << "voice " << v;
+            EXPECT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])) << "voice " << v;
+            EXPECT_TRUE (sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v])) << "voice " << v;
         }
     }
 }

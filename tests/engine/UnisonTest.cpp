@@ -233,7 +233,7 @@ TEST (Unison, ACountChangeJoinsCopiesOfTheMainEngineAndCrossfades)
         {
             EXPECT_EQ (layer.voices[v].note, rig->main.voices[v].note);
             EXPECT_EQ (layer.voices[v].ampEnvelope.stage, rig->main.voices[v].ampEnvelope.stage);
-            EXPECT_EQ (layer.voices[v].phaseA, rig->main.voices[v].phaseA);
+            EXPECT_EQ (layer.pairState.phaseA[v], rig->main.pairState.phaseA[v]);
         }
     }
 

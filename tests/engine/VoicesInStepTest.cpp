@@ -39,7 +39,7 @@ template <typename A, typename B>
     {
         const auto& p = plain.voices[v];
         const auto& o = optimised.voices[v];
-        const double doubles[][2] { { p.phaseA, o.phaseA }, { p.phaseB, o.phaseB }, { p.frequencyA, o.frequencyA },
+        const double doubles[][2] { { p.phaseA, optimised.pairState.phaseA[v] }, { p.phaseB, optimised.pairState.phaseB[v] }, { p.frequencyA, o.frequencyA },
                                     { p.frequencyB, o.frequencyB }, { p.voiceLfoClocks[0], o.voiceLfoClocks[0] },
                                     { p.voiceLfoClocks[1], o.voiceLfoClocks[1] }, { p.voiceLfoClocks[2], o.voiceLfoClocks[2] },
                                     { p.sequencerClock, o.sequencerClock } };
