@@ -32,6 +32,11 @@ class MidiMessage;
 
 namespace tesk
 {
+namespace detail
+{
+struct PairLanes;
+}
+
 struct Engine
 {
     static constexpr int numVoices = 8;
@@ -323,29 +328,21 @@ private:
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
-    // leave their phases, passes over the voices read the modulators, then the carriers, then move the
-    // phases and mix, each voice's table rows held while nothing they depend on moves ------------------
+    // leave their phases, the voices run side by side in lanes: the modulators' reads, then the carriers',
+    // then the phases, mix and finish -----------------------------------------------------------------
     bool plainPairStep() const noexcept;
     float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
-    /** Both oscillators' outputs of the listed voices into out[0] (A) and out[1] (B), with the interaction's
-        linear FM of each into fm. */
+    /** The phases, mix and finish of the read voices; `AllVoices`: every voice sounds (std::true_type). */
+    template <typename AllVoices>
+    float finishPlainPairStep (const int* active, int count, bool bModulatesA, detail::PairLanes& lanes, AllVoices) noexcept;
+    /** Both oscillators' outputs of the listed voices into the lanes' oA and oB, with the interaction's
+        linear FM of each into fmA and fmB and the voices' frequencies into frequencyA and frequencyB; idle
+        lanes read harmless points. */
     void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                        float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept;
-    /** What the rows of an unshaped A or B read depend on besides the frequency; a change renumbers it, which
-        lets each voice's held rows go stale at once (see TableRead::heldGeneration). */
-    struct PairReadKey
-    {
-        const Bank* banks[2] {};
-        int frames[2] {};
-        uint32_t scanBits[2] {};
-    };
-    PairReadKey pairReadKey {};
-    uint64_t pairReadGeneration = 1;
-    void followPairReadKey (const Bank& a, const Bank& b) noexcept;
+                        detail::PairLanes& lanes) noexcept;
     void advancePair (int v, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
-    void mixVoice (int v, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA) noexcept;
-    // ---- the voice pass: mixVoice with the sub oscillator's sample already taken, whose sine the general
-    // step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
+    // ---- the voice pass: the mix of a voice with the sub oscillator's sample already taken, whose sine the
+    // general step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
     void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
                           float sub) noexcept;
     float finishVoice (int v, const VoiceWork& work) noexcept;

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
+#include "engine/PairLanes.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
 
@@ -738,15 +739,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
-/** `frameFilters`: the frame turns filter 1 or 2 on. */
-[[gnu::always_inline]] inline void Engine::mixVoice (int v, VoiceWork& work, const VoiceFrame& F, bool frameFilters,
-                                                   bool bModulatesA) noexcept
-{
-    const float sub = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * pairState.subPhase[v]) : 0.0f;
-    mixVoiceWithSub (voices[v], work, F, frameFilters, bModulatesA, sub);
-}
-
-/** `sub`: the sub oscillator's sample at its level. */
+/** `sub`: the sub oscillator's sample at its level; `frameFilters`: the frame turns filter 1 or 2 on. */
 [[gnu::always_inline]] inline void Engine::mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F,
                                                           bool frameFilters, bool bModulatesA, float sub) noexcept
 {
@@ -1437,129 +1430,189 @@ bool Engine::plainPairStep() const noexcept
     return ! routesIntoFrame && detail::leavesPhase (sharedFrame.at (0)) && detail::leavesPhase (sharedFrame.at (8));
 }
 
-[[gnu::always_inline]] inline void Engine::followPairReadKey (const Bank& a, const Bank& b) noexcept
-{
-    const PairReadKey now { { &a, &b }, { a.frames, b.frames },
-                            { std::bit_cast<uint32_t> (sharedFrame[0]), std::bit_cast<uint32_t> (sharedFrame[8]) } };
-    auto& held = pairReadKey;
-    for (int o = 0; o < 2; ++o)
-    {
-        if (now.banks[o] != held.banks[o] || now.frames[o] != held.frames[o] || now.scanBits[o] != held.scanBits[o])
-        {
-            held = now;
-            ++pairReadGeneration;
-            return;
-        }
-    }
-}
-
 void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                            float (&out)[2][numVoices], float (&fm)[2][numVoices]) noexcept
+                            detail::PairLanes& lanes) noexcept
 {
     const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
-    followPairReadKey (a, b);
-    const uint64_t generation = pairReadGeneration;
     // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
 
     float pm[2][numVoices] {}; // [0]: A, [1]: B; 0 where no extra oscillator modulates
-    for (int o = 0; o < 2; ++o)
-        for (int i = 0; i < numVoices; ++i)
-            fm[o][i] = 0.0f;
+    for (int i = 0; i < numVoices; ++i)
+        lanes.fmA[i] = lanes.fmB[i] = 0.0f;
     if (iA > 0 || iB > 0)
     {
         for (int i = 0; i < count; ++i)
         {
             const auto& work = voiceWork[i];
             pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
-            fm[0][i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+            lanes.fmA[i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
             pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
-            fm[1][i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+            lanes.fmB[i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
         }
     }
+
+    // Each read lane takes the phase as the oscillator's wrap would receive it: the lanes' own wrap and range
+    // test give the point the one-voice read takes (see plainPoint). The levels come through each voice's
+    // cache, as the one-voice read takes them. Idle lanes read the middle of a row at level 0.
+    detail::ReadLanes reads[2];
+    const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < numVoices; ++i)
+        {
+            reads[o].q[i] = 0.5;
+            reads[o].scan[i] = scans[o];
+            reads[o].level[i] = 0.0f;
+            reads[o].fold[i] = folds[o];
+        }
     for (int i = 0; i < count; ++i)
     {
         auto& voice = voices[active[i]];
-        detail::holdPlainRead (a, F[0], voice.frequencyA, generation, voice.oscCaches[0], voice.tableReads[0], rate4);
-        detail::holdPlainRead (b, F[8], voice.frequencyB, generation, voice.oscCaches[1], voice.tableReads[1], rate4);
+        lanes.frequencyA[i] = voice.frequencyA;
+        lanes.frequencyB[i] = voice.frequencyB;
+        reads[0].level[i] = detail::cachedLevel (voice.oscCaches[0], voice.frequencyA, 1.0f, rate4);
+        reads[1].level[i] = detail::cachedLevel (voice.oscCaches[1], voice.frequencyB, 1.0f, rate4);
     }
 
-    // The modulators of every voice, then the carriers they move.
-    const float phaseModulation = F[17], foldA = F[4], foldB = F[12];
-    const auto read = [&] (int i, int o, float offset)
+    // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
+    const auto pair = [&] (auto allVoices)
     {
-        const int v = active[i];
-        auto& voice = voices[v];
-        const double point = detail::plainPoint (o == 0 ? pairState.phaseA[v] : pairState.phaseB[v], offset);
-        return detail::wavefold (detail::readRows (voice.tableReads[o], point), o == 0 ? foldA : foldB);
+        const auto slot = [active] (int i) { return decltype (allVoices)::value ? i : active[i]; };
+        const int n = decltype (allVoices)::value ? numVoices : count;
+        const int m = bModulatesA ? 1 : 0, c = 1 - m;
+        const double* phases[2] { pairState.phaseA, pairState.phaseB };
+        const float phaseModulation = F[17];
+        for (int i = 0; i < n; ++i)
+            reads[m].q[i] = (double) pm[m][i] + phases[m][slot (i)];
+        detail::readInLanes (m == 0 ? a : b, reads[m]);
+        for (int i = 0; i < n; ++i)
+            reads[c].q[i] = (double) (phaseModulation * reads[m].output[i] + pm[c][i]) + phases[c][slot (i)];
+        detail::readInLanes (c == 0 ? a : b, reads[c]);
     };
-    const auto pair = [&] (auto modulatesA)
-    {
-        constexpr int m = decltype (modulatesA)::value ? 1 : 0, c = 1 - m;
-        for (int i = 0; i < count; ++i)
-            out[m][i] = read (i, m, pm[m][i]);
-        for (int i = 0; i < count; ++i)
-            out[c][i] = read (i, c, phaseModulation * out[m][i] + pm[c][i]);
-    };
-    if (bModulatesA)
+    if (count == numVoices)
         pair (std::true_type {});
     else
         pair (std::false_type {});
+    for (int i = 0; i < numVoices; ++i)
+    {
+        lanes.oA[i] = reads[0].output[i];
+        lanes.oB[i] = reads[1].output[i];
+    }
 }
 
-float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+template <typename AllVoices>
+[[gnu::always_inline]] inline float Engine::finishPlainPairStep (const int* active, int count, bool bModulatesA,
+                                                                detail::PairLanes& lanes, AllVoices) noexcept
 {
-    // The operations of renderPair, advancePair, mixVoice and finishVoice for each voice, in passes over the
-    // voices (the modulators, the carriers, then phases and mix), so the core overlaps one voice's chain of
-    // dependent operations with the next voice's. A voice's stages touch nothing of another voice's, the
-    // noise is drawn in voice order, and the voices are summed in order, so every value is the one the
-    // general step gives. Whatever the frame decides is decided once for all the voices.
-    float out[2][numVoices], fm[2][numVoices];
-    readPlainPair (active, count, a, b, bModulatesA, out, fm);
-
+    // With every voice sounding, lane i is slot i and the pair's state moves in and out as whole arrays.
+    constexpr bool all = AllVoices::value;
+    const auto slot = [active] (int i) { return all ? i : active[i]; };
+    const int n = all ? numVoices : count;
     const auto& F = sharedFrame;
-    const float fmAmount = F[18];
-    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
+    const double rate4 = plan.rate4;
+    auto& pair = pairState;
+    for (int i = 0; i < n; ++i)
+    {
+        const int v = slot (i);
+        lanes.phaseA[i] = pair.phaseA[v];
+        lanes.phaseB[i] = pair.phaseB[v];
+        lanes.subPhase[i] = pair.subPhase[v];
+        lanes.modulatorDcSum[i] = pair.modulatorDcSum[v];
+        lanes.modulatorDcCount[i] = pair.modulatorDcCount[v];
+        lanes.modulatorDcMean[i] = pair.modulatorDcMean[v];
+        lanes.declickRemaining[i] = pair.declickRemaining[v];
+        lanes.declickStart[i] = pair.declickStart[v];
+    }
     uint32_t random = randomState;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& voice = voices[slot (i)];
+        const auto& work = voiceWork[i];
+        lanes.subStep[i] = voice.subStep;
+        lanes.extras[i] = work.extras;
+        lanes.gain[i] = work.amp * voice.velocity;
+        random = xorshift (random);
+        lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
+    }
+    randomState = random;
+    for (int i = 0; i < n; ++i)
+        lanes.sub[i] = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * pair.subPhase[slot (i)]) : 0.0f;
+    // Idle lanes stand still at zero.
+    for (int i = n; i < numVoices; ++i)
+    {
+        lanes.phaseA[i] = lanes.phaseB[i] = lanes.subPhase[i] = lanes.modulatorDcSum[i] = 0.0;
+        lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
+        lanes.modulatorDcCount[i] = lanes.declickRemaining[i] = 0;
+        lanes.modulatorDcMean[i] = lanes.declickStart[i] = lanes.extras[i] = lanes.gain[i] = 0.0f;
+        lanes.sub[i] = lanes.noise[i] = 0.0f;
+    }
+    detail::stepPairLanes (lanes, { rate4, F[18], F[19], F[7], F[15], F[21], std::max (1, (int) (rate4 * 0.003)),
+                                    bModulatesA });
+
+    for (int i = 0; i < n; ++i)
+    {
+        const int v = slot (i);
+        pair.phaseA[v] = lanes.phaseA[i];
+        pair.phaseB[v] = lanes.phaseB[i];
+        pair.modulatorDcSum[v] = lanes.modulatorDcSum[i];
+        pair.modulatorDcCount[v] = lanes.modulatorDcCount[i];
+        pair.modulatorDcMean[v] = lanes.modulatorDcMean[i];
+    }
+    const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
     bool anyFiltered = false;
-    float outputs[numVoices];
     float sum = 0.0f; // the voices before the first filtered one, in order
     int summed = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < n; ++i)
     {
-        const int v = active[i];
+        const int v = slot (i);
         auto& work = voiceWork[i];
-        work.oA = out[0][i];
-        work.oB = out[1][i];
-        advancePair (v, work.oA, work.oB, fm[0][i], fm[1][i], fmAmount, bModulatesA);
-        random = xorshift (random);
-        work.noise = (float) ((double) random * twoToMinus31 - 1.0);
-        mixVoice (v, work, F, frameFilters, bModulatesA);
+        const auto& voice = voices[v];
+        work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+                        || voice.filters[2].wet > 0.0f;
         if (work.filtered)
         {
+            // The filters and the finish run voice by voice, from the sub phase and declick as they stand.
+            work.oA = lanes.oA[i];
+            work.oB = lanes.oB[i];
+            work.noise = lanes.noise[i];
+            mixVoiceWithSub (voices[v], work, F, frameFilters, bModulatesA, lanes.sub[i]);
             anyFiltered = true;
             continue;
         }
-        const float w = finishVoice (v, work);
-        if (anyFiltered)
+        pair.declickRemaining[v] = lanes.declickRemaining[i];
+        pair.lastOutput[v] = lanes.output[i];
+        pair.subPhase[v] = lanes.subPhase[i];
+        if (! anyFiltered)
         {
-            outputs[i] = w;
-            continue;
+            sum += lanes.output[i];
+            summed = i + 1;
         }
-        sum += w;
-        summed = i + 1;
     }
-    randomState = random;
     if (! anyFiltered)
         return sum;
 
     // From the first filtered voice on, the sum waits for the filters.
     renderFilters (active, count);
     for (int i = summed; i < count; ++i)
-        sum += voiceWork[i].filtered ? finishVoice (active[i], voiceWork[i]) : outputs[i];
+        sum += voiceWork[i].filtered ? finishVoice (active[i], voiceWork[i]) : lanes.output[i];
     return sum;
+}
+
+float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+{
+    // The operations of renderPair, advancePair, mixVoiceWithSub and finishVoice for every voice at once: the
+    // reads of the modulators, then of the carriers, then the phases, mix and finish, each in lanes across
+    // the voices. A lane touches nothing of another, the noise is drawn in voice order, and the voices are
+    // summed in order, so every value is the one the general step gives. Whatever the frame decides is
+    // decided once for all the voices.
+    static_assert (numVoices == detail::pairLanes);
+    detail::PairLanes lanes;
+    readPlainPair (active, count, a, b, bModulatesA, lanes);
+    if (count == numVoices)
+        return finishPlainPairStep (active, count, bModulatesA, lanes, std::true_type {});
+    return finishPlainPairStep (active, count, bModulatesA, lanes, std::false_type {});
 }
 } // namespace tesk

@@ -1,0 +1,211 @@
+#include "engine/PairLanes.h"
+
+#include <cmath>
+#include <immintrin.h>
+
+// The vectors never cross a call boundary by value (every helper is inlined into stepWide): no call depends
+// on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace tesk::detail
+{
+namespace
+{
+static_assert (pairLanes == 8);
+
+/** The carrier's phase: moved by the modulator's output less its DC mean of the last whole cycle. */
+void moveCarrier (double* phase, const double* frequency, const float* modulator, const float* mean, const float* fm,
+                  float fmAmount, double rate4) noexcept
+{
+    for (int i = 0; i < pairLanes; ++i)
+    {
+        const double p = phase[i] + frequency[i] * (1.0 + (double) ((modulator[i] - mean[i]) * fmAmount) + fm[i]) / rate4;
+        phase[i] = p - std::floor (p);
+    }
+}
+
+/** The modulator's phase, and its DC mean taken anew whenever it starts a cycle. */
+void moveModulator (PairLanes& lanes, double* phase, const double* frequency, const float* output, const float* fm,
+                    double rate4) noexcept
+{
+    for (int i = 0; i < pairLanes; ++i)
+    {
+        lanes.modulatorDcSum[i] += output[i];
+        lanes.modulatorDcCount[i] += 1;
+        const double p = phase[i] + frequency[i] * (1.0 + fm[i]) / rate4;
+        if (p >= 1.0)
+        {
+            lanes.modulatorDcMean[i] = (float) (lanes.modulatorDcSum[i] / lanes.modulatorDcCount[i]);
+            lanes.modulatorDcSum[i] = 0.0;
+            lanes.modulatorDcCount[i] = 0;
+        }
+        phase[i] = p - std::floor (p);
+    }
+}
+
+void mixAndFinish (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    const float ring = settings.ring, levelA = settings.levelA, levelB = settings.levelB;
+    const float carrierLevel = settings.bModulatesA ? levelA : levelB;
+    for (int i = 0; i < pairLanes; ++i)
+    {
+        const float oA = lanes.oA[i], oB = lanes.oB[i];
+        const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * levelA + oB * levelB);
+        lanes.x[i] = ab + lanes.sub[i] + lanes.noise[i] * settings.noiseLevel + lanes.extras[i];
+        const float w = lanes.gain[i] * lanes.x[i];
+        const int r = lanes.declickRemaining[i];
+        const float q = (float) r / (float) settings.declickLength;
+        lanes.output[i] = r > 0 ? w * (1.0f - q) + q * lanes.declickStart[i] : w;
+        lanes.declickRemaining[i] = r > 0 ? r - 1 : r;
+
+        const double s = lanes.subPhase[i] + lanes.subStep[i];
+        lanes.subPhase[i] = s - std::floor (s);
+    }
+}
+
+void stepOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    // The carrier reads the mean its modulator held before this step.
+    if (settings.bModulatesA)
+    {
+        moveCarrier (lanes.phaseA, lanes.frequencyA, lanes.oB, lanes.modulatorDcMean, lanes.fmA, settings.fmAmount,
+                     settings.rate4);
+        moveModulator (lanes, lanes.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
+    }
+    else
+    {
+        moveCarrier (lanes.phaseB, lanes.frequencyB, lanes.oA, lanes.modulatorDcMean, lanes.fmB, settings.fmAmount,
+                     settings.rate4);
+        moveModulator (lanes, lanes.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
+    }
+    mixAndFinish (lanes, settings);
+}
+
+// ---- the same operations four doubles or eight floats at a time ---------------------------------------
+
+/** x - floor (x): unitFraction's bits for every x. */
+__attribute__ ((target ("avx2"))) inline __m256d wrapLanes (__m256d x) noexcept
+{
+    return _mm256_sub_pd (x, _mm256_floor_pd (x));
+}
+
+__attribute__ ((target ("avx2"))) inline void moveCarrierWide (double* phase, const double* frequency,
+                                                              const float* modulator, const float* mean,
+                                                              const float* fm, float fmAmount, double rate4) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0), rate = _mm256_set1_pd (rate4);
+    const __m128 amount = _mm_set1_ps (fmAmount);
+    for (int h = 0; h < pairLanes; h += 4)
+    {
+        const __m128 offset = _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (modulator + h), _mm_loadu_ps (mean + h)), amount);
+        const __m256d factor = _mm256_add_pd (_mm256_add_pd (one, _mm256_cvtps_pd (offset)),
+                                              _mm256_cvtps_pd (_mm_loadu_ps (fm + h)));
+        const __m256d step = _mm256_div_pd (_mm256_mul_pd (_mm256_load_pd (frequency + h), factor), rate);
+        _mm256_store_pd (phase + h, wrapLanes (_mm256_add_pd (_mm256_load_pd (phase + h), step)));
+    }
+}
+
+__attribute__ ((target ("avx2"))) inline void moveModulatorWide (PairLanes& lanes, double* phase,
+                                                                const double* frequency, const float* output,
+                                                                const float* fm, double rate4) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0), rate = _mm256_set1_pd (rate4);
+    for (int h = 0; h < pairLanes; h += 4)
+    {
+        const __m256d sum = _mm256_add_pd (_mm256_load_pd (lanes.modulatorDcSum + h),
+                                           _mm256_cvtps_pd (_mm_loadu_ps (output + h)));
+        _mm256_store_pd (lanes.modulatorDcSum + h, sum);
+        auto* counts = reinterpret_cast<__m128i*> (lanes.modulatorDcCount + h);
+        _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), _mm_set1_epi32 (1)));
+        const __m256d factor = _mm256_add_pd (one, _mm256_cvtps_pd (_mm_loadu_ps (fm + h)));
+        const __m256d p = _mm256_add_pd (_mm256_load_pd (phase + h),
+                                         _mm256_div_pd (_mm256_mul_pd (_mm256_load_pd (frequency + h), factor), rate));
+        _mm256_store_pd (phase + h, wrapLanes (p));
+        // A modulator starts a cycle a few times a second: the lanes that do take their new mean one by one.
+        int starts = _mm256_movemask_pd (_mm256_cmp_pd (p, one, _CMP_GE_OQ));
+        for (; starts != 0; starts &= starts - 1)
+        {
+            const int i = h + __builtin_ctz ((unsigned) starts);
+            lanes.modulatorDcMean[i] = (float) (lanes.modulatorDcSum[i] / lanes.modulatorDcCount[i]);
+            lanes.modulatorDcSum[i] = 0.0;
+            lanes.modulatorDcCount[i] = 0;
+        }
+    }
+}
+
+__attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 ring = _mm256_set1_ps (settings.ring), unringed = _mm256_sub_ps (one, ring);
+    const __m256 levelA = _mm256_set1_ps (settings.levelA), levelB = _mm256_set1_ps (settings.levelB);
+    const __m256 carrierLevel = settings.bModulatesA ? levelA : levelB;
+    const __m256 oA = _mm256_load_ps (lanes.oA), oB = _mm256_load_ps (lanes.oB);
+    const __m256 ab = _mm256_add_ps (_mm256_mul_ps (ring, _mm256_mul_ps (_mm256_mul_ps (oA, oB), carrierLevel)),
+                                     _mm256_mul_ps (unringed, _mm256_add_ps (_mm256_mul_ps (oA, levelA),
+                                                                             _mm256_mul_ps (oB, levelB))));
+    const __m256 noise = _mm256_mul_ps (_mm256_load_ps (lanes.noise), _mm256_set1_ps (settings.noiseLevel));
+    const __m256 x = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (ab, _mm256_load_ps (lanes.sub)), noise),
+                                    _mm256_load_ps (lanes.extras));
+    _mm256_store_ps (lanes.x, x);
+    const __m256 w = _mm256_mul_ps (_mm256_load_ps (lanes.gain), x);
+
+    auto* remaining = reinterpret_cast<__m256i*> (lanes.declickRemaining);
+    const __m256i r = _mm256_load_si256 (remaining);
+    const __m256i fading = _mm256_cmpgt_epi32 (r, _mm256_setzero_si256());
+    if (_mm256_movemask_epi8 (fading) == 0)
+    {
+        _mm256_store_ps (lanes.output, w);
+    }
+    else
+    {
+        const __m256 q = _mm256_div_ps (_mm256_cvtepi32_ps (r), _mm256_set1_ps ((float) settings.declickLength));
+        const __m256 faded = _mm256_add_ps (_mm256_mul_ps (w, _mm256_sub_ps (one, q)),
+                                            _mm256_mul_ps (q, _mm256_load_ps (lanes.declickStart)));
+        _mm256_store_ps (lanes.output, _mm256_blendv_ps (w, faded, _mm256_castsi256_ps (fading)));
+        _mm256_store_si256 (remaining, _mm256_add_epi32 (r, fading)); // a fading lane's mask is -1
+    }
+
+    for (int h = 0; h < pairLanes; h += 4)
+        _mm256_store_pd (lanes.subPhase + h, wrapLanes (_mm256_add_pd (_mm256_load_pd (lanes.subPhase + h),
+                                                                       _mm256_load_pd (lanes.subStep + h))));
+}
+
+__attribute__ ((target ("avx2"))) void stepWide (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    if (settings.bModulatesA)
+    {
+        moveCarrierWide (lanes.phaseA, lanes.frequencyA, lanes.oB, lanes.modulatorDcMean, lanes.fmA, settings.fmAmount,
+                         settings.rate4);
+        moveModulatorWide (lanes, lanes.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
+    }
+    else
+    {
+        moveCarrierWide (lanes.phaseB, lanes.frequencyB, lanes.oA, lanes.modulatorDcMean, lanes.fmB, settings.fmAmount,
+                         settings.rate4);
+        moveModulatorWide (lanes, lanes.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
+    }
+    mixAndFinishWide (lanes, settings);
+}
+
+// Two versions, chosen once when the program loads.
+__attribute__ ((target ("default"))) void stepChosen (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    stepOneByOne (lanes, settings);
+}
+
+__attribute__ ((target ("avx2"))) void stepChosen (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    stepWide (lanes, settings);
+}
+} // namespace
+
+void stepPairLanes (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    stepChosen (lanes, settings);
+}
+
+void stepPairLanesOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    stepOneByOne (lanes, settings);
+}
+} // namespace tesk::detail

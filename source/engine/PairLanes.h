@@ -1,0 +1,61 @@
+#pragma once
+
+// The A/B pair's step after both oscillators are read, for up to eight voices side by side: the phases and
+// the modulator's DC mean move, the voice is mixed, scaled, faded in from a steal and its sub phase moves.
+// Each lane runs exactly the operations of the voice-by-voice step (Engine::advancePair, mixVoiceWithSub
+// and the unfiltered finishVoice) in the same order, so every lane's bits are that step's bits; the phase
+// wraps are x - floor (x), which is what unitFraction gives for every x, non-finite ones included.
+//
+// Threads: pure functions over caller-owned lanes; safe on any thread, never allocates, locks or waits.
+
+#include <cstdint>
+
+namespace tesk::detail
+{
+inline constexpr int pairLanes = 8;
+
+/** One step of up to eight voices, each lane a voice: its state before the step, which the step replaces,
+    its inputs, and what the step gives. Idle lanes may hold anything finite or not: no lane reads another. */
+struct PairLanes
+{
+    // state, moved in place
+    alignas (32) double phaseA[pairLanes];
+    alignas (32) double phaseB[pairLanes];
+    alignas (32) double subPhase[pairLanes];
+    alignas (32) double modulatorDcSum[pairLanes];
+    alignas (32) int modulatorDcCount[pairLanes];
+    alignas (32) float modulatorDcMean[pairLanes];
+    alignas (32) int declickRemaining[pairLanes];
+    alignas (32) float declickStart[pairLanes];
+    // inputs
+    alignas (32) double frequencyA[pairLanes];
+    alignas (32) double frequencyB[pairLanes];
+    alignas (32) double subStep[pairLanes];
+    alignas (32) float oA[pairLanes];
+    alignas (32) float oB[pairLanes];
+    alignas (32) float fmA[pairLanes];   // the extra oscillators' linear FM of A and B, scaled
+    alignas (32) float fmB[pairLanes];
+    alignas (32) float noise[pairLanes];
+    alignas (32) float sub[pairLanes];   // the sub oscillator's sample at its level
+    alignas (32) float extras[pairLanes];
+    alignas (32) float gain[pairLanes];  // amplitude x velocity
+    // results
+    alignas (32) float x[pairLanes];      // the voice before its filters
+    alignas (32) float output[pairLanes]; // the unfiltered voice's output, faded
+};
+
+/** What the step reads that is the same for every voice. */
+struct PairStepSettings
+{
+    double rate4;
+    float fmAmount, ring, levelA, levelB, noiseLevel;
+    int declickLength; // the voice declick's length in oversampled steps, at least 1
+    bool bModulatesA;
+};
+
+/** One step of all eight lanes: in AVX2 lanes where the machine has them, else one lane after another. */
+void stepPairLanes (PairLanes& lanes, const PairStepSettings& settings) noexcept;
+
+/** The way a machine without AVX2 takes (tests hold both ways to the same bits). */
+void stepPairLanesOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept;
+} // namespace tesk::detail
