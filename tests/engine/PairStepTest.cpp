@@ -1,5 +1,5 @@
-// The default sound's short step holds each voice's table rows from step to step. A held read must go stale
-// the moment anything it was chosen for moves mid-note: A's or B's scan, the bank handed to the engine, or
+// The default sound's short step reads every voice's oscillators in lanes. The rows a read takes must follow
+// anything they are chosen for the moment it moves mid-note: A's or B's scan, the bank handed to the engine, or
 // a voice's frequency (pitch bend, tune). The plain reference engine chooses its rows afresh every step, so
 // any stale row shows as a difference in the voices' summed output. The step also sums filtered and
 // unfiltered voices in voice order around the filters, and takes an extra oscillator's modulation.

@@ -1,0 +1,253 @@
+// The default sound's A/B pair runs its voices in lanes. Every lane must give the bits of the plain voice-by-
+// voice step: held here against the plain reference engine while phases are thrown to the edges of their
+// range (around 0 and 1, negative, huge, NaN, infinite), with folding, scans between frames, filtered voices
+// beside unfiltered ones, steals and voices stopping part-way through a sample; and the AVX2 lanes against
+// the one-by-one way a machine without them takes, over edge values and a random sweep.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "EquivalenceSupport.h"
+#include "SideBySide.h"
+#include "engine/PairLanes.h"
+
+namespace tesk::testing
+{
+namespace
+{
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+/** Equal bits, or both NaN (which NaN an operation passes on is the compiler's choice of operand order). */
+bool sameValue (double a, double b)
+{
+    return (std::isnan (a) && std::isnan (b)) || sameBits (a, b);
+}
+
+bool sameValue (float a, float b)
+{
+    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+struct EdgeCase
+{
+    const char* name;
+    double phases[8];  // thrown into A's phase of voice v, and into B's of voice 7 - v
+    float route;       // 0: B modulates A, 1: A modulates B
+    float fold;        // both oscillators
+    float scan;        // between two of the sixteen frames
+    bool filterFades = false; // the filter is switched off under the sounding voices and a new note comes
+    bool releaseSome = false; // voices 1 and 4 end (short release) part-way through later samples
+    bool steal = false;       // a ninth note steals a sounding voice, which fades from its last output
+};
+
+template <typename E>
+void setUp (E& engine, const EdgeCase& c)
+{
+    engine.prepare (48000.0);
+    engine.parameters[16] = c.route;
+    engine.parameters[4] = engine.parameters[12] = c.fold;
+    engine.parameters[0] = c.scan;
+    engine.parameters[8] = 1.0f - c.scan;
+    engine.parameters[15] = 0.5f; // B heard too
+    engine.parameters[20] = 0.3f; // the sub sounds
+    engine.parameters[21] = 0.1f; // noise
+    engine.parameters[25] = 0.005f; // the shortest release
+    engine.parameters[288] = c.filterFades ? 1.0f : 0.0f;
+    engine.parameters[290] = 1500.0f;
+    for (int n = 0; n < Engine::numVoices; ++n) // low and high notes: levels between rows, and none
+        engine.midi (juce::MidiMessage::noteOn (1, 30 + 9 * n, (juce::uint8) (60 + 8 * n)));
+}
+
+template <typename E>
+void laterEvents (E& engine, const EdgeCase& c, int n)
+{
+    if (n == 300 && c.filterFades)
+    {
+        engine.parameters[288] = 0.0f;
+        engine.midi (juce::MidiMessage::noteOn (1, 90, (juce::uint8) 100));
+    }
+    if (n == 500 && c.releaseSome)
+    {
+        engine.midi (juce::MidiMessage::noteOff (1, 39));
+        engine.midi (juce::MidiMessage::noteOff (1, 66));
+    }
+    if (n == 900 && c.steal)
+        engine.midi (juce::MidiMessage::noteOn (1, 100, (juce::uint8) 100));
+}
+
+TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
+{
+    const double justBelowOne = std::nextafter (1.0, 0.0);
+    const EdgeCase cases[] {
+        { "around 0 and 1", { 0.0, -0.0, justBelowOne, 1.0e-300, -1.0e-18, 1.0, 0.5, 1.0 - 1e-12 }, 0.0f, 0.0f, 0.0f },
+        { "around 0 and 1, A modulating", { 0.0, -0.0, justBelowOne, 1.0e-300, -1.0e-18, 1.0, 0.5, 1.0 - 1e-12 }, 1.0f,
+          0.0f, 0.0f },
+        { "far out", { 1.75, -0.25, 3.5, -7.125, 1.0e300, -1.0e300, 2.0, 123456.789 }, 0.0f, 0.0f, 0.0f },
+        { "not finite", { nan, inf, -inf, 0.25, nan, 0.75, -inf, inf }, 1.0f, 0.0f, 0.0f },
+        { "folded between frames", { 0.1, 0.9, 0.3, 0.6, 0.0, 0.45, 0.99, 0.01 }, 0.0f, 0.7f, 0.37f },
+        { "filtered beside unfiltered", { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8 }, 0.0f, 0.0f, 0.5f, true },
+        { "voices stopping", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 1.0f, 0.2f, 0.0f, false, true },
+        { "steal", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 0.0f, 0.0f, 0.0f, false, false, true },
+    };
+    const auto& banks = sixteenFrameBanks();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        engines.both ([&c] (auto& e) { setUp (e, c); });
+        int64_t differing = 0, differingState = 0;
+        float peak = 0.0f;
+        for (int n = 0; n < 2400; ++n)
+        {
+            if (n == 200)
+            {
+                for (int v = 0; v < Engine::numVoices; ++v)
+                {
+                    engines.plain->voices[v].phaseA = engines.optimised->pairState.phaseA[v] = c.phases[v];
+                    engines.plain->voices[7 - v].phaseB = engines.optimised->pairState.phaseB[7 - v] = c.phases[v];
+                }
+            }
+            engines.both ([&c, n] (auto& e) { laterEvents (e, c, n); });
+            engines.plain->sample (*banks[1], *banks[2], nullptr);
+            engines.optimised->sample (*banks[1], *banks[2], nullptr);
+            const auto& p = *engines.plain;
+            const auto& o = *engines.optimised;
+            differing += sameValue (p.lastOutput, o.lastOutput) ? 0 : 1;
+            peak = std::max (peak, std::abs (o.lastOutput));
+            for (int v = 0; v < Engine::numVoices; ++v)
+            {
+                const auto& pv = p.voices[v];
+                const auto& s = o.pairState;
+                const bool same = sameValue (pv.phaseA, s.phaseA[v]) && sameValue (pv.phaseB, s.phaseB[v])
+                                  && sameValue (pv.subPhase, s.subPhase[v]) && sameValue (pv.modulatorDcSum, s.modulatorDcSum[v])
+                                  && pv.modulatorDcCount == s.modulatorDcCount[v]
+                                  && sameValue (pv.modulatorDcMean, s.modulatorDcMean[v])
+                                  && sameValue (pv.lastOutput, s.lastOutput[v])
+                                  && pv.declickRemaining == s.declickRemaining[v];
+                differingState += same ? 0 : 1;
+            }
+        }
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (differingState, 0);
+        EXPECT_GT (peak, 0.05f);
+    }
+}
+
+/** A whole number below `range` from any value (a non-finite one gives 7). */
+int whole (double x, int range)
+{
+    return std::isfinite (x) ? (int) std::fmod (x * range, (double) range) : 7;
+}
+
+/** Lanes filled with values from `pick`, each lane on its own. */
+template <typename Pick>
+detail::PairLanes fill (Pick&& pick)
+{
+    detail::PairLanes lanes;
+    std::memset (&lanes, 0, sizeof (lanes));
+    for (int i = 0; i < detail::pairLanes; ++i)
+    {
+        lanes.phaseA[i] = pick (0, i);
+        lanes.phaseB[i] = pick (1, i);
+        lanes.subPhase[i] = pick (2, i);
+        lanes.modulatorDcSum[i] = pick (3, i);
+        lanes.modulatorDcCount[i] = std::abs (whole (pick (4, i), 1000));
+        lanes.modulatorDcMean[i] = (float) pick (5, i);
+        lanes.declickRemaining[i] = whole (pick (6, i), 600); // negative ones too
+        lanes.declickStart[i] = (float) pick (7, i);
+        lanes.frequencyA[i] = std::abs (pick (8, i)) * 20000.0;
+        lanes.frequencyB[i] = std::abs (pick (9, i)) * 20000.0;
+        lanes.subStep[i] = std::abs (pick (10, i)) * 0.05;
+        const float floats[] { (float) pick (11, i), (float) pick (12, i), (float) pick (13, i), (float) pick (14, i),
+                               (float) pick (15, i), (float) pick (16, i), (float) pick (17, i), (float) pick (18, i) };
+        lanes.oA[i] = floats[0];
+        lanes.oB[i] = floats[1];
+        lanes.fmA[i] = floats[2];
+        lanes.fmB[i] = floats[3];
+        lanes.noise[i] = floats[4];
+        lanes.sub[i] = floats[5];
+        lanes.extras[i] = floats[6];
+        lanes.gain[i] = floats[7];
+    }
+    return lanes;
+}
+
+::testing::AssertionResult bothWaysAgree (const detail::PairLanes& start, const detail::PairStepSettings& settings)
+{
+    auto wide = start, oneByOne = start;
+    detail::stepPairLanes (wide, settings);
+    detail::stepPairLanesOneByOne (oneByOne, settings);
+    // Same operations in the same order: the same bits, NaNs aside, whose payload the operand order picks.
+    for (int i = 0; i < detail::pairLanes; ++i)
+    {
+        const double doubles[][2] { { wide.phaseA[i], oneByOne.phaseA[i] }, { wide.phaseB[i], oneByOne.phaseB[i] },
+                                    { wide.subPhase[i], oneByOne.subPhase[i] },
+                                    { wide.modulatorDcSum[i], oneByOne.modulatorDcSum[i] } };
+        const float floats[][2] { { wide.modulatorDcMean[i], oneByOne.modulatorDcMean[i] }, { wide.x[i], oneByOne.x[i] },
+                                  { wide.output[i], oneByOne.output[i] } };
+        for (const auto& d : doubles)
+            if (! sameValue (d[0], d[1]))
+                return ::testing::AssertionFailure() << "lane " << i << ": " << d[0] << " vs " << d[1];
+        for (const auto& f : floats)
+            if (! sameValue (f[0], f[1]))
+                return ::testing::AssertionFailure() << "lane " << i << ": " << f[0] << " vs " << f[1];
+        if (wide.modulatorDcCount[i] != oneByOne.modulatorDcCount[i]
+            || wide.declickRemaining[i] != oneByOne.declickRemaining[i])
+            return ::testing::AssertionFailure() << "lane " << i << ": counts";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST (PairLanes, WideLanesGiveTheOneByOneBits)
+{
+    const double edges[] { 0.0, -0.0, 1.0, std::nextafter (1.0, 0.0), 1.0e-300, -1.0e-18, 1.999, -0.5,
+                           1.0e300, nan, inf, -inf, 0.25, 0.75 };
+    constexpr int edgeCount = (int) std::size (edges);
+    const detail::PairStepSettings settings[] {
+        { 192000.0, 0.8f, 0.3f, 1.0f, 0.5f, 0.1f, 576, true },
+        { 192000.0, 0.8f, 0.3f, 1.0f, 0.5f, 0.1f, 576, false },
+        { 88200.0 * 4.0, -1.5f, 1.0f, 0.0f, 2.0f, 0.0f, 1, true },
+        { 96000.0 * 4.0, 0.0f, 0.0f, 0.7f, 0.7f, 1.0f, 1152, false },
+    };
+    for (const auto& s : settings)
+    {
+        // Every edge value in every field, the fields of a lane drawn from different edges.
+        for (int shift = 0; shift < edgeCount; ++shift)
+            ASSERT_TRUE (bothWaysAgree (fill ([&] (int field, int lane) { return edges[(shift + 3 * field + lane) % edgeCount]; }), s))
+                << "shift " << shift;
+
+        // Phases that land exactly on 1.0, where a modulator starts its cycle.
+        auto landing = fill ([] (int, int) { return 0.0; });
+        for (int i = 0; i < detail::pairLanes; ++i)
+        {
+            landing.phaseA[i] = landing.phaseB[i] = 0.75;
+            landing.frequencyA[i] = landing.frequencyB[i] = s.rate4 / 4.0;
+            landing.modulatorDcCount[i] = i + 1;
+            landing.oA[i] = landing.oB[i] = 0.5f;
+        }
+        ASSERT_TRUE (bothWaysAgree (landing, s));
+
+        // Running voices: phases in [0, 1), modest inputs, many steps in a row (means taken, declicks ending).
+        std::mt19937 random (1234u);
+        std::uniform_real_distribution<double> unit (0.0, 1.0), signedUnit (-1.0, 1.0);
+        auto lanes = fill ([&] (int field, int) { return field <= 2 ? unit (random) : signedUnit (random); });
+        for (int step = 0; step < 3000; ++step)
+        {
+            ASSERT_TRUE (bothWaysAgree (lanes, s)) << "step " << step;
+            detail::stepPairLanes (lanes, s);
+            for (int i = 0; i < detail::pairLanes; ++i)
+            {
+                lanes.oA[i] = (float) signedUnit (random);
+                lanes.oB[i] = (float) signedUnit (random);
+                lanes.noise[i] = (float) signedUnit (random);
+            }
+        }
+    }
+}
+} // namespace
+} // namespace tesk::testing
