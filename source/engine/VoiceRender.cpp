@@ -1538,8 +1538,12 @@ template <typename AllVoices>
         lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
     }
     randomState = random;
+    const float subLevel = F[20];
     for (int i = 0; i < n; ++i)
-        lanes.sub[i] = F[20] != 0.0f ? F[20] * (float) std::sin (twoPi * pair.subPhase[slot (i)]) : 0.0f;
+        lanes.sub[i] = 0.0f;
+    if (subLevel != 0.0f)
+        for (int i = 0; i < n; ++i)
+            lanes.sub[i] = subLevel * (float) std::sin (twoPi * pair.subPhase[slot (i)]);
     // Idle lanes stand still at zero.
     for (int i = n; i < numVoices; ++i)
     {
@@ -1562,6 +1566,30 @@ template <typename AllVoices>
         pair.modulatorDcMean[v] = lanes.modulatorDcMean[i];
     }
     const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
+    uint32_t filteredVoices = 0; // a bit per lane
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& voice = voices[slot (i)];
+        const bool filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
+                              || voice.filters[2].wet > 0.0f;
+        voiceWork[i].filtered = filtered;
+        filteredVoices |= (uint32_t) filtered << i;
+    }
+    if (filteredVoices == 0)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const int v = slot (i);
+            pair.declickRemaining[v] = lanes.declickRemaining[i];
+            pair.lastOutput[v] = lanes.output[i];
+            pair.subPhase[v] = lanes.subPhase[i];
+        }
+        float sum = 0.0f;
+        for (int i = 0; i < n; ++i)
+            sum += lanes.output[i];
+        return sum;
+    }
+
     bool anyFiltered = false;
     float sum = 0.0f; // the voices before the first filtered one, in order
     int summed = 0;
@@ -1569,9 +1597,6 @@ template <typename AllVoices>
     {
         const int v = slot (i);
         auto& work = voiceWork[i];
-        const auto& voice = voices[v];
-        work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
-                        || voice.filters[2].wet > 0.0f;
         if (work.filtered)
         {
             // The filters and the finish run voice by voice, from the sub phase and declick as they stand.
@@ -1591,8 +1616,6 @@ template <typename AllVoices>
             summed = i + 1;
         }
     }
-    if (! anyFiltered)
-        return sum;
 
     // From the first filtered voice on, the sum waits for the filters.
     renderFilters (active, count);
