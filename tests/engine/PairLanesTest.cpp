@@ -43,6 +43,7 @@ struct EdgeCase
     bool filterFades = false; // the filter is switched off under the sounding voices and a new note comes
     bool releaseSome = false; // voices 1 and 4 end (short release) part-way through later samples
     bool steal = false;       // a ninth note steals a sounding voice, which fades from its last output
+    bool bendModulator = false; // the modulator bends its phase: the general step, beside the same edges
 };
 
 template <typename E>
@@ -54,11 +55,16 @@ void setUp (E& engine, const EdgeCase& c)
     engine.parameters[0] = c.scan;
     engine.parameters[8] = 1.0f - c.scan;
     engine.parameters[15] = 0.5f; // B heard too
+    engine.parameters[17] = 0.7f; // the modulator moves the carrier's phase
+    engine.parameters[18] = 1.5f; // and its frequency, less its DC mean
+    engine.parameters[19] = 0.3f; // ring
     engine.parameters[20] = 0.3f; // the sub sounds
     engine.parameters[21] = 0.1f; // noise
     engine.parameters[25] = 0.005f; // the shortest release
     engine.parameters[288] = c.filterFades ? 1.0f : 0.0f;
     engine.parameters[290] = 1500.0f;
+    if (c.bendModulator)
+        engine.parameters[c.route < 0.5f ? 9 : 1] = 0.4f;
     for (int n = 0; n < Engine::numVoices; ++n) // low and high notes: levels between rows, and none
         engine.midi (juce::MidiMessage::noteOn (1, 30 + 9 * n, (juce::uint8) (60 + 8 * n)));
 }
@@ -93,6 +99,11 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
         { "filtered beside unfiltered", { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8 }, 0.0f, 0.0f, 0.5f, true },
         { "voices stopping", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 1.0f, 0.2f, 0.0f, false, true },
         { "steal", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 0.0f, 0.0f, 0.0f, false, false, true },
+        { "general step at the edges", { 0.0, -0.0, justBelowOne, -1.0e-18, nan, inf, 3.5, -0.25 }, 0.0f, 0.3f, 0.37f,
+          false, false, false, true },
+        { "general step, A modulating, filters fading, voices stopping", { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8 }, 1.0f,
+          0.0f, 0.5f, true, true, false, true },
+        { "general step, steal", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 0.0f, 0.0f, 0.0f, false, false, true, true },
     };
     const auto& banks = sixteenFrameBanks();
     for (const auto& c : cases)
