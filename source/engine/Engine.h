@@ -19,6 +19,7 @@
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
+#include "engine/PairLanes.h"
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterLanes.h"
@@ -32,11 +33,6 @@ class MidiMessage;
 
 namespace tesk
 {
-namespace detail
-{
-struct PairLanes;
-}
-
 struct Engine
 {
     static constexpr int numVoices = 8;
@@ -114,20 +110,14 @@ struct Engine
     // ---- the state the A/B pair writes every step, kept beside the voices instead of in them: slot v is
     // voices[v]'s, and each value lies side by side across the slots, so passes over the voices load and
     // store it as vectors in place. resetVoice() resets a voice and its slot together.
-    struct PairState
+    // The phases, the modulator's DC means, the sub phases and the declicks are what the pair's lanes step.
+    struct PairState : detail::PairLaneState
     {
-        alignas (32) double phaseA[numVoices] {};       // cycles
-        alignas (32) double phaseB[numVoices] {};
-        alignas (32) double subPhase[numVoices] {};
-        alignas (32) double modulatorDcSum[numVoices] {}; // the modulator's samples since its last cycle began
-        alignas (32) int modulatorDcCount[numVoices] {};
-        alignas (32) float modulatorDcMean[numVoices] {}; // its mean over the last whole cycle
-        alignas (32) float lastOutput[numVoices] {};      // the voice's last output, where a steal fades from
-        alignas (32) float declickStart[numVoices] {};
-        alignas (32) int declickRemaining[numVoices] {};  // oversampled steps
+        alignas (32) float lastOutput[numVoices] {}; // the voice's last output, where a steal fades from
 
         void reset (int v) noexcept;
     };
+    static_assert (numVoices == detail::pairLanes);
     PairState pairState {};
     void resetVoice (Voice& voice) noexcept;
     int slotOf (const Voice& voice) const noexcept { return (int) (&voice - voices); }

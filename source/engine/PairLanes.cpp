@@ -25,25 +25,25 @@ void moveCarrier (double* phase, const double* frequency, const float* modulator
 }
 
 /** The modulator's phase, and its DC mean taken anew whenever it starts a cycle. */
-void moveModulator (PairLanes& lanes, double* phase, const double* frequency, const float* output, const float* fm,
+void moveModulator (PairLaneState& state, double* phase, const double* frequency, const float* output, const float* fm,
                     double rate4) noexcept
 {
     for (int i = 0; i < pairLanes; ++i)
     {
-        lanes.modulatorDcSum[i] += output[i];
-        lanes.modulatorDcCount[i] += 1;
+        state.modulatorDcSum[i] += output[i];
+        state.modulatorDcCount[i] += 1;
         const double p = phase[i] + frequency[i] * (1.0 + fm[i]) / rate4;
         if (p >= 1.0)
         {
-            lanes.modulatorDcMean[i] = (float) (lanes.modulatorDcSum[i] / lanes.modulatorDcCount[i]);
-            lanes.modulatorDcSum[i] = 0.0;
-            lanes.modulatorDcCount[i] = 0;
+            state.modulatorDcMean[i] = (float) (state.modulatorDcSum[i] / state.modulatorDcCount[i]);
+            state.modulatorDcSum[i] = 0.0;
+            state.modulatorDcCount[i] = 0;
         }
         phase[i] = p - std::floor (p);
     }
 }
 
-void mixAndFinish (PairLanes& lanes, const PairStepSettings& settings) noexcept
+void mixAndFinish (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {
     const float ring = settings.ring, levelA = settings.levelA, levelB = settings.levelB;
     const float carrierLevel = settings.bModulatesA ? levelA : levelB;
@@ -53,32 +53,32 @@ void mixAndFinish (PairLanes& lanes, const PairStepSettings& settings) noexcept
         const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * levelA + oB * levelB);
         lanes.x[i] = ab + lanes.sub[i] + lanes.noise[i] * settings.noiseLevel + lanes.extras[i];
         const float w = lanes.gain[i] * lanes.x[i];
-        const int r = lanes.declickRemaining[i];
+        const int r = state.declickRemaining[i];
         const float q = (float) r / (float) settings.declickLength;
-        lanes.output[i] = r > 0 ? w * (1.0f - q) + q * lanes.declickStart[i] : w;
-        lanes.declickRemaining[i] = r > 0 ? r - 1 : r;
+        lanes.output[i] = r > 0 ? w * (1.0f - q) + q * state.declickStart[i] : w;
+        state.declickRemaining[i] = r > 0 ? r - 1 : r;
 
-        const double s = lanes.subPhase[i] + lanes.subStep[i];
-        lanes.subPhase[i] = s - std::floor (s);
+        const double s = state.subPhase[i] + lanes.subStep[i];
+        state.subPhase[i] = s - std::floor (s);
     }
 }
 
-void stepOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept
+void stepOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {
     // The carrier reads the mean its modulator held before this step.
     if (settings.bModulatesA)
     {
-        moveCarrier (lanes.phaseA, lanes.frequencyA, lanes.oB, lanes.modulatorDcMean, lanes.fmA, settings.fmAmount,
+        moveCarrier (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA, settings.fmAmount,
                      settings.rate4);
-        moveModulator (lanes, lanes.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
+        moveModulator (state, state.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
     }
     else
     {
-        moveCarrier (lanes.phaseB, lanes.frequencyB, lanes.oA, lanes.modulatorDcMean, lanes.fmB, settings.fmAmount,
+        moveCarrier (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB, settings.fmAmount,
                      settings.rate4);
-        moveModulator (lanes, lanes.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
+        moveModulator (state, state.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
     }
-    mixAndFinish (lanes, settings);
+    mixAndFinish (state, lanes, settings);
 }
 
 // ---- the same operations four doubles or eight floats at a time ---------------------------------------
@@ -105,17 +105,17 @@ __attribute__ ((target ("avx2"))) inline void moveCarrierWide (double* phase, co
     }
 }
 
-__attribute__ ((target ("avx2"))) inline void moveModulatorWide (PairLanes& lanes, double* phase,
+__attribute__ ((target ("avx2"))) inline void moveModulatorWide (PairLaneState& state, double* phase,
                                                                 const double* frequency, const float* output,
                                                                 const float* fm, double rate4) noexcept
 {
     const __m256d one = _mm256_set1_pd (1.0), rate = _mm256_set1_pd (rate4);
     for (int h = 0; h < pairLanes; h += 4)
     {
-        const __m256d sum = _mm256_add_pd (_mm256_load_pd (lanes.modulatorDcSum + h),
+        const __m256d sum = _mm256_add_pd (_mm256_load_pd (state.modulatorDcSum + h),
                                            _mm256_cvtps_pd (_mm_loadu_ps (output + h)));
-        _mm256_store_pd (lanes.modulatorDcSum + h, sum);
-        auto* counts = reinterpret_cast<__m128i*> (lanes.modulatorDcCount + h);
+        _mm256_store_pd (state.modulatorDcSum + h, sum);
+        auto* counts = reinterpret_cast<__m128i*> (state.modulatorDcCount + h);
         _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), _mm_set1_epi32 (1)));
         const __m256d factor = _mm256_add_pd (one, _mm256_cvtps_pd (_mm_loadu_ps (fm + h)));
         const __m256d p = _mm256_add_pd (_mm256_load_pd (phase + h),
@@ -126,14 +126,15 @@ __attribute__ ((target ("avx2"))) inline void moveModulatorWide (PairLanes& lane
         for (; starts != 0; starts &= starts - 1)
         {
             const int i = h + __builtin_ctz ((unsigned) starts);
-            lanes.modulatorDcMean[i] = (float) (lanes.modulatorDcSum[i] / lanes.modulatorDcCount[i]);
-            lanes.modulatorDcSum[i] = 0.0;
-            lanes.modulatorDcCount[i] = 0;
+            state.modulatorDcMean[i] = (float) (state.modulatorDcSum[i] / state.modulatorDcCount[i]);
+            state.modulatorDcSum[i] = 0.0;
+            state.modulatorDcCount[i] = 0;
         }
     }
 }
 
-__attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLanes& lanes, const PairStepSettings& settings) noexcept
+__attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLaneState& state, PairLanes& lanes,
+                                                               const PairStepSettings& settings) noexcept
 {
     const __m256 one = _mm256_set1_ps (1.0f);
     const __m256 ring = _mm256_set1_ps (settings.ring), unringed = _mm256_sub_ps (one, ring);
@@ -149,7 +150,7 @@ __attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLanes& lanes
     _mm256_store_ps (lanes.x, x);
     const __m256 w = _mm256_mul_ps (_mm256_load_ps (lanes.gain), x);
 
-    auto* remaining = reinterpret_cast<__m256i*> (lanes.declickRemaining);
+    auto* remaining = reinterpret_cast<__m256i*> (state.declickRemaining);
     const __m256i r = _mm256_load_si256 (remaining);
     const __m256i fading = _mm256_cmpgt_epi32 (r, _mm256_setzero_si256());
     if (_mm256_movemask_epi8 (fading) == 0)
@@ -160,52 +161,55 @@ __attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLanes& lanes
     {
         const __m256 q = _mm256_div_ps (_mm256_cvtepi32_ps (r), _mm256_set1_ps ((float) settings.declickLength));
         const __m256 faded = _mm256_add_ps (_mm256_mul_ps (w, _mm256_sub_ps (one, q)),
-                                            _mm256_mul_ps (q, _mm256_load_ps (lanes.declickStart)));
+                                            _mm256_mul_ps (q, _mm256_load_ps (state.declickStart)));
         _mm256_store_ps (lanes.output, _mm256_blendv_ps (w, faded, _mm256_castsi256_ps (fading)));
         _mm256_store_si256 (remaining, _mm256_add_epi32 (r, fading)); // a fading lane's mask is -1
     }
 
     for (int h = 0; h < pairLanes; h += 4)
-        _mm256_store_pd (lanes.subPhase + h, wrapLanes (_mm256_add_pd (_mm256_load_pd (lanes.subPhase + h),
+        _mm256_store_pd (state.subPhase + h, wrapLanes (_mm256_add_pd (_mm256_load_pd (state.subPhase + h),
                                                                        _mm256_load_pd (lanes.subStep + h))));
 }
 
-__attribute__ ((target ("avx2"))) void stepWide (PairLanes& lanes, const PairStepSettings& settings) noexcept
+__attribute__ ((target ("avx2"))) void stepWide (PairLaneState& state, PairLanes& lanes,
+                                                 const PairStepSettings& settings) noexcept
 {
     if (settings.bModulatesA)
     {
-        moveCarrierWide (lanes.phaseA, lanes.frequencyA, lanes.oB, lanes.modulatorDcMean, lanes.fmA, settings.fmAmount,
+        moveCarrierWide (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA, settings.fmAmount,
                          settings.rate4);
-        moveModulatorWide (lanes, lanes.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
+        moveModulatorWide (state, state.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
     }
     else
     {
-        moveCarrierWide (lanes.phaseB, lanes.frequencyB, lanes.oA, lanes.modulatorDcMean, lanes.fmB, settings.fmAmount,
+        moveCarrierWide (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB, settings.fmAmount,
                          settings.rate4);
-        moveModulatorWide (lanes, lanes.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
+        moveModulatorWide (state, state.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
     }
-    mixAndFinishWide (lanes, settings);
+    mixAndFinishWide (state, lanes, settings);
 }
 
 // Two versions, chosen once when the program loads.
-__attribute__ ((target ("default"))) void stepChosen (PairLanes& lanes, const PairStepSettings& settings) noexcept
+__attribute__ ((target ("default"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
+                                                     const PairStepSettings& settings) noexcept
 {
-    stepOneByOne (lanes, settings);
+    stepOneByOne (state, lanes, settings);
 }
 
-__attribute__ ((target ("avx2"))) void stepChosen (PairLanes& lanes, const PairStepSettings& settings) noexcept
+__attribute__ ((target ("avx2"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
+                                                  const PairStepSettings& settings) noexcept
 {
-    stepWide (lanes, settings);
+    stepWide (state, lanes, settings);
 }
 } // namespace
 
-void stepPairLanes (PairLanes& lanes, const PairStepSettings& settings) noexcept
+void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {
-    stepChosen (lanes, settings);
+    stepChosen (state, lanes, settings);
 }
 
-void stepPairLanesOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept
+void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {
-    stepOneByOne (lanes, settings);
+    stepOneByOne (state, lanes, settings);
 }
 } // namespace tesk::detail

@@ -14,20 +14,24 @@ namespace tesk::detail
 {
 inline constexpr int pairLanes = 8;
 
-/** One step of up to eight voices, each lane a voice: its state before the step, which the step replaces,
-    its inputs, and what the step gives. Idle lanes may hold anything finite or not: no lane reads another. */
-struct PairLanes
+/** What the pair's step moves, each value side by side across up to eight voices. The engine's own block of
+    this state is stepped in place when every voice sounds. */
+struct PairLaneState
 {
-    // state, moved in place
-    alignas (32) double phaseA[pairLanes];
+    alignas (32) double phaseA[pairLanes];          // cycles
     alignas (32) double phaseB[pairLanes];
     alignas (32) double subPhase[pairLanes];
-    alignas (32) double modulatorDcSum[pairLanes];
+    alignas (32) double modulatorDcSum[pairLanes];  // the modulator's samples since its last cycle began
     alignas (32) int modulatorDcCount[pairLanes];
-    alignas (32) float modulatorDcMean[pairLanes];
-    alignas (32) int declickRemaining[pairLanes];
+    alignas (32) float modulatorDcMean[pairLanes];  // its mean over the last whole cycle
+    alignas (32) int declickRemaining[pairLanes];   // oversampled steps of the voice's fade from a steal
     alignas (32) float declickStart[pairLanes];
-    // inputs
+};
+
+/** One step's inputs and results, each lane a voice. Idle lanes may hold anything finite or not: no lane
+    reads another. */
+struct PairLanes
+{
     alignas (32) double frequencyA[pairLanes];
     alignas (32) double frequencyB[pairLanes];
     alignas (32) double subStep[pairLanes];
@@ -54,8 +58,8 @@ struct PairStepSettings
 };
 
 /** One step of all eight lanes: in AVX2 lanes where the machine has them, else one lane after another. */
-void stepPairLanes (PairLanes& lanes, const PairStepSettings& settings) noexcept;
+void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept;
 
 /** The way a machine without AVX2 takes (tests hold both ways to the same bits). */
-void stepPairLanesOneByOne (PairLanes& lanes, const PairStepSettings& settings) noexcept;
+void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept;
 } // namespace tesk::detail

@@ -1507,25 +1507,14 @@ template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishPlainPairStep (const int* active, int count, bool bModulatesA,
                                                                 detail::PairLanes& lanes, AllVoices) noexcept
 {
-    // With every voice sounding, lane i is slot i and the pair's state moves in and out as whole arrays.
+    // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
+    // state of the sounding voices is gathered into lanes and scattered back.
     constexpr bool all = AllVoices::value;
     const auto slot = [active] (int i) { return all ? i : active[i]; };
     const int n = all ? numVoices : count;
     const auto& F = sharedFrame;
     const double rate4 = plan.rate4;
     auto& pair = pairState;
-    for (int i = 0; i < n; ++i)
-    {
-        const int v = slot (i);
-        lanes.phaseA[i] = pair.phaseA[v];
-        lanes.phaseB[i] = pair.phaseB[v];
-        lanes.subPhase[i] = pair.subPhase[v];
-        lanes.modulatorDcSum[i] = pair.modulatorDcSum[v];
-        lanes.modulatorDcCount[i] = pair.modulatorDcCount[v];
-        lanes.modulatorDcMean[i] = pair.modulatorDcMean[v];
-        lanes.declickRemaining[i] = pair.declickRemaining[v];
-        lanes.declickStart[i] = pair.declickStart[v];
-    }
     uint32_t random = randomState;
     for (int i = 0; i < n; ++i)
     {
@@ -1544,27 +1533,7 @@ template <typename AllVoices>
     if (subLevel != 0.0f)
         for (int i = 0; i < n; ++i)
             lanes.sub[i] = subLevel * (float) std::sin (twoPi * pair.subPhase[slot (i)]);
-    // Idle lanes stand still at zero.
-    for (int i = n; i < numVoices; ++i)
-    {
-        lanes.phaseA[i] = lanes.phaseB[i] = lanes.subPhase[i] = lanes.modulatorDcSum[i] = 0.0;
-        lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
-        lanes.modulatorDcCount[i] = lanes.declickRemaining[i] = 0;
-        lanes.modulatorDcMean[i] = lanes.declickStart[i] = lanes.extras[i] = lanes.gain[i] = 0.0f;
-        lanes.sub[i] = lanes.noise[i] = 0.0f;
-    }
-    detail::stepPairLanes (lanes, { rate4, F[18], F[19], F[7], F[15], F[21], std::max (1, (int) (rate4 * 0.003)),
-                                    bModulatesA });
 
-    for (int i = 0; i < n; ++i)
-    {
-        const int v = slot (i);
-        pair.phaseA[v] = lanes.phaseA[i];
-        pair.phaseB[v] = lanes.phaseB[i];
-        pair.modulatorDcSum[v] = lanes.modulatorDcSum[i];
-        pair.modulatorDcCount[v] = lanes.modulatorDcCount[i];
-        pair.modulatorDcMean[v] = lanes.modulatorDcMean[i];
-    }
     const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
     uint32_t filteredVoices = 0; // a bit per lane
     for (int i = 0; i < n; ++i)
@@ -1575,52 +1544,95 @@ template <typename AllVoices>
         voiceWork[i].filtered = filtered;
         filteredVoices |= (uint32_t) filtered << i;
     }
-    if (filteredVoices == 0)
+
+    detail::PairLaneState gathered;
+    if constexpr (! all)
     {
         for (int i = 0; i < n; ++i)
         {
             const int v = slot (i);
-            pair.declickRemaining[v] = lanes.declickRemaining[i];
-            pair.lastOutput[v] = lanes.output[i];
-            pair.subPhase[v] = lanes.subPhase[i];
+            gathered.phaseA[i] = pair.phaseA[v];
+            gathered.phaseB[i] = pair.phaseB[v];
+            gathered.subPhase[i] = pair.subPhase[v];
+            gathered.modulatorDcSum[i] = pair.modulatorDcSum[v];
+            gathered.modulatorDcCount[i] = pair.modulatorDcCount[v];
+            gathered.modulatorDcMean[i] = pair.modulatorDcMean[v];
+            gathered.declickRemaining[i] = pair.declickRemaining[v];
+            gathered.declickStart[i] = pair.declickStart[v];
         }
-        float sum = 0.0f;
+        // Idle lanes stand still at zero.
+        for (int i = n; i < numVoices; ++i)
+        {
+            gathered.phaseA[i] = gathered.phaseB[i] = gathered.subPhase[i] = gathered.modulatorDcSum[i] = 0.0;
+            gathered.modulatorDcCount[i] = gathered.declickRemaining[i] = 0;
+            gathered.modulatorDcMean[i] = gathered.declickStart[i] = 0.0f;
+            lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
+            lanes.extras[i] = lanes.gain[i] = lanes.sub[i] = lanes.noise[i] = 0.0f;
+        }
+    }
+    detail::PairLaneState& state = all ? static_cast<detail::PairLaneState&> (pair) : gathered;
+    // A filtered voice's declick and sub phase move in its own finish, after the filters.
+    int keptDeclicks[numVoices];
+    double keptSubPhases[numVoices];
+    for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = std::countr_zero (bits);
+        keptDeclicks[i] = state.declickRemaining[i];
+        keptSubPhases[i] = state.subPhase[i];
+    }
+    detail::stepPairLanes (state, lanes, { rate4, F[18], F[19], F[7], F[15], F[21], std::max (1, (int) (rate4 * 0.003)),
+                                           bModulatesA });
+    for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+    {
+        const int i = std::countr_zero (bits);
+        state.declickRemaining[i] = keptDeclicks[i];
+        state.subPhase[i] = keptSubPhases[i];
+    }
+    if constexpr (! all)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const int v = slot (i);
+            pair.phaseA[v] = gathered.phaseA[i];
+            pair.phaseB[v] = gathered.phaseB[i];
+            pair.subPhase[v] = gathered.subPhase[i];
+            pair.modulatorDcSum[v] = gathered.modulatorDcSum[i];
+            pair.modulatorDcCount[v] = gathered.modulatorDcCount[i];
+            pair.modulatorDcMean[v] = gathered.modulatorDcMean[i];
+            pair.declickRemaining[v] = gathered.declickRemaining[i];
+        }
+    }
+
+    float sum = 0.0f;
+    if (filteredVoices == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            pair.lastOutput[slot (i)] = lanes.output[i];
         for (int i = 0; i < n; ++i)
             sum += lanes.output[i];
         return sum;
     }
-
-    bool anyFiltered = false;
-    float sum = 0.0f; // the voices before the first filtered one, in order
-    int summed = 0;
     for (int i = 0; i < n; ++i)
     {
-        const int v = slot (i);
         auto& work = voiceWork[i];
-        if (work.filtered)
+        if (! work.filtered)
         {
-            // The filters and the finish run voice by voice, from the sub phase and declick as they stand.
-            work.oA = lanes.oA[i];
-            work.oB = lanes.oB[i];
-            work.noise = lanes.noise[i];
-            mixVoiceWithSub (voices[v], work, F, frameFilters, bModulatesA, lanes.sub[i]);
-            anyFiltered = true;
+            pair.lastOutput[slot (i)] = lanes.output[i];
             continue;
         }
-        pair.declickRemaining[v] = lanes.declickRemaining[i];
-        pair.lastOutput[v] = lanes.output[i];
-        pair.subPhase[v] = lanes.subPhase[i];
-        if (! anyFiltered)
-        {
-            sum += lanes.output[i];
-            summed = i + 1;
-        }
+        // The filters and the finish run voice by voice.
+        work.oA = lanes.oA[i];
+        work.oB = lanes.oB[i];
+        work.noise = lanes.noise[i];
+        mixVoiceWithSub (voices[slot (i)], work, F, frameFilters, bModulatesA, lanes.sub[i]);
     }
-
-    // From the first filtered voice on, the sum waits for the filters.
+    // The voices before the first filtered one are summed before the filters run, the rest after them.
+    const int firstFiltered = std::countr_zero (filteredVoices);
+    for (int i = 0; i < firstFiltered; ++i)
+        sum += lanes.output[i];
     renderFilters (active, count);
-    for (int i = summed; i < count; ++i)
-        sum += voiceWork[i].filtered ? finishVoice (active[i], voiceWork[i]) : lanes.output[i];
+    for (int i = firstFiltered; i < n; ++i)
+        sum += voiceWork[i].filtered ? finishVoice (slot (i), voiceWork[i]) : lanes.output[i];
     return sum;
 }
 

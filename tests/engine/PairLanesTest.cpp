@@ -155,22 +155,31 @@ int whole (double x, int range)
     return std::isfinite (x) ? (int) std::fmod (x * range, (double) range) : 7;
 }
 
-/** Lanes filled with values from `pick`, each lane on its own. */
-template <typename Pick>
-detail::PairLanes fill (Pick&& pick)
+/** A step's state and lanes. */
+struct Step
 {
+    detail::PairLaneState state;
     detail::PairLanes lanes;
-    std::memset (&lanes, 0, sizeof (lanes));
+};
+
+/** A step filled with values from `pick`, each lane on its own. */
+template <typename Pick>
+Step fill (Pick&& pick)
+{
+    Step step;
+    std::memset (&step, 0, sizeof (step));
+    auto& state = step.state;
+    auto& lanes = step.lanes;
     for (int i = 0; i < detail::pairLanes; ++i)
     {
-        lanes.phaseA[i] = pick (0, i);
-        lanes.phaseB[i] = pick (1, i);
-        lanes.subPhase[i] = pick (2, i);
-        lanes.modulatorDcSum[i] = pick (3, i);
-        lanes.modulatorDcCount[i] = std::abs (whole (pick (4, i), 1000));
-        lanes.modulatorDcMean[i] = (float) pick (5, i);
-        lanes.declickRemaining[i] = whole (pick (6, i), 600); // negative ones too
-        lanes.declickStart[i] = (float) pick (7, i);
+        state.phaseA[i] = pick (0, i);
+        state.phaseB[i] = pick (1, i);
+        state.subPhase[i] = pick (2, i);
+        state.modulatorDcSum[i] = pick (3, i);
+        state.modulatorDcCount[i] = std::abs (whole (pick (4, i), 1000));
+        state.modulatorDcMean[i] = (float) pick (5, i);
+        state.declickRemaining[i] = whole (pick (6, i), 600); // negative ones too
+        state.declickStart[i] = (float) pick (7, i);
         lanes.frequencyA[i] = std::abs (pick (8, i)) * 20000.0;
         lanes.frequencyB[i] = std::abs (pick (9, i)) * 20000.0;
         lanes.subStep[i] = std::abs (pick (10, i)) * 0.05;
@@ -185,30 +194,30 @@ detail::PairLanes fill (Pick&& pick)
         lanes.extras[i] = floats[6];
         lanes.gain[i] = floats[7];
     }
-    return lanes;
+    return step;
 }
 
-::testing::AssertionResult bothWaysAgree (const detail::PairLanes& start, const detail::PairStepSettings& settings)
+::testing::AssertionResult bothWaysAgree (const Step& start, const detail::PairStepSettings& settings)
 {
     auto wide = start, oneByOne = start;
-    detail::stepPairLanes (wide, settings);
-    detail::stepPairLanesOneByOne (oneByOne, settings);
+    detail::stepPairLanes (wide.state, wide.lanes, settings);
+    detail::stepPairLanesOneByOne (oneByOne.state, oneByOne.lanes, settings);
     // Same operations in the same order: the same bits, NaNs aside, whose payload the operand order picks.
+    const auto& w = wide.state;
+    const auto& o = oneByOne.state;
     for (int i = 0; i < detail::pairLanes; ++i)
     {
-        const double doubles[][2] { { wide.phaseA[i], oneByOne.phaseA[i] }, { wide.phaseB[i], oneByOne.phaseB[i] },
-                                    { wide.subPhase[i], oneByOne.subPhase[i] },
-                                    { wide.modulatorDcSum[i], oneByOne.modulatorDcSum[i] } };
-        const float floats[][2] { { wide.modulatorDcMean[i], oneByOne.modulatorDcMean[i] }, { wide.x[i], oneByOne.x[i] },
-                                  { wide.output[i], oneByOne.output[i] } };
+        const double doubles[][2] { { w.phaseA[i], o.phaseA[i] }, { w.phaseB[i], o.phaseB[i] },
+                                    { w.subPhase[i], o.subPhase[i] }, { w.modulatorDcSum[i], o.modulatorDcSum[i] } };
+        const float floats[][2] { { w.modulatorDcMean[i], o.modulatorDcMean[i] }, { wide.lanes.x[i], oneByOne.lanes.x[i] },
+                                  { wide.lanes.output[i], oneByOne.lanes.output[i] } };
         for (const auto& d : doubles)
             if (! sameValue (d[0], d[1]))
                 return ::testing::AssertionFailure() << "lane " << i << ": " << d[0] << " vs " << d[1];
         for (const auto& f : floats)
             if (! sameValue (f[0], f[1]))
                 return ::testing::AssertionFailure() << "lane " << i << ": " << f[0] << " vs " << f[1];
-        if (wide.modulatorDcCount[i] != oneByOne.modulatorDcCount[i]
-            || wide.declickRemaining[i] != oneByOne.declickRemaining[i])
+        if (w.modulatorDcCount[i] != o.modulatorDcCount[i] || w.declickRemaining[i] != o.declickRemaining[i])
             return ::testing::AssertionFailure() << "lane " << i << ": counts";
     }
     return ::testing::AssertionSuccess();
@@ -236,26 +245,26 @@ TEST (PairLanes, WideLanesGiveTheOneByOneBits)
         auto landing = fill ([] (int, int) { return 0.0; });
         for (int i = 0; i < detail::pairLanes; ++i)
         {
-            landing.phaseA[i] = landing.phaseB[i] = 0.75;
-            landing.frequencyA[i] = landing.frequencyB[i] = s.rate4 / 4.0;
-            landing.modulatorDcCount[i] = i + 1;
-            landing.oA[i] = landing.oB[i] = 0.5f;
+            landing.state.phaseA[i] = landing.state.phaseB[i] = 0.75;
+            landing.lanes.frequencyA[i] = landing.lanes.frequencyB[i] = s.rate4 / 4.0;
+            landing.state.modulatorDcCount[i] = i + 1;
+            landing.lanes.oA[i] = landing.lanes.oB[i] = 0.5f;
         }
         ASSERT_TRUE (bothWaysAgree (landing, s));
 
         // Running voices: phases in [0, 1), modest inputs, many steps in a row (means taken, declicks ending).
         std::mt19937 random (1234u);
         std::uniform_real_distribution<double> unit (0.0, 1.0), signedUnit (-1.0, 1.0);
-        auto lanes = fill ([&] (int field, int) { return field <= 2 ? unit (random) : signedUnit (random); });
+        auto running = fill ([&] (int field, int) { return field <= 2 ? unit (random) : signedUnit (random); });
         for (int step = 0; step < 3000; ++step)
         {
-            ASSERT_TRUE (bothWaysAgree (lanes, s)) << "step " << step;
-            detail::stepPairLanes (lanes, s);
+            ASSERT_TRUE (bothWaysAgree (running, s)) << "step " << step;
+            detail::stepPairLanes (running.state, running.lanes, s);
             for (int i = 0; i < detail::pairLanes; ++i)
             {
-                lanes.oA[i] = (float) signedUnit (random);
-                lanes.oB[i] = (float) signedUnit (random);
-                lanes.noise[i] = (float) signedUnit (random);
+                running.lanes.oA[i] = (float) signedUnit (random);
+                running.lanes.oB[i] = (float) signedUnit (random);
+                running.lanes.noise[i] = (float) signedUnit (random);
             }
         }
     }
