@@ -148,6 +148,10 @@ struct VoiceFilter
         under the same targets may take it in place of glide(); `lane` is then left as it was. */
     void glideRestingCutoff (float cutoffTarget, float smoothing) noexcept;
 
+    /** The wet amount's step in the same glide, while `wetMoving`: returns true, with `wet` and lane.wet
+        moved, unless the step moves it no more (then `wetMoving` turns false). */
+    bool glideRestingWet (float wetTarget, float smoothing) noexcept;
+
     /** Moves the smoothed settings one step toward the job's (its filter, input and output are not read).
         Call only for a filter that does not pass its input through this step. */
     Glided glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept;

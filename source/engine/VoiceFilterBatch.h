@@ -93,6 +93,20 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     cutoff += (cutoffTarget - cutoff) * smoothing;
 }
 
+[[gnu::always_inline]] inline bool VoiceFilter::glideRestingWet (float wetTarget, float smoothing) noexcept
+{
+    // The one-pole step the side-by-side glide in glide() gives the wet amount.
+    const float nextWet = wet + (wetTarget - wet) * smoothing;
+    if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
+    {
+        wetMoving = false;
+        return false;
+    }
+    wet = nextWet;
+    lane.wet = wet;
+    return true;
+}
+
 [[gnu::always_inline]] inline VoiceFilter::Glided VoiceFilter::glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept
 {
     using namespace detail::voiceFilter;
@@ -125,18 +139,7 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     {
         glideRestingCutoff (cutoffTarget, smoothing);
         lane.cutoffHz = cutoff;
-        if (! wetMoving)
-            return Glided::cutoff;
-        // The one-pole step the side-by-side glide below gives the wet amount.
-        const float nextWet = wet + (wetTarget - wet) * smoothing;
-        if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
-        {
-            wetMoving = false;
-            return Glided::cutoff;
-        }
-        wet = nextWet;
-        lane.wet = wet;
-        return Glided::wet;
+        return wetMoving && glideRestingWet (wetTarget, smoothing) ? Glided::wet : Glided::cutoff;
     }
 
     auto* const settings = reinterpret_cast<unsigned char*> (this) + offsetof (VoiceFilter, weights);

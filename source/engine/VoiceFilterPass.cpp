@@ -15,7 +15,7 @@ using detail::FilterRests;
 enum class Joined
 {
     passing,  // it passes its input through: nothing was set
-    resting,  // it joined, and its glide moved only the cutoff
+    resting,  // it joined, and its glide moved only the cutoff and perhaps the wet amount
     moved     // it joined after a glide that moved more, or primed it
 };
 
@@ -34,10 +34,10 @@ enum class Joined
     if (glided == VoiceFilter::Glided::cutoff || glided == VoiceFilter::Glided::wet)
     {
         bank.cutoffHz[slot] = f.lane.cutoffHz;
-        if (glided == VoiceFilter::Glided::cutoff)
-            return Joined::resting;
-        bank.wet[slot] = f.lane.wet;
-        return Joined::moved;
+        if (glided == VoiceFilter::Glided::wet)
+            bank.wet[slot] = f.lane.wet;
+        // Either glide leaves the filter resting under this step's targets (see VoiceFilter::restingTargets).
+        return Joined::resting;
     }
     bank.setSettings (slot, f.lane);
     // A filter is primed from a reset or a bypass, both of which leave its stages silent.
@@ -58,11 +58,15 @@ enum class Joined
     // A bypassed filter under a frame that keeps it off would only write its wet amount's 0 again.
     if (rule.off && (rests.passing & bit) != 0)
         return false;
-    // A resting filter's glide would take the cutoff's step and leave the rest of its slot as it is.
-    if ((rests.resting & bit) != 0 && f.primed)
+    // A resting filter's glide would take the cutoff's step, and the wet amount's while that moves, and leave
+    // the rest of its slot as it is; unless its wet amount has faded under a frame that keeps it off, when it
+    // passes its input through from now on.
+    if ((rests.resting & bit) != 0 && f.primed && ! (rule.off && f.wet < 1.0e-7f))
     {
         f.glideRestingCutoff (VoiceFilter::cutoffTargetHz (cutoffHz, cutoffCeilingHz), smoothing);
         bank.cutoffHz[slot] = f.cutoff;
+        if (f.wetMoving && f.glideRestingWet (rule.wet, smoothing))
+            bank.wet[slot] = f.wet;
         bank.input[slot] = input;
         return true;
     }
@@ -73,8 +77,7 @@ enum class Joined
     rests.passing &= ~bit;
     if (rule.shared)
     {
-        // Resting with a wet amount of at least 1e-7, the filter cannot pass its input through next step.
-        if (joined == Joined::resting && ! (f.wet < 1.0e-7f))
+        if (joined == Joined::resting)
             rests.resting |= bit;
         else if (joined == Joined::passing)
             rests.passing |= bit;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the engine's filter pass remembers between steps about the filters that need no full glide: a filter
-// that rests (its last glide moved nothing but the cutoff, under the targets the frame still gives) only takes
-// its cutoff's step, and a filter that passes its input through stays bypassed while the frame keeps it off.
+// that rests (its last glide moved nothing but the cutoff and the wet amount, under the targets the frame still
+// gives) only takes those two steps, and a filter that passes its input through stays bypassed while the frame keeps it off.
 // Both facts hold until a full glide runs for that filter again, and only the pass runs glides, so it keeps
 // them up to date itself. A voice reset unprimes its filters: the pass checks `primed` before it trusts a
 // rest, and a bypassed filter stays one through a reset.
@@ -33,9 +33,10 @@ struct FilterRests
     {
         bool shared; // no route moves the filter's settings voice by voice: every voice's frame gives `targets`
         bool off;    // the frame gives no wet amount: a bypassed filter stays bypassed
+        float wet;   // the wet amount the frame gives, while `shared`
     };
 
-    uint32_t resting = 0; // a bit per slot: primed, resting under targets[filter], wet amount at least 1e-7
+    uint32_t resting = 0; // a bit per slot: primed, resting under targets[filter] (its wet amount may move)
     uint32_t passing = 0; // a bit per slot: bypassed (not primed, wet amount 0)
     Targets targets[2] {};
 
@@ -48,7 +49,7 @@ struct FilterRests
         {
             resting &= ~slots;
             passing &= ~slots;
-            return { false, false };
+            return { false, false, 0.0f };
         }
         const float on = settings[0], mix = settings[5];
         const Targets now { on * mix, settings[3], settings[4], smoothing, (int32_t) settings[1] };
@@ -57,7 +58,7 @@ struct FilterRests
             resting &= ~slots;
             targets[filter] = now;
         }
-        return { true, now.wet < 1.0e-8f };
+        return { true, now.wet < 1.0e-8f, now.wet };
     }
 };
 static_assert (std::is_trivially_copyable_v<FilterRests>);
