@@ -23,6 +23,7 @@
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterLanes.h"
+#include "engine/VoiceFilterRests.h"
 #include "engine/WatchedValues.h"
 #include "processor/ParameterTable.h"
 
@@ -288,6 +289,8 @@ private:
     // writes them in place as vectors. A slot's settings mirror its filter's `lane` and its states are the
     // filter's (the record's own `state` stays unused here); both are valid while the filter is primed.
     detail::FilterBank filterBank {};
+    // Which of those filters the pass may spare their full glide this step: see FilterRests.
+    detail::FilterRests filterRests {};
     OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds

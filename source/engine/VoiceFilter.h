@@ -140,6 +140,18 @@ struct VoiceFilter
         primed
     };
 
+    /** The cutoff a glide heads for: cutoffHz held to 20 Hz ... cutoffCeilingHz. */
+    static float cutoffTargetHz (float cutoffHz, double cutoffCeilingHz) noexcept;
+
+    /** The one step a glide takes while every other setting rests (see `restingTargets`): the cutoff alone
+        moves toward `cutoffTarget`. glide() takes the same step then, so a caller that knows the filter rests
+        under the same targets may take it in place of glide(); `lane` is then left as it was. */
+    void glideRestingCutoff (float cutoffTarget, float smoothing) noexcept;
+
+    /** The wet amount's step in the same glide, while `wetMoving`: returns true, with `wet` and lane.wet
+        moved, unless the step moves it no more (then `wetMoving` turns false). */
+    bool glideRestingWet (float wetTarget, float smoothing) noexcept;
+
     /** Moves the smoothed settings one step toward the job's (its filter, input and output are not read).
         Call only for a filter that does not pass its input through this step. */
     Glided glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept;

@@ -82,15 +82,37 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     return std::min (maximumCutoffPerRate * sampleRate, maximumCutoffHz);
 }
 
+[[gnu::always_inline]] inline float VoiceFilter::cutoffTargetHz (float cutoffHz, double cutoffCeilingHz) noexcept
+{
+    using namespace detail::voiceFilter;
+    return cutoffHz < minimumCutoffHz ? minimumCutoffHz : (float) std::min ((double) cutoffHz, cutoffCeilingHz);
+}
+
+[[gnu::always_inline]] inline void VoiceFilter::glideRestingCutoff (float cutoffTarget, float smoothing) noexcept
+{
+    cutoff += (cutoffTarget - cutoff) * smoothing;
+}
+
+[[gnu::always_inline]] inline bool VoiceFilter::glideRestingWet (float wetTarget, float smoothing) noexcept
+{
+    // The one-pole step the side-by-side glide in glide() gives the wet amount.
+    const float nextWet = wet + (wetTarget - wet) * smoothing;
+    if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
+    {
+        wetMoving = false;
+        return false;
+    }
+    wet = nextWet;
+    lane.wet = wet;
+    return true;
+}
+
 [[gnu::always_inline]] inline VoiceFilter::Glided VoiceFilter::glide (const Job& job, double cutoffCeilingHz, float smoothing) noexcept
 {
     using namespace detail::voiceFilter;
     const float wetTarget = job.enable * job.mix;
     const int type = std::clamp (job.type, 0, numTypes - 1);
-    const float cutoffHz = job.cutoffHz;
-    const float cutoffTarget = cutoffHz < minimumCutoffHz
-                                   ? minimumCutoffHz
-                                   : (float) std::min ((double) cutoffHz, cutoffCeilingHz);
+    const float cutoffTarget = cutoffTargetHz (job.cutoffHz, cutoffCeilingHz);
 
     const bool priming = ! primed;
     bool moved = priming;
@@ -115,20 +137,9 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
     // Bit patterns: -0 and 0 are different targets.
     if (! moved && restingType == type && std::memcmp (&targets, restingTargets, sizeof (targets)) == 0)
     {
-        cutoff += (cutoffTarget - cutoff) * smoothing;
+        glideRestingCutoff (cutoffTarget, smoothing);
         lane.cutoffHz = cutoff;
-        if (! wetMoving)
-            return Glided::cutoff;
-        // The one-pole step the side-by-side glide below gives the wet amount.
-        const float nextWet = wet + (wetTarget - wet) * smoothing;
-        if (std::bit_cast<uint32_t> (nextWet) == std::bit_cast<uint32_t> (wet))
-        {
-            wetMoving = false;
-            return Glided::cutoff;
-        }
-        wet = nextWet;
-        lane.wet = wet;
-        return Glided::wet;
+        return wetMoving && glideRestingWet (wetTarget, smoothing) ? Glided::wet : Glided::cutoff;
     }
 
     auto* const settings = reinterpret_cast<unsigned char*> (this) + offsetof (VoiceFilter, weights);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -91,6 +93,118 @@ TEST (VoiceFilterPass, FiltersThatStopFadeAndRestartMatchThePlainEngine)
         // The engine's faster functions off the phase path (the drive's among them) and its order of sums
         // keep it within a few float steps of the plain engine; a filter that restarted from stale states
         // or settings would stray by orders of magnitude more.
+        EXPECT_LE (worst, 1.0e-5);
+    }
+}
+} // namespace tesk
+
+namespace tesk
+{
+namespace
+{
+/** Route slot 1 from `source` into the filter parameter its filter-effects destination `fx` names. */
+template <typename E>
+void routeIntoFilter (E& e, int source, int fx, float depth)
+{
+    auto& p = e.parameters;
+    p[(size_t) slotParams[0]] = (float) source;
+    p[(size_t) slotParams[0] + 1] = 0.0f;
+    p[(size_t) slotParams[0] + 2] = depth;
+    p[(size_t) slotFxDestination (1)] = (float) fx;
+}
+} // namespace
+
+// Filters whose settings rest skip their full glide, and bypassed ones skip it while the frame keeps them off,
+// as long as every voice's frame gives the same settings. Each case lets the filters settle, then moves what
+// that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
+// restarted voice, a filter fading out to bypass and back. Every filter's smoothed cutoff, wet amount and
+// priming must stay the plain engine's to the bit after every sample, and the output within 1e-5.
+TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
+{
+    struct Step
+    {
+        int atSample;
+        int param;     // -1: strike the chord again; -2: route key tracking into `value`'s destination; -3: no route
+        float value;
+    };
+    struct RestCase
+    {
+        const char* name;
+        bool filter2On;
+        std::vector<Step> steps;
+    };
+    const RestCase cases[] = {
+        { "resonance, drive and type of filter 1 moved", false,
+          { { 3000, 291, 0.8f }, { 3600, 292, 9.0f }, { 4200, 289, 4.0f }, { 4800, 291, 0.8f } } },
+        { "filter 2 switched on and off while filter 1 rests", false,
+          { { 3000, 295, 1.0f }, { 3400, 299, 6.0f }, { 3800, 295, 0.0f }, { 13000, 295, 1.0f } } },
+        { "filter 2's mix to nothing and its type", true,
+          { { 3000, 300, 0.0f }, { 12500, 296, 5.0f }, { 12800, 300, 0.6f } } },
+        { "a route moves filter 1's resonance voice by voice, then stops", true,
+          { { 3000, -2, 2.0f }, { 4000, 291, 0.7f }, { 5000, -3, 0.0f }, { 5600, 292, 3.0f } } },
+        { "a route moves filter 2's mix voice by voice, then stops", true,
+          { { 3000, -2, 8.0f }, { 4500, -3, 0.0f }, { 5000, 300, 0.9f } } },
+        { "a route into filter 1's cutoff leaves its settings shared", true,
+          { { 3000, -2, 1.0f }, { 3500, 291, 0.2f } } },
+        { "voices restarted while their filters rest", true,
+          { { 3000, -1, 0.0f }, { 3001, 291, 0.3f }, { 5000, -1, 0.0f } } },
+        { "filter 1 faded to bypass and back", true,
+          { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        const auto strike = [] (auto& e)
+        {
+            for (int v = 0; v < Engine::numVoices; ++v)
+                e.noteOn (40 + 5 * v, 0.8f, 1);
+        };
+        engines.both ([&c, &strike] (auto& e)
+        {
+            auto& p = e.parameters;
+            p[288] = 1.0f; p[289] = 1.0f; p[290] = 1200.0f; p[291] = 0.4f; p[292] = 0.0f; p[293] = 1.0f;
+            p[294] = 0.5f; // key tracking: each voice its own cutoff
+            p[295] = c.filter2On ? 1.0f : 0.0f; p[296] = 2.0f; p[297] = 400.0f; p[298] = 0.3f; p[299] = 0.0f;
+            p[300] = 1.0f; p[302] = 0.5f;
+            e.prepare (48000.0);
+            strike (e);
+        });
+
+        double worst = 0.0, loudest = 0.0;
+        for (int n = 0; n < 16000; ++n)
+        {
+            for (const auto& step : c.steps)
+                if (step.atSample == n)
+                    engines.both ([&step, &strike] (auto& e)
+                    {
+                        if (step.param == -1)
+                            strike (e);
+                        else if (step.param == -2)
+                            routeIntoFilter (e, sourceKeyTracking, (int) step.value, 0.6f);
+                        else if (step.param == -3)
+                            routeIntoFilter (e, sourceOff, 0, 0.0f);
+                        else
+                            e.parameters[(size_t) step.param] = step.value;
+                    });
+            const float plain = engines.plain->sample (testing::basicBank(), testing::basicBank(), nullptr);
+            const float optimised = engines.optimised->sample (testing::basicBank(), testing::basicBank(), nullptr);
+            worst = std::max (worst, (double) std::abs (optimised - plain));
+            loudest = std::max (loudest, (double) std::abs (plain));
+            for (int v = 0; v < Engine::numVoices; ++v)
+                for (int f = 0; f < 3; ++f)
+                {
+                    const auto& mine = engines.optimised->voices[v].filters[f];
+                    const auto& theirs = engines.plain->voices[v].filters[f];
+                    ASSERT_EQ (std::bit_cast<uint32_t> (mine.cutoff), std::bit_cast<uint32_t> (theirs.cutoff))
+                        << "voice " << v << " filter " << f << " at sample " << n;
+                    ASSERT_EQ (std::bit_cast<uint32_t> (mine.wet), std::bit_cast<uint32_t> (theirs.wet))
+                        << "voice " << v << " filter " << f << " at sample " << n;
+                    ASSERT_EQ (mine.primed, theirs.primed) << "voice " << v << " filter " << f << " at sample " << n;
+                }
+        }
+        EXPECT_GT (loudest, 0.01);
         EXPECT_LE (worst, 1.0e-5);
     }
 }
