@@ -388,6 +388,10 @@ private:
     uint32_t carriedSustain() const noexcept;
     PlainClocks plainClocks {};
     uint32_t plainLoaded = 0; // the voices `plainClocks` holds this sample
+    // ---- a plain sample whose voices all step four times (none is releasing, so none falls silent in it)
+    // and whose sequencer follows its own clock: their clocks stepped through the whole sample at its first
+    // step, each step's phases and random values left in `plainClocks`' step arrays.
+    bool plainSampleStepped = false;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;

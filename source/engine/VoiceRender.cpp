@@ -950,12 +950,33 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // the envelopes, the record and the begin. A voice's clocks move into the lanes at its first step of
     // the sample and back after the last step.
     auto& lanes = plainClocks;
-    const uint32_t loadedBefore = s == 0 ? 0u : plainLoaded;
-    if ((activeBits & ~loadedBefore) != 0)
-        loadPlainClocks (activeBits & ~loadedBefore);
-    plainLoaded = loadedBefore | activeBits;
-    advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
-                                             slowSmoothing });
+    const PlainClockStep clockStep { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport, slowSmoothing };
+    if (s == 0)
+    {
+        // Only a release lets a voice fall silent within a sample: without one every voice listed now steps
+        // four times, and its clocks step through the sample here at once, held in registers.
+        plainSampleStepped = ! plan.sequenceTransport;
+        for (int i = 0; i < count && plainSampleStepped; ++i)
+            plainSampleStepped = voices[active[i]].ampEnvelope.stage != Envelope::stageRelease;
+        if (count > 0)
+            loadPlainClocks (activeBits);
+        plainLoaded = activeBits;
+        // Only the records read the steps before the last.
+        if (plainSampleStepped)
+            advancePlainClocksSample (lanes, activeBits, clockStep, start.lfoIncrements, modulationRecorded);
+    }
+    else if ((activeBits & ~plainLoaded) != 0)
+    {
+        loadPlainClocks (activeBits & ~plainLoaded);
+        plainLoaded |= activeBits;
+    }
+    assert (! plainSampleStepped || activeBits == plainLoaded);
+    if (! plainSampleStepped)
+        advancePlainClocks (lanes, activeBits, clockStep);
+    // This step's phases and random values (the last step's, for the display, when no record reads them).
+    const auto& phases = plainSampleStepped ? lanes.stepLfoPhases[modulationRecorded ? s : oversampling - 1] : lanes.lfoPhases;
+    const float* holds = plainSampleStepped ? lanes.stepRandomHolds[s] : lanes.randomHolds;
+    const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
     const bool recorded = modulationRecorded;
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
@@ -993,18 +1014,20 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
             out.valid = true;
             out.ampLevel = amp;
             for (int k = 0; k < 3; ++k)
-                out.lfoPhases[k] = lanes.lfoPhases[k][v];
-            out.randomHold = lanes.randomHolds[v];
-            out.randomSmooth = lanes.randomSmooths[v];
+                out.lfoPhases[k] = phases[k][v];
+            out.randomHold = holds[v];
+            out.randomSmooth = smooths[v];
         }
 
         // From its first begin in the sample a voice's clocks step by the sample's rate offsets.
+        // (A sample stepped at once gave its clocks those increments already.)
         const bool held = ((steadyBefore >> v) & 1u) != 0;
         if (! held)
             for (int k = 0; k < 3; ++k)
             {
                 voice.rateOffsets[k] = start.rateOffsets[k];
-                lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
+                if (! plainSampleStepped)
+                    lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
             }
         if (beginUnroutedVoice (voice, amp, voiceWork[i], start, held) && ! held)
             steady |= 1u << v;
@@ -1012,9 +1035,9 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     unroutedSteady = steady;
     sustainHeld = sustained;
 
-    if (count > 0)
+    if (count > 0 && (s == oversampling - 1 || ! plainSampleStepped))
         for (int k = 0; k < 3; ++k)
-            sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
+            sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
     {
         storePlainClocks (plainLoaded);
