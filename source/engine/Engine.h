@@ -19,6 +19,7 @@
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
+#include "engine/EnvelopeLanes.h"
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterLanes.h"
@@ -392,6 +393,12 @@ private:
     // and whose sequencer follows its own clock: their clocks stepped through the whole sample at its first
     // step, each step's phases and random values left in `plainClocks`' step arrays.
     bool plainSampleStepped = false;
+    // ---- a plain sample whose voices' envelopes are all in a straight decay or their sustain: every
+    // voice's three envelopes ticked through the sample's four steps at its first, side by side, each
+    // step's outputs left in `envelopeLanes`.
+    EnvelopeLanes envelopeLanes {};
+    bool envelopesStepped = false;
+    bool stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;

@@ -985,6 +985,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
+    if (s == 0)
+        envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
     // levels their unrecorded sources hold now; only their work is cleared.
     const bool settled = ! recorded && (activeBits & ~(steadyBefore & sustainedBefore)) == 0;
@@ -1001,8 +1003,16 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         float amp = voice.ampEnvelope.output;
         float level1 = voice.modEnvelope.output;
         float level2 = voice.modEnvelope2.output;
-        if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+        if (envelopesStepped)
+        {
+            amp = envelopeLanes.outputs[s][0][v];
+            level1 = envelopeLanes.outputs[s][1][v];
+            level2 = envelopeLanes.outputs[s][2][v];
+        }
+        else if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+        {
             sustained |= 1u << v;
+        }
 
         // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
         // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
@@ -1032,6 +1042,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         if (beginUnroutedVoice (voice, amp, voiceWork[i], start, held) && ! held)
             steady |= 1u << v;
     }
+    if (envelopesStepped)
+        sustained |= envelopeLanes.sustainedAfter[s];
     unroutedSteady = steady;
     sustainHeld = sustained;
 
@@ -1045,6 +1057,52 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             carriedSustains[k] = plan.envelopes[k].sustain;
     }
+}
+
+static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
+
+bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept
+{
+    // A straight decay or a sustain, neither looping, is all a tick of each envelope can meet here, so the
+    // sample's ticks run side by side; the voices take their envelopes' state after the sample at once,
+    // which nothing reads before the sample ends but the sounding test, which they all still pass.
+    EnvelopeLanes::Decay decays[3];
+    for (int e = 0; e < 3; ++e)
+    {
+        const auto& settings = plan.envelopes[e];
+        if (settings.loop || ! settings.straight)
+            return false;
+        decays[e] = { settings.decayStep, settings.sustain, settings.attack, settings.decay, settings.decayRange,
+                      settings.attackPlusDecay };
+    }
+    auto& lanes = envelopeLanes;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        const Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            const int stage = envelopes[e]->stage;
+            if (stage != Envelope::stageDecay && stage != Envelope::stageSustain)
+                return false;
+            lanes.levels[e][v] = envelopes[e]->level;
+            lanes.stages[e][v] = stage;
+        }
+    }
+    stepEnvelopeLanes (lanes, activeBits, decays);
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            envelopes[e]->level = lanes.levels[e][v];
+            envelopes[e]->output = lanes.levels[e][v];
+            envelopes[e]->stage = lanes.stages[e][v];
+            envelopes[e]->position = lanes.positions[e][v];
+        }
+    }
+    return true;
 }
 
 uint32_t Engine::carriedSustain() const noexcept
