@@ -1185,6 +1185,27 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     {
         // The usual layer reads nothing of a record but the amplitude.
         const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+        if (steadyBefore != 0)
+        {
+            uint32_t recorded = 0;
+            for (int v = 0; v < numVoices; ++v)
+                recorded |= (uint32_t) row[v].valid << v;
+            // Every voice of the step followed its pitch at an earlier step of the sample and ended its
+            // glide: only its work is set.
+            if ((recorded & ~steadyBefore) == 0)
+            {
+                for (uint32_t bits = recorded; bits != 0; bits &= bits - 1)
+                {
+                    const int v = std::countr_zero (bits);
+                    voiceWork[count].frame = start.frame;
+                    clearVoiceWork (voiceWork[count], row[v].ampLevel);
+                    active[count++] = v;
+                }
+                if (count > 0)
+                    last = row + active[count - 1];
+                return count;
+            }
+        }
         uint32_t steady = steadyBefore;
         const SharedModulation* taken = last;
         for (int v = 0; v < numVoices; ++v)
