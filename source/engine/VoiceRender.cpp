@@ -988,9 +988,20 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     if (s == 0)
         envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
-    // levels their unrecorded sources hold now; only their work is cleared.
-    const bool settled = ! recorded && (activeBits & ~(steadyBefore & sustainedBefore)) == 0;
-    if (settled)
+    // levels their unrecorded sources hold now; only their work is cleared. Voices whose envelopes stepped
+    // through the sample at once and that hold their frequencies take this step's levels as well.
+    const bool settled = ! recorded && (activeBits & ~steadyBefore) == 0
+                         && (envelopesStepped || (activeBits & ~sustainedBefore) == 0);
+    if (settled && envelopesStepped)
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            stepSources[v].envelope1Level = envelopeLanes.outputs[s][1][v];
+            stepSources[v].envelope2Level = envelopeLanes.outputs[s][2][v];
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], envelopeLanes.outputs[s][0][v]);
+        }
+    else if (settled)
         for (int i = 0; i < count; ++i)
         {
             voiceWork[i].frame = start.frame;
