@@ -15,6 +15,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
+#include "engine/EnvelopeLanes.h"
 #include "engine/ModulationMirror.h"
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
@@ -398,6 +399,16 @@ private:
     uint32_t carriedSustain() const noexcept;
     PlainClocks plainClocks {};
     uint32_t plainLoaded = 0; // the voices `plainClocks` holds this sample
+    // ---- a plain sample whose voices all step four times (none is releasing, so none falls silent in it)
+    // and whose sequencer follows its own clock: their clocks stepped through the whole sample at its first
+    // step, each step's phases and random values left in `plainClocks`' step arrays.
+    bool plainSampleStepped = false;
+    // ---- a plain sample whose voices' envelopes are all in a straight decay or their sustain: every
+    // voice's three envelopes ticked through the sample's four steps at its first, side by side, each
+    // step's outputs left in `envelopeLanes`.
+    EnvelopeLanes envelopeLanes {};
+    bool envelopesStepped = false;
+    bool stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;

@@ -93,6 +93,113 @@ void finishLfos (PlainClocks& c, int first, const MaskLanes (&uncovered)[3], con
     }
 }
 
+/** finishLfos() for clocks held in registers by a whole sample's steps: the rare lanes' clocks are mended
+    in `clocks`, the random draws land in the record as in a single step. */
+void finishLanes (PlainClocks& c, int first, const MaskLanes (&uncovered)[3], const DoubleLanes (&p)[3],
+                  const MaskLanes& wrapped, DoubleLanes (&clocks)[3]) noexcept
+{
+    for (int l = 0; l < 4; ++l)
+    {
+        const int v = first + l;
+        for (int k = 0; k < 3; ++k)
+            if (uncovered[k][l] != 0)
+                clocks[k][l] = p[k][l] - std::floor (p[k][l]);
+        if (wrapped[l] != 0)
+        {
+            c.randomStates[v] = xorshift (c.randomStates[v]);
+            c.randomHolds[v] = (float) ((double) c.randomStates[v] * twoToMinus31 - 1.0);
+        }
+    }
+}
+
+using QuarterFloats = float __attribute__ ((vector_size (4 * sizeof (float))));
+using QuarterMask = decltype (QuarterFloats {} < QuarterFloats {});
+
+[[gnu::always_inline]] inline QuarterFloats loadQuarter (const float* source) noexcept
+{
+    QuarterFloats x;
+    std::memcpy (&x, source, sizeof (x));
+    return x;
+}
+
+[[gnu::always_inline]] inline void storeQuarter (float* target, QuarterFloats x) noexcept
+{
+    std::memcpy (target, &x, sizeof (x));
+}
+
+/** Four voices from `first` through a whole sample, their clocks kept in registers between the steps.
+    `keepSteps`: each step's phases and random values are written to the step arrays. */
+template <bool keepSteps>
+[[gnu::always_inline]] inline void stepFourVoicesSample (PlainClocks& c, int first, MaskLanes on, const PlainClockStep& step,
+                                                       const double (&laterIncrements)[3]) noexcept
+{
+    DoubleLanes clocks[3], increments[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        clocks[k] = loadLanes (c.lfoClocks[k] + first);
+        increments[k] = loadLanes (c.lfoIncrements[k] + first);
+    }
+    DoubleLanes sequencer = loadLanes (c.sequencerClocks + first);
+    DoubleLanes position {};
+    QuarterFloats smooth = loadQuarter (c.randomSmooths + first);
+    const QuarterMask onFloats = __builtin_convertvector (on, QuarterMask);
+    const DoubleLanes low = broadcast (-1e12), high = broadcast (1e12);
+
+    for (int n = 0; n < PlainClocks::steps; ++n)
+    {
+        if (n == 1)
+            for (int k = 0; k < 3; ++k)
+                increments[k] = select (on, broadcast (laterIncrements[k]), increments[k]);
+        DoubleLanes p[3];
+        MaskLanes uncovered[3];
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+        {
+            if (keepSteps || n == PlainClocks::steps - 1)
+                storeLanes (c.stepLfoPhases[n][k] + first, clocks[k]);
+            p[k] = clocks[k] + increments[k];
+            // stepLfo()'s two cases in fewer tests: they cover exactly 0 < p < 2, and the lanes below 1
+            // keep p (a lane at or below 0, or NaN, is uncovered and mended by finishLanes()).
+            clocks[k] = select (p[k] < 1.0, p[k], p[k] - 1.0);
+            uncovered[k] = on & ~((p[k] > 0.0) & (p[k] < 2.0));
+        }
+        const MaskLanes wrapped = on & (p[2] >= 1.0);
+        if (anyLane (uncovered[0] | uncovered[1] | uncovered[2] | wrapped)) [[unlikely]]
+        {
+            // Through memory only here, so that the usual step keeps its lanes in registers.
+            const MaskLanes rareUncovered[3] { uncovered[0], uncovered[1], uncovered[2] };
+            const DoubleLanes rareP[3] { p[0], p[1], p[2] };
+            const MaskLanes rareWrapped = wrapped;
+            DoubleLanes mended[3] { clocks[0], clocks[1], clocks[2] };
+            finishLanes (c, first, rareUncovered, rareP, rareWrapped, mended);
+            for (int k = 0; k < 3; ++k)
+                clocks[k] = mended[k];
+        }
+
+        const QuarterFloats hold = loadQuarter (c.randomHolds + first);
+        smooth = smooth + (hold - smooth) * step.smoothing;
+        if (keepSteps)
+        {
+            storeQuarter (c.stepRandomHolds[n] + first, hold);
+            storeQuarter (c.stepRandomSmooths[n] + first, smooth);
+        }
+
+        position = select (sequencer < low, low, select (high < sequencer, high, sequencer)); // std::clamp's choices
+        sequencer = sequencer + step.sequencerIncrement;
+    }
+
+    for (int k = 0; k < 3; ++k)
+    {
+        storeLanes (c.lfoClocks[k] + first, select (on, clocks[k], loadLanes (c.lfoClocks[k] + first)));
+        storeLanes (c.lfoIncrements[k] + first, increments[k]);
+        storeLanes (c.lfoPhases[k] + first,
+                    select (on, loadLanes (c.stepLfoPhases[PlainClocks::steps - 1][k] + first), loadLanes (c.lfoPhases[k] + first)));
+    }
+    storeLanes (c.sequencerClocks + first, select (on, sequencer, loadLanes (c.sequencerClocks + first)));
+    storeLanes (c.sequencerPositions + first, select (on, position, loadLanes (c.sequencerPositions + first)));
+    storeQuarter (c.randomSmooths + first, onFloats ? smooth : loadQuarter (c.randomSmooths + first));
+}
+
 [[gnu::always_inline]] inline void stepSequencer (PlainClocks& c, int first, MaskLanes on, const PlainClockStep& step) noexcept
 {
     const DoubleLanes clock = loadLanes (c.sequencerClocks + first);
@@ -135,4 +242,21 @@ __attribute__ ((target_clones ("avx2", "default"))) void advancePlainClocks (Pla
     std::memcpy (c.randomSmooths, &smooth, sizeof (smooth));
 }
 
+__attribute__ ((target_clones ("avx2", "default"))) void advancePlainClocksSample (PlainClocks& c, uint32_t active,
+                                                                                   const PlainClockStep& step,
+                                                                                   const double (&laterIncrements)[3],
+                                                                                   bool keepSteps) noexcept
+{
+    static_assert (PlainClocks::voices == 8 && PlainClocks::steps == 4);
+    for (int first = 0; first < PlainClocks::voices; first += 4)
+    {
+        const uint32_t bits = (active >> first) & 15u;
+        if (bits == 0)
+            continue;
+        if (keepSteps)
+            stepFourVoicesSample<true> (c, first, laneMask (bits), step, laterIncrements);
+        else
+            stepFourVoicesSample<false> (c, first, laneMask (bits), step, laterIncrements);
+    }
+}
 } // namespace tesk

@@ -15,6 +15,8 @@ namespace tesk
 struct PlainClocks
 {
     static constexpr int voices = 8;
+    static constexpr int steps = 4; // a sample's oversampled steps
+
 
     double lfoClocks[3][voices] {};
     double lfoIncrements[3][voices] {}; // each voice's clock step for its LFO rate offsets
@@ -24,6 +26,11 @@ struct PlainClocks
     float randomHolds[voices] {};
     float randomSmooths[voices] {};
     uint32_t randomStates[voices] {};
+
+    // What each step of a sample stepped at once left in `lfoPhases`, `randomHolds` and `randomSmooths`.
+    double stepLfoPhases[steps][3][voices] {};
+    float stepRandomHolds[steps][voices] {};
+    float stepRandomSmooths[steps][voices] {};
 };
 
 /** What every voice's step reads. */
@@ -39,4 +46,12 @@ struct PlainClockStep
     to the bit: each LFO clock moves by its increment into [0, 1), LFO 3 passing 1 draws a new random
     value, the smoother follows it, and the sequencer takes its position before its clock moves. */
 void advancePlainClocks (PlainClocks& clocks, uint32_t active, const PlainClockStep& step) noexcept;
+
+/** A whole sample's steps of the voices whose bits `active` sets, each voice's clocks held in registers
+    from the first step to the last: what advancePlainClocks() would leave after one step, `laterIncrements`
+    then written into every active voice's LFO increments, and three steps more. With `keepSteps` each
+    step's LFO phases and random values land in the `step...` arrays as well. The sequencer must follow its
+    own clock (`step.transport` false), and the same voices must step all four times. */
+void advancePlainClocksSample (PlainClocks& clocks, uint32_t active, const PlainClockStep& step,
+                               const double (&laterIncrements)[3], bool keepSteps) noexcept;
 } // namespace tesk

@@ -954,12 +954,33 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // the envelopes, the record and the begin. A voice's clocks move into the lanes at its first step of
     // the sample and back after the last step.
     auto& lanes = plainClocks;
-    const uint32_t loadedBefore = s == 0 ? 0u : plainLoaded;
-    if ((activeBits & ~loadedBefore) != 0)
-        loadPlainClocks (activeBits & ~loadedBefore);
-    plainLoaded = loadedBefore | activeBits;
-    advancePlainClocks (lanes, activeBits, { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport,
-                                             slowSmoothing });
+    const PlainClockStep clockStep { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport, slowSmoothing };
+    if (s == 0)
+    {
+        // Only a release lets a voice fall silent within a sample: without one every voice listed now steps
+        // four times, and its clocks step through the sample here at once, held in registers.
+        plainSampleStepped = ! plan.sequenceTransport;
+        for (int i = 0; i < count && plainSampleStepped; ++i)
+            plainSampleStepped = voices[active[i]].ampEnvelope.stage != Envelope::stageRelease;
+        if (count > 0)
+            loadPlainClocks (activeBits);
+        plainLoaded = activeBits;
+        // Only the records read the steps before the last.
+        if (plainSampleStepped)
+            advancePlainClocksSample (lanes, activeBits, clockStep, start.lfoIncrements, modulationRecorded);
+    }
+    else if ((activeBits & ~plainLoaded) != 0)
+    {
+        loadPlainClocks (activeBits & ~plainLoaded);
+        plainLoaded |= activeBits;
+    }
+    assert (! plainSampleStepped || activeBits == plainLoaded);
+    if (! plainSampleStepped)
+        advancePlainClocks (lanes, activeBits, clockStep);
+    // This step's phases and random values (the last step's, for the display, when no record reads them).
+    const auto& phases = plainSampleStepped ? lanes.stepLfoPhases[modulationRecorded ? s : oversampling - 1] : lanes.lfoPhases;
+    const float* holds = plainSampleStepped ? lanes.stepRandomHolds[s] : lanes.randomHolds;
+    const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
     const bool recorded = modulationRecorded;
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
@@ -968,10 +989,23 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
+    if (s == 0)
+        envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
-    // levels their unrecorded sources hold now; only their work is cleared.
-    const bool settled = ! recorded && (activeBits & ~(steadyBefore & sustainedBefore)) == 0;
-    if (settled)
+    // levels their unrecorded sources hold now; only their work is cleared. Voices whose envelopes stepped
+    // through the sample at once and that hold their frequencies take this step's levels as well.
+    const bool settled = ! recorded && (activeBits & ~steadyBefore) == 0
+                         && (envelopesStepped || (activeBits & ~sustainedBefore) == 0);
+    if (settled && envelopesStepped)
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            stepSources[v].envelope1Level = envelopeLanes.outputs[s][1][v];
+            stepSources[v].envelope2Level = envelopeLanes.outputs[s][2][v];
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], envelopeLanes.outputs[s][0][v]);
+        }
+    else if (settled)
         for (int i = 0; i < count; ++i)
         {
             voiceWork[i].frame = start.frame;
@@ -984,8 +1018,16 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         float amp = voice.ampEnvelope.output;
         float level1 = voice.modEnvelope.output;
         float level2 = voice.modEnvelope2.output;
-        if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+        if (envelopesStepped)
+        {
+            amp = envelopeLanes.outputs[s][0][v];
+            level1 = envelopeLanes.outputs[s][1][v];
+            level2 = envelopeLanes.outputs[s][2][v];
+        }
+        else if (((sustainedBefore >> v) & 1u) == 0 && tickPlainEnvelopes (voice, plan.envelopes, s == oversampling - 1, amp, level1, level2))
+        {
             sustained |= 1u << v;
+        }
 
         // Layers read a record's amplitude, LFO phases and random values; the display reads the envelope
         // levels of the last voice's. The LFO values of a plain set-up are worked out only for the display.
@@ -997,28 +1039,32 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
             out.valid = true;
             out.ampLevel = amp;
             for (int k = 0; k < 3; ++k)
-                out.lfoPhases[k] = lanes.lfoPhases[k][v];
-            out.randomHold = lanes.randomHolds[v];
-            out.randomSmooth = lanes.randomSmooths[v];
+                out.lfoPhases[k] = phases[k][v];
+            out.randomHold = holds[v];
+            out.randomSmooth = smooths[v];
         }
 
         // From its first begin in the sample a voice's clocks step by the sample's rate offsets.
+        // (A sample stepped at once gave its clocks those increments already.)
         const bool held = ((steadyBefore >> v) & 1u) != 0;
         if (! held)
             for (int k = 0; k < 3; ++k)
             {
                 voice.rateOffsets[k] = start.rateOffsets[k];
-                lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
+                if (! plainSampleStepped)
+                    lanes.lfoIncrements[k][v] = start.lfoIncrements[k];
             }
         if (beginUnroutedVoice (voice, amp, voiceWork[i], start, held) && ! held)
             steady |= 1u << v;
     }
+    if (envelopesStepped)
+        sustained |= envelopeLanes.sustainedAfter[s];
     unroutedSteady = steady;
     sustainHeld = sustained;
 
-    if (count > 0)
+    if (count > 0 && (s == oversampling - 1 || ! plainSampleStepped))
         for (int k = 0; k < 3; ++k)
-            sourcePositions[k] = (float) lanes.lfoPhases[k][active[count - 1]];
+            sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
     {
         storePlainClocks (plainLoaded);
@@ -1026,6 +1072,52 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             carriedSustains[k] = plan.envelopes[k].sustain;
     }
+}
+
+static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
+
+bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept
+{
+    // A straight decay or a sustain, neither looping, is all a tick of each envelope can meet here, so the
+    // sample's ticks run side by side; the voices take their envelopes' state after the sample at once,
+    // which nothing reads before the sample ends but the sounding test, which they all still pass.
+    EnvelopeLanes::Decay decays[3];
+    for (int e = 0; e < 3; ++e)
+    {
+        const auto& settings = plan.envelopes[e];
+        if (settings.loop || ! settings.straight)
+            return false;
+        decays[e] = { settings.decayStep, settings.sustain, settings.attack, settings.decay, settings.decayRange,
+                      settings.attackPlusDecay };
+    }
+    auto& lanes = envelopeLanes;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        const Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            const int stage = envelopes[e]->stage;
+            if (stage != Envelope::stageDecay && stage != Envelope::stageSustain)
+                return false;
+            lanes.levels[e][v] = envelopes[e]->level;
+            lanes.stages[e][v] = stage;
+        }
+    }
+    stepEnvelopeLanes (lanes, activeBits, decays);
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            envelopes[e]->level = lanes.levels[e][v];
+            envelopes[e]->output = lanes.levels[e][v];
+            envelopes[e]->stage = lanes.stages[e][v];
+            envelopes[e]->position = lanes.positions[e][v];
+        }
+    }
+    return true;
 }
 
 uint32_t Engine::carriedSustain() const noexcept
@@ -1108,6 +1200,27 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     {
         // The usual layer reads nothing of a record but the amplitude.
         const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+        if (steadyBefore != 0)
+        {
+            uint32_t recorded = 0;
+            for (int v = 0; v < numVoices; ++v)
+                recorded |= (uint32_t) row[v].valid << v;
+            // Every voice of the step followed its pitch at an earlier step of the sample and ended its
+            // glide: only its work is set.
+            if ((recorded & ~steadyBefore) == 0)
+            {
+                for (uint32_t bits = recorded; bits != 0; bits &= bits - 1)
+                {
+                    const int v = std::countr_zero (bits);
+                    voiceWork[count].frame = start.frame;
+                    clearVoiceWork (voiceWork[count], row[v].ampLevel);
+                    active[count++] = v;
+                }
+                if (count > 0)
+                    last = row + active[count - 1];
+                return count;
+            }
+        }
         uint32_t steady = steadyBefore;
         const SharedModulation* taken = last;
         for (int v = 0; v < numVoices; ++v)

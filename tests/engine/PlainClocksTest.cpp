@@ -153,3 +153,101 @@ TEST (PlainClocks, LanesStepEachVoiceAsItsOwnStepWouldAndLeaveRestingVoicesAlone
                 }
 }
 } // namespace tesk
+
+namespace tesk
+{
+// A sample whose voices all step four times may step their clocks through the whole sample at once. Each
+// case puts one clock set into every voice slot beside ordinary neighbours and steps a sample that way, the
+// increments changing after the first step as a voice's begin changes them: every voice must hold what four
+// steps of its own would have left, each step's phases and random values must be those of that step, and
+// resting voices keep theirs untouched.
+TEST (PlainClocks, ASampleSteppedAtOnceIsFourStepsOfEachVoice)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        double clock, increment, laterIncrement, sequencerClock;
+    };
+    const Case cases[] {
+        { "inside the cycle", 0.25, 1e-5, 1e-5, 3.5 },
+        { "from zero", 0.0, 2.6e-6, 2.6e-6, 0.0 },
+        { "a tiny clock", 1e-300, 1e-310, 1e-310, 1e-300 },
+        { "just below one", 1.0 - 1e-16, 1e-17, 1e-17, 15.99999 },
+        { "landing on one at the first step", 0.75, 0.25, 1e-5, 16.0 },
+        { "landing on one at a later step", 0.9, 1e-5, 0.05, 16.0 },
+        { "passing one twice", 0.6, 0.3, 0.3, -3.0 },
+        { "passing two", 1.5, 0.75, 0.75, 2e12 },
+        { "a later increment past two", 0.5, 1e-5, 2.5, 2e12 },
+        { "far beyond", 12345.678, 0.5, 0.5, -2e12 },
+        { "negative", -0.3, 1e-5, 1e-5, -1e-300 },
+        { "falling below zero later", 0.1, 1e-5, -0.2, 1.0 },
+        { "a negative zero", -0.0, -0.0, -0.0, -0.0 },
+        { "not a number", nan, 1e-5, 1e-5, nan },
+        { "a later increment not a number", 0.5, 1e-5, nan, 0.5 },
+        { "infinite", inf, 1e-5, 1e-5, inf },
+        { "huge", 1e300, 1e300, 1e300, -inf },
+    };
+    const PlainClockStep steps[] {
+        { 1.0 / 24000.0, 0.0, false, 0.001f },
+        { 3e-5, 0.0, false, 0.5f },
+        { 1e-3, 0.0, false, 1.0f },
+    };
+    const uint32_t activeSets[] { 0xFFu, 0x0Fu, 0xF0u, 0x5Au, 0x81u, 0x00u };
+
+    for (const auto& c : cases)
+        for (const auto& step : steps)
+            for (uint32_t active : activeSets)
+                for (int slot = 0; slot < PlainClocks::voices; ++slot)
+                    for (const bool keepSteps : { true, false })
+                    {
+                        PlainClocks lanes;
+                        VoiceClocks voices[PlainClocks::voices];
+                        double later[3];
+                        for (int k = 0; k < 3; ++k)
+                            later[k] = slot == 0 ? c.laterIncrement : 2e-5 * (k + 1) + (k == 2 ? 0.31 : 0.0);
+                        for (int v = 0; v < PlainClocks::voices; ++v)
+                        {
+                            auto& voice = voices[v];
+                            const bool odd = v == slot;
+                            for (int k = 0; k < 3; ++k)
+                            {
+                                voice.lfoClocks[k] = odd ? c.clock : 0.1 * v + 0.03 * k;
+                                voice.lfoIncrements[k] = odd ? c.increment : 1e-5 * (k + 1) + (k == 2 ? 0.3 : 0.0);
+                                voice.lfoPhases[k] = -1.0 - v;
+                            }
+                            voice.sequencerClock = odd ? c.sequencerClock : 0.5 * v;
+                            voice.sequencerPosition = -7.0;
+                            voice.randomHold = 0.25f * (float) v - 0.9f;
+                            voice.randomSmooth = -0.125f * (float) v;
+                            voice.randomState = 0x6D2B79F5u + 977u * (uint32_t) v;
+                            put (lanes, v, voice);
+                        }
+                        advancePlainClocksSample (lanes, active, step, later, keepSteps);
+
+                        for (int v = 0; v < PlainClocks::voices; ++v)
+                        {
+                            const bool on = ((active >> v) & 1u) != 0;
+                            for (int n = 0; n < PlainClocks::steps && on; ++n)
+                            {
+                                if (n == 1)
+                                    for (int k = 0; k < 3; ++k)
+                                        voices[v].lfoIncrements[k] = later[k];
+                                voices[v].step (step);
+                                const bool kept = keepSteps || n == PlainClocks::steps - 1;
+                                for (int k = 0; k < 3 && kept; ++k)
+                                    ASSERT_TRUE (sameBits (lanes.stepLfoPhases[n][k][v], voices[v].lfoPhases[k]))
+                                        << c.what << ", step " << n << ", LFO " << k << ", voice " << v << ", slot " << slot;
+                                if (keepSteps)
+                                    ASSERT_TRUE (sameBits (lanes.stepRandomHolds[n][v], voices[v].randomHold)
+                                                 && sameBits (lanes.stepRandomSmooths[n][v], voices[v].randomSmooth))
+                                        << c.what << ", step " << n << ", voice " << v << ", slot " << slot;
+                            }
+                            ASSERT_TRUE (holds (lanes, v, voices[v]))
+                                << c.what << ", active 0x" << std::hex << active << std::dec << ", slot " << slot
+                                << (keepSteps ? ", keeping steps" : "");
+                        }
+                    }
+}
+} // namespace tesk

@@ -12,6 +12,7 @@ namespace
 using testing::SideBySide;
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 template <typename A, typename B>
 ::testing::AssertionResult samePositions (const A& plain, const B& optimised)
@@ -145,5 +146,56 @@ TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
         heldSamples += optimised->voices[1].modEnvelope2.stage == Envelope::stageSustain ? 1 : 0;
     }
     EXPECT_GT (heldSamples, 2000);
+}
+
+// A voice's clocks (its LFO and sequencer clocks and its random values) step at every
+// step it sounds, and no further: while no voice is releasing, a sample's steps may run at once. The first
+// voice is released to die at each of the four steps of a sample (the release lengths end it at different
+// steps) beside voices that keep sounding, with LFO 3 fast; after every sample every voice's clocks,
+// sounding or not, and the display's LFO positions (the last voice's phases) must be the plain engine's
+// to the bit.
+TEST (PlainVoiceStep, ClocksStepOnlyWhileTheirVoiceSounds)
+{
+    const float releases[] { 0.005f, 0.00501f, 0.00502f, 0.00503f, 0.0051f, 0.0137f };
+    for (const float release : releases)
+    {
+        SCOPED_TRACE (::testing::Message() << "release " << release);
+        SideBySide engines;
+        engines.both ([] (auto& e)
+        {
+            auto& p = e.parameters;
+            p[45] = 20.0f; // LFO 3 rate, drawing a random value every 2400 samples
+            p[23] = p[27] = p[86] = 0.005f;
+            p[24] = p[28] = p[87] = 0.6f;
+            e.prepare (48000.0);
+            e.noteOn (60, 0.8f, 1);
+            e.noteOn (64, 0.8f, 1);
+            e.noteOn (67, 0.8f, 1);
+        });
+        auto& plain = engines.plain;
+        auto& optimised = engines.optimised;
+        for (int n = 0; n < 3000; ++n)
+        {
+            if (n == 500 || n == 2700)
+                engines.both ([release] (auto& e) { e.voices[0].ampEnvelope.release (release, 192000.0); });
+            if (n == 600)
+                engines.both ([] (auto& e) { e.noteOn (72, 0.8f, 1); });
+            engines.sample();
+            for (int v = 0; v < Engine::numVoices; ++v)
+            {
+                const auto& p = plain->voices[v];
+                const auto& o = optimised->voices[v];
+                bool same = sameBits (p.sequencerClock, o.sequencerClock)
+                            && p.randomState == o.randomState && sameBits (p.randomHold, o.randomHold)
+                            && sameBits (p.randomSmooth, o.randomSmooth);
+                for (int k = 0; k < 3; ++k)
+                    same = same && sameBits (p.voiceLfoClocks[k], o.voiceLfoClocks[k]);
+                ASSERT_TRUE (same) << "sample " << n << " voice " << v;
+            }
+            for (int k = 0; k < 3; ++k)
+                ASSERT_TRUE (sameBits (plain->sourcePositions[k], optimised->sourcePositions[k])) << "sample " << n << " LFO " << k;
+        }
+        EXPECT_FALSE (optimised->voices[0].sounding());
+    }
 }
 } // namespace tesk
