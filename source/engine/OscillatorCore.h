@@ -537,6 +537,70 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
     }
 }
 
+/** Up to readLanes oscillators over one bank, staged by their caller straight into the lanes (no jobs in
+    between): each lane's wrapped phase and shaping values, its frequency and the voice's bend and level
+    memories. */
+struct StagedOscillators
+{
+    ShapingLanes lanes;
+    alignas (32) double frequency[readLanes];
+    BendExponent* bends[readLanes];
+    OscillatorCache* caches[readLanes];
+
+    /** `point` is the phase as bendStage wraps it; `shaping` the six shaping values. */
+    [[gnu::always_inline]] void stage (int lane, double point, const float* shaping, double hz, BendExponent& bend,
+                                       OscillatorCache& cache) noexcept
+    {
+        lanes.read.q[lane] = point;
+        lanes.read.scan[lane] = shaping[0];
+        lanes.bend[lane] = shaping[1];
+        lanes.asymmetry[lane] = shaping[2];
+        lanes.sync[lane] = shaping[3];
+        lanes.read.fold[lane] = shaping[4];
+        lanes.distortion[lane] = shaping[5];
+        frequency[lane] = hz;
+        bends[lane] = &bend;
+        caches[lane] = &cache;
+    }
+
+    /** Idles the lanes from `used` on (they neither bend, warp nor distort) and notes which stages any lane
+        takes. */
+    [[gnu::always_inline]] void close (int used) noexcept
+    {
+        for (int i = used; i < readLanes; ++i)
+        {
+            lanes.read.idle (i);
+            lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
+            lanes.sync[i] = 1.0f;
+            frequency[i] = 0.0;
+        }
+        lanes.anyBend = anyLane (lanes.bend, 0.0f);
+        lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
+        lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
+    }
+};
+
+/** renderOscillators on closed StagedOscillators of `used` lanes over `bank`: the same operations on every
+    lane, the shaped point left in lanes.read.q and each output in lanes.read.output. */
+inline void renderStaged (const Bank& bank, StagedOscillators& staged, int used, double sampleRate) noexcept
+{
+    ShapingLanes& lanes = staged.lanes;
+    double* q = lanes.read.q;
+    if (lanes.anyBend)
+        for (int i = 0; i < used; ++i)
+            if (lanes.bend[i] != 0.0f)
+                q[i] = std::pow (q[i], (double) staged.bends[i]->of (lanes.bend[i]));
+    kneeAndSync (lanes);
+    if (lanes.anyDistortion)
+        distortExactly (lanes, used);
+    for (int i = 0; i < used; ++i)
+    {
+        const float ratio = lanes.sync[i] != 1.0f ? lanes.sync[i] : 1.0f;
+        lanes.read.level[i] = cachedLevel (*staged.caches[i], staged.frequency[i], ratio, sampleRate);
+    }
+    readInLanes (bank, lanes.read);
+}
+
 /** renderOscillators for oscillators whose phase reaches nothing but their own output (the sounding
     oscillator of the A/B pair): the bend's pow and the distortion's sin run in lanes across the voices,
     every other operation as in oscillate(). At most lanes::width jobs. */

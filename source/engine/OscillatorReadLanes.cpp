@@ -57,7 +57,9 @@ __attribute__ ((target ("avx2"))) inline __m256 interpolateRow (const float* bas
     __m256 s0, s1;
     if constexpr (adjacent)
     {
-        alignas (32) int32_t at[readLanes];
+        // Unsigned, as every offset is: each comes out of the vector into a register that needs no sign
+        // extension before it indexes the bank.
+        alignas (32) uint32_t at[readLanes];
         _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_add_epi32 (offsets, i0));
         // Lanes 0, 1 | 4, 5 and 2, 3 | 6, 7, so that one shuffle within each half puts the lanes in order.
         const __m256 x = _mm256_set_m128 (samplePairs (base + at[4], base + at[5]),

@@ -584,11 +584,47 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
             }
             return;
         }
+        // Shaped: the voices go straight into lanes over the one bank, and the phase steps are worked out
+        // in lanes too; each lane's operations are those of `build`, the stages and `finish`.
+        static_assert (numVoices <= detail::readLanes);
+        detail::StagedOscillators staged;
+        alignas (32) double phase[detail::readLanes] {};
         for (int i = 0; i < count; ++i)
-            build (i, oscillatorJobs[i]);
-        detail::renderOscillators (oscillatorJobs, count, rate4);
+        {
+            auto& voice = voices[active[i]];
+            const float* E = voiceWork[i].frame->values + extraSlot;
+            const float tune = E[6];
+            const double ratio = tune == engineTune ? engineRatio : std::exp2 ((double) tune / 12.0);
+            phase[i] = voice.extraPhases[j];
+            staged.stage (i, detail::unitFraction ((double) 0.0f + phase[i]), E, voice.baseFrequency * ratio,
+                          voice.bendExponents[2 + j], voice.oscCaches[2 + j]);
+        }
+        staged.close (count);
+        detail::renderStaged (*bank, staged, count, rate4);
+        alignas (32) double next[detail::readLanes];
+        for (int i = 0; i < detail::readLanes; ++i)
+            next[i] = phase[i] + staged.frequency[i] / rate4;
         for (int i = 0; i < count; ++i)
-            finish (i, oscillatorJobs[i]);
+        {
+            auto& voice = voices[active[i]];
+            auto& work = voiceWork[i];
+            const float* E = voiceWork[i].frame->values + extraSlot;
+            const float o = staged.lanes.read.output[i];
+            const float enable = E[8];
+            work.pm[j] = o * enable;
+            work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
+            work.extras += o * enable * E[7];
+
+            voice.extraDcSums[j] += o;
+            voice.extraDcCounts[j] += 1;
+            if (next[i] >= 1.0)
+            {
+                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+                voice.extraDcSums[j] = 0.0;
+                voice.extraDcCounts[j] = 0;
+            }
+            voice.extraPhases[j] = detail::unitFraction (next[i]);
+        }
     };
     switch (which)
     {

@@ -1,10 +1,12 @@
 // Several voices' oscillators rendered a stage at a time must give each voice the bits it gets rendered
 // alone, whatever mix of bend, asymmetry, sync, distortion, scan and fold the voices bring (each stage
 // skipped by some and taken by others), in any lane, in calls of any size, and call after call (the level
-// caches and bend exponents carry over).
+// caches and bend exponents carry over). Voices staged straight into lanes, as the extra oscillators stage them,
+// must get the same bits too.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -41,8 +43,11 @@ tesk::OscillatorJob jobFor (const tesk::Bank& bank, const Voice& v, Oscillator& 
 /** Renders the voices in calls of `size` (the last one short), three times each, together and alone. */
 void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
 {
-    std::vector<Oscillator> together (voices.size()), alone (voices.size());
+    std::vector<Oscillator> together (voices.size()), alone (voices.size()), staged (voices.size());
     std::vector<tesk::OscillatorJob> jobs (voices.size());
+    std::vector<double> stagedPoints (voices.size());
+    std::vector<float> stagedOutputs (voices.size());
+    const int lanes = std::min (size, tesk::detail::readLanes);
     for (int pass = 0; pass < 3; ++pass)
     {
         for (size_t first = 0; first < voices.size(); first += (size_t) size)
@@ -51,6 +56,26 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
             for (int i = 0; i < count; ++i)
                 jobs[first + (size_t) i] = jobFor (bank, voices[first + (size_t) i], together[first + (size_t) i]);
             tesk::detail::renderOscillators (jobs.data() + first, count, sampleRate);
+        }
+        // The same voices staged straight into lanes, as the extra oscillators stage them.
+        for (size_t first = 0; first < voices.size(); first += (size_t) lanes)
+        {
+            const int count = (int) std::min<size_t> ((size_t) lanes, voices.size() - first);
+            tesk::detail::StagedOscillators group;
+            for (int i = 0; i < count; ++i)
+            {
+                const Voice& v = voices[first + (size_t) i];
+                Oscillator& o = staged[first + (size_t) i];
+                group.stage (i, tesk::detail::unitFraction ((double) v.phaseOffset + v.phase), v.shaping, v.frequency,
+                             o.bend, o.cache);
+            }
+            group.close (count);
+            tesk::detail::renderStaged (bank, group, count, sampleRate);
+            for (int i = 0; i < count; ++i)
+            {
+                stagedPoints[first + (size_t) i] = group.lanes.read.q[i];
+                stagedOutputs[first + (size_t) i] = group.lanes.read.output[i];
+            }
         }
         for (size_t i = 0; i < voices.size(); ++i)
         {
@@ -65,6 +90,10 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
                 << "voice " << i << " in calls of " << size << ": phase " << v.phase << " + " << v.phaseOffset
                 << ", shaping " << v.shaping[0] << ' ' << v.shaping[1] << ' ' << v.shaping[2] << ' ' << v.shaping[3]
                 << ' ' << v.shaping[4] << ' ' << v.shaping[5];
+            ASSERT_EQ (std::bit_cast<uint64_t> (stagedPoints[i]), std::bit_cast<uint64_t> (single.q))
+                << "staged voice " << i;
+            ASSERT_EQ (std::bit_cast<uint32_t> (stagedOutputs[i]), std::bit_cast<uint32_t> (single.output))
+                << "staged voice " << i << " in lanes of " << lanes;
         }
     }
 }
