@@ -11,6 +11,7 @@
 #include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/PairLanes.h"
+#include "engine/PairStaging.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
 
@@ -698,18 +699,34 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
     // Which oscillator plays and whether it is the carrier hold for the whole step: each of the four cases
     // is compiled on its own, so building a job is a run of plain copies.
+    // The voices go straight into lanes over the one bank, each lane's phase wrapped as the bend stage wraps
+    // it, with no job records between.
     const auto shaped = [&] (auto isA, auto isCarrier)
     {
+        static_assert (numVoices <= detail::readLanes && numVoices <= lanes::width);
+        detail::StagedOscillators staged;
         for (int i = 0; i < count; ++i)
-            oscillatorJobs[i] = jobFor (i, isA, isCarrier);
+        {
+            const int v = active[i];
+            auto& voice = voices[v];
+            const auto& work = voiceWork[i];
+            const auto& F = *work.frame;
+            float offset = isA ? work.pmA : work.pmB;
+            if (isCarrier)
+                offset = F[17] * (isA ? work.oB : work.oA) + offset;
+            const double phase = isA ? pairState.phaseA[v] : pairState.phaseB[v];
+            staged.stage (i, detail::unitFraction ((double) offset + phase), F.at (isA ? 0 : 8),
+                          isA ? voice.frequencyA : voice.frequencyB, voice.bendExponents[isA ? 0 : 1],
+                          voice.oscCaches[isA ? 0 : 1]);
+        }
+        staged.close (count);
         // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
-        static_assert (numVoices <= lanes::width);
         if constexpr (isCarrier)
-            detail::renderCarriers (oscillatorJobs, count, plan.rate4);
+            detail::renderStagedCarriers (isA ? a : b, staged, count, plan.rate4);
         else
-            detail::renderOscillators (oscillatorJobs, count, plan.rate4);
+            detail::renderStaged (isA ? a : b, staged, count, plan.rate4);
         for (int i = 0; i < count; ++i)
-            (isA ? voiceWork[i].oA : voiceWork[i].oB) = oscillatorJobs[i].output;
+            (isA ? voiceWork[i].oA : voiceWork[i].oB) = staged.lanes.read.output[i];
     };
     if (carriers)
     {
