@@ -50,9 +50,6 @@ inline void renderStagedCarriers (const Bank& bank, StagedOscillators& staged, i
         const float ratio = shaping.sync[i] != 1.0f ? shaping.sync[i] : 1.0f;
         shaping.read.level[i] = cachedLevel (*staged.caches[i], staged.frequency[i], ratio, sampleRate);
     }
-    // The knee, sync and distortion may have moved the idle lanes: they read their resting point again.
-    for (int i = used; i < readLanes; ++i)
-        shaping.read.idle (i);
     readInLanes (bank, shaping.read);
 }
 } // namespace tesk::detail
