@@ -698,9 +698,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         return;
     }
     // Which oscillator plays and whether it is the carrier hold for the whole step: each of the four cases
-    // is compiled on its own, so building a job is a run of plain copies.
-    // The voices go straight into lanes over the one bank, each lane's phase wrapped as the bend stage wraps
-    // it, with no job records between.
+    // is compiled on its own, so staging a voice is a run of plain copies. The voices go straight into lanes
+    // over the one bank, each lane's phase wrapped as the bend stage wraps it, with no job records between.
     const auto shaped = [&] (auto isA, auto isCarrier)
     {
         static_assert (numVoices <= detail::readLanes && numVoices <= lanes::width);
