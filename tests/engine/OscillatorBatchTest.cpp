@@ -150,3 +150,62 @@ TEST (OscillatorBatch, RandomVoicesGetTheirOwnBits)
     expectSameBits (*bank, voices, 8);
     expectSameBits (*bank, voices, 5);
 }
+
+// The sounding oscillator of the pair takes its bend and phase distortion from the batched pow and sin, so
+// its output may differ from one job's in the last bits only; everything else (the sync ratio, the level
+// and what its cache keeps for the next call) is one job's to the bit, call after call while its frequency
+// moves (linear FM moves it every step) and once it holds.
+TEST (OscillatorBatch, CarriersFollowOneJobWithinTheBatchedFunctionsError)
+{
+    const auto bank = tesk::Bank::factory();
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double phase, frequency;
+        float bend, asymmetry, sync, distortion;
+    };
+    // Below one table step, whole and fractional levels, beyond the top level, negative and non-finite
+    // frequencies and ratios, phases at the cycle's edges, strong bends and distortions.
+    const Case cases[] { { 0.37, 40.0, 0.0f, 0.0f, 1.0f, 0.0f },         { 0.0, 750.0, 0.3f, 0.0f, 1.0f, 0.0f },
+                         { 0.999, 1000.0, -0.7f, 0.4f, 2.5f, 0.6f },     { 0.5, 3333.3, 1.0f, -1.0f, 1.0f, -1.0f },
+                         { 0.21, 600.0, 0.35f, 0.0f, notANumber, 0.2f }, { 0.8, -2000.0, 0.0f, 0.3f, 0.37f, 0.0f },
+                         { 0.6, std::nan (""), 0.2f, 0.0f, 1.0f, 0.5f }, { 0.05, inf, 0.2f, 0.0f, 1.0f, -0.3f } };
+    constexpr int count = (int) std::size (cases);
+    static_assert (count <= tesk::lanes::width);
+
+    Oscillator carriers[count], exact[count];
+    std::vector<Voice> voices;
+    for (int i = 0; i < count; ++i)
+    {
+        const Case& c = cases[i];
+        const float fold = i % 3 == 0 ? 1.4f : 0.0f;
+        voices.push_back ({ c.phase, 0.0f, c.frequency, { 0.1f * (float) i, c.bend, c.asymmetry, c.sync, fold, c.distortion } });
+    }
+    for (int pass = 0; pass < 6; ++pass)
+    {
+        const double drift = 1.0 + 0.0137 * std::min (pass, 3); // moving for four calls, then held
+        tesk::OscillatorJob jobs[count], single[count];
+        for (int i = 0; i < count; ++i)
+        {
+            voices[(size_t) i].frequency = cases[i].frequency * drift;
+            jobs[i] = jobFor (*bank, voices[(size_t) i], carriers[i]);
+            single[i] = jobFor (*bank, voices[(size_t) i], exact[i]);
+            tesk::detail::renderOscillator (single[i], sampleRate);
+        }
+        tesk::detail::renderCarriers (jobs, count, sampleRate);
+        for (int i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE (::testing::Message() << "case " << i << ", pass " << pass);
+            EXPECT_NEAR (jobs[i].output, single[i].output, 1e-6f);
+            if (std::isnan (single[i].q)) // a NaN sync ratio leaves no point, which reads the cycle's start
+                EXPECT_TRUE (std::isnan (jobs[i].q));
+            else
+                EXPECT_NEAR (jobs[i].q, single[i].q, 1e-12);
+            EXPECT_EQ (std::bit_cast<uint32_t> (jobs[i].ratio), std::bit_cast<uint32_t> (single[i].ratio));
+            EXPECT_EQ (std::bit_cast<uint64_t> (carriers[i].cache.frequency), std::bit_cast<uint64_t> (exact[i].cache.frequency));
+            EXPECT_EQ (std::bit_cast<uint32_t> (carriers[i].cache.syncRatio), std::bit_cast<uint32_t> (exact[i].cache.syncRatio));
+            EXPECT_EQ (std::bit_cast<uint32_t> (carriers[i].cache.mipLevel), std::bit_cast<uint32_t> (exact[i].cache.mipLevel));
+        }
+    }
+}
