@@ -240,9 +240,11 @@ TEST (PlainClocks, ASampleSteppedAtOnceIsFourStepsOfEachVoice)
                                     ASSERT_TRUE (sameBits (lanes.stepLfoPhases[n][k][v], voices[v].lfoPhases[k]))
                                         << c.what << ", step " << n << ", LFO " << k << ", voice " << v << ", slot " << slot;
                                 if (keepSteps)
+                                {
                                     ASSERT_TRUE (sameBits (lanes.stepRandomHolds[n][v], voices[v].randomHold)
                                                  && sameBits (lanes.stepRandomSmooths[n][v], voices[v].randomSmooth))
                                         << c.what << ", step " << n << ", voice " << v << ", slot " << slot;
+                                }
                             }
                             ASSERT_TRUE (holds (lanes, v, voices[v]))
                                 << c.what << ", active 0x" << std::hex << active << std::dec << ", slot " << slot
