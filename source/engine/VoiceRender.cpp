@@ -1549,6 +1549,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 
+    if (outputPooled)
+        return 0.0f;
     const float y = decimate();
     const float out = y - dcState[0] + dcCoefficient * dcState[1];
     dcState[0] = y;
