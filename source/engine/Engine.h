@@ -149,7 +149,7 @@ struct Engine
     float modWheel[16] {};
     float pressure[16] {};
     float decimationTaps[decimationLength] {};
-    float decimationHistory[decimationLength] {};
+    float decimationHistory[2 * decimationLength] {}; // a ring written twice over (see decimateMirrored)
     int decimationWrite = 0;
     uint32_t randomState = 1234567u;
     uint64_t voiceCounter = 0;

@@ -94,7 +94,7 @@ void Unison::poolLayers() noexcept
         engines[k - 1].outputPooled = pooling && k >= firstPooled;
     if (! pooling)
         return;
-    for (int i = 0; i < Engine::decimationLength; ++i)
+    for (int i = 0; i < mirroredRingLength; ++i)
         poolAt (engines, [i] (const Engine& e) { return e.decimationHistory[i]; }, pooledHistory[0][i], pooledHistory[1][i]);
     for (int j = 0; j < 2; ++j)
         poolAt (engines, [j] (const Engine& e) { return e.dcState[j]; }, pooledDc[0][j], pooledDc[1][j]);
@@ -109,6 +109,8 @@ std::array<float, 2> Unison::pooledSample (const Engine& main, float spreadNow) 
     {
         const int i = write - j < 0 ? write - j + Engine::decimationLength : write - j;
         poolAt (engines, [i] (const Engine& e) { return e.decimationHistory[i]; }, pooledHistory[0][i], pooledHistory[1][i]);
+        pooledHistory[0][i + Engine::decimationLength] = pooledHistory[0][i];
+        pooledHistory[1][i + Engine::decimationLength] = pooledHistory[1][i];
     }
 
     float result[2];
@@ -116,7 +118,7 @@ std::array<float, 2> Unison::pooledSample (const Engine& main, float spreadNow) 
     for (int c = 0; c < 2; ++c)
     {
         auto& dc = pooledDc[c];
-        const float y = decimateReversed (first.reversedTaps, pooledHistory[c], write);
+        const float y = decimateMirrored (first.reversedTaps, pooledHistory[c], write);
         const float out = y - dc[0] + first.dcCoefficient * dc[1];
         dc[0] = y;
         dc[1] = out;

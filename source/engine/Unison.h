@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "engine/Decimation.h"
 #include "engine/Engine.h"
 
 namespace tesk
@@ -73,7 +74,7 @@ struct Unison
     std::array<float, 2> pooledSample (const Engine& main, float spreadNow) noexcept;
 
     Engine engines[numLayers];
-    float pooledHistory[2][Engine::decimationLength] {}; // gain-weighted, then gain x pan-weighted steps
+    float pooledHistory[2][mirroredRingLength] {}; // gain-weighted, then gain x pan-weighted steps, rings written twice
     float pooledDc[2][2] {};                             // the two sums' DC blockers: last input, last output
 
     int count = 1;

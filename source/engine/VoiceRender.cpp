@@ -154,7 +154,7 @@ void Engine::updateDisplayValues (bool modulatedDisplay) noexcept
 
 float Engine::decimate() const noexcept
 {
-    return decimateReversed (reversedTaps, decimationHistory, decimationWrite);
+    return decimateMirrored (reversedTaps, decimationHistory, decimationWrite);
 }
 
 namespace
@@ -1488,6 +1488,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;
         decimationHistory[decimationWrite] = sum;
+        decimationHistory[decimationWrite + decimationLength] = sum;
         decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
     }
 

@@ -383,11 +383,13 @@ TEST (Unison, PooledLayersSoundAsEachLayerDecimatedAlone)
               for (int k = 0; k < 7; ++k)
               {
                   auto& e = r.unison.layer (r.main, k);
-                  e.decimationHistory[(e.decimationWrite + 262) % 263] = NAN;
+                  const int newest = (e.decimationWrite + 262) % 263;
+                  e.decimationHistory[newest] = e.decimationHistory[newest + 263] = NAN;
               }
               // The pool took the layers' last step already.
+              const int newest = (r.unison.engines[1].decimationWrite + 262) % 263;
               for (auto& ring : r.unison.pooledHistory)
-                  ring[(r.unison.engines[1].decimationWrite + 262) % 263] = NAN;
+                  ring[newest] = ring[newest + 263] = NAN;
           } },
     };
     pooled->prepare (2.0f, 20.0f, 0.6f);
