@@ -66,4 +66,11 @@ __attribute__ ((target_clones ("avx2", "default"))) float
     return dot (history + newest, reversedTaps, decimationTapCount - newest)
            + dot (history, reversedTaps + (decimationTapCount - newest), newest);
 }
+
+__attribute__ ((target_clones ("avx2", "default"))) float
+    decimateMirrored (const float (&reversedTaps)[decimationTapCount], const float (&ring)[mirroredRingLength],
+                      int write) noexcept
+{
+    return dot (ring + write, reversedTaps, decimationTapCount);
+}
 } // namespace tesk

@@ -23,4 +23,15 @@ float decimate (const float (&taps)[decimationTapCount], const float (&history)[
     one-by-one sum by a few units in the last place of the result. */
 float decimateReversed (const float (&reversedTaps)[decimationTapCount], const float (&history)[decimationTapCount],
                         int write) noexcept;
+
+/** A ring written twice over: each value at its index i and at i + 263, so the 263 newest values always lie
+    in one straight run and a decimation needs no second run nor a short tail at the ring's end. Indices 0 to
+    262 hold what the plain ring would. */
+inline constexpr int mirroredRingLength = 2 * decimationTapCount;
+
+/** decimateReversed()'s sum over a mirrored ring, as one straight dot product: reversedTaps[m] x
+    ring[write + m] summed into partial sum m mod 8, the eight then added pairwise. `write` is the index the
+    next value will go to, 0 to 262. */
+float decimateMirrored (const float (&reversedTaps)[decimationTapCount], const float (&ring)[mirroredRingLength],
+                        int write) noexcept;
 } // namespace tesk

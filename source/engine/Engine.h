@@ -149,7 +149,7 @@ struct Engine
     float modWheel[16] {};
     float pressure[16] {};
     float decimationTaps[decimationLength] {};
-    float decimationHistory[decimationLength] {};
+    float decimationHistory[2 * decimationLength] {}; // a ring written twice over (see decimateMirrored)
     int decimationWrite = 0;
     uint32_t randomState = 1234567u;
     uint64_t voiceCounter = 0;
@@ -158,6 +158,9 @@ struct Engine
     float lfo1Level = 0.0f;
     float envelope1Level = 0.0f;
     float dcState[2] {};
+    // A unison layer whose output the unison decimates pooled with other layers' (set by the unison only):
+    // sample() leaves its steps in the decimation history and returns before its own output stage.
+    bool outputPooled = false;
 
     // ---- render scratch: rebuilt every sample, never read across samples except as caches -------------
     LiveRoutes liveRoutes {};

@@ -1,5 +1,7 @@
 #include "engine/Unison.h"
 
+#include "engine/Decimation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,31 @@ bool sameSequence (const Engine::ParameterValues& current, const Engine::Paramet
         if (! (current[(size_t) i] == next[(size_t) i]))
             return false;
     return true;
+}
+
+// A layer's gain and pan among seven, in the mix's own float operations.
+constexpr float gainOf (int k) noexcept
+{
+    return k == 3 ? Unison::centreGain : 1.0f;
+}
+
+constexpr float panOf (int k) noexcept
+{
+    return (float) k / 3.0f - 1.0f;
+}
+
+/** Adds the pooled layers' values at one place of their state, once by gain and once by gain x pan. */
+template <typename Read>
+void poolAt (const Engine (&engines)[Unison::numLayers], Read read, float& sum, float& panned) noexcept
+{
+    sum = 0.0f;
+    panned = 0.0f;
+    for (int k = Unison::firstPooled; k < Unison::maxCount; ++k)
+    {
+        const float x = read (engines[k - 1]);
+        sum += gainOf (k) * x;
+        panned += gainOf (k) * panOf (k) * x;
+    }
 }
 } // namespace
 
@@ -57,6 +84,63 @@ void Unison::prepare (Engine& main, const Engine::ParameterValues& p, double sam
     targets (main, p);
     for (int k = 0; k < count; ++k)
         layer (main, k).prepare (sampleRate);
+    poolLayers();
+}
+
+void Unison::poolLayers() noexcept
+{
+    const bool pooling = count == maxCount;
+    for (int k = 1; k < maxCount; ++k)
+        engines[k - 1].outputPooled = pooling && k >= firstPooled;
+    if (! pooling)
+        return;
+    for (int i = 0; i < mirroredRingLength; ++i)
+        poolAt (engines, [i] (const Engine& e) { return e.decimationHistory[i]; }, pooledHistory[0][i], pooledHistory[1][i]);
+    for (int j = 0; j < 2; ++j)
+        poolAt (engines, [j] (const Engine& e) { return e.dcState[j]; }, pooledDc[0][j], pooledDc[1][j]);
+}
+
+std::array<float, 2> Unison::pooledSample (const Engine& main, float spreadNow) noexcept
+{
+    // The pooled layers joined together as copies of one engine, so their rings advance in step.
+    const auto& first = engines[firstPooled - 1];
+    const int write = first.decimationWrite;
+    for (int j = Engine::oversampling; j > 0; --j)
+    {
+        const int i = write - j < 0 ? write - j + Engine::decimationLength : write - j;
+        poolAt (engines, [i] (const Engine& e) { return e.decimationHistory[i]; }, pooledHistory[0][i], pooledHistory[1][i]);
+        pooledHistory[0][i + Engine::decimationLength] = pooledHistory[0][i];
+        pooledHistory[1][i + Engine::decimationLength] = pooledHistory[1][i];
+    }
+
+    float result[2];
+    bool finite = true;
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& dc = pooledDc[c];
+        const float y = decimateMirrored (first.reversedTaps, pooledHistory[c], write);
+        const float out = y - dc[0] + first.dcCoefficient * dc[1];
+        dc[0] = y;
+        dc[1] = out;
+        // The pooled layers share the main engine's parameters apart from tunings, so its gain is theirs.
+        result[c] = out * main.gainCacheLinear;
+        finite = finite && std::isfinite (result[c]);
+    }
+    if (! finite)
+    {
+        // What each layer's own output stage does with a bad value, for all of them at once.
+        for (int c = 0; c < 2; ++c)
+            pooledDc[c][0] = pooledDc[c][1] = 0.0f;
+        for (int k = firstPooled; k < maxCount; ++k)
+        {
+            auto& e = engines[k - 1];
+            e.lastOutput = 0.0f;
+            if (! std::isfinite (e.declickStart))
+                e.declickStart = 0.0f;
+        }
+        return { 0.0f, 0.0f };
+    }
+    return { result[0] - spreadNow * result[1], result[0] + spreadNow * result[1] };
 }
 
 void Unison::startFade() noexcept
@@ -76,6 +160,7 @@ void Unison::sync (Engine& main, const Engine::ParameterValues& p) noexcept
             engines[k - 1] = main;
         count = next;
         startFade();
+        poolLayers();
     }
 
     targets (main, p);
@@ -135,11 +220,19 @@ std::array<float, 2> Unison::sample (Engine& main, const Bank& a, const Bank& b,
         {
             const float sk = engines[k - 1].sample (a, b, &main);
             const float g = (count == maxCount && k == 3) ? centreGain : 1.0f;
+            gainSum += g;
+            if (engines[k - 1].outputPooled)
+                continue;
             const float pan = count == 2 ? 1.0f : (float) k / 3.0f - 1.0f;
             const float q = pan * s;
             left += g * sk * (1.0f - q);
             right += g * sk * (1.0f + q);
-            gainSum += g;
+        }
+        if (count == maxCount)
+        {
+            const auto pooled = pooledSample (main, s);
+            left += pooled[0];
+            right += pooled[1];
         }
         out = { left / gainSum, right / gainSum };
     }
@@ -162,5 +255,6 @@ void Unison::panic (Engine& main) noexcept
     main.panic();
     for (auto& e : engines)
         e.panic();
+    poolLayers();
 }
 } // namespace tesk

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "engine/Decimation.h"
 #include "engine/Engine.h"
 
 namespace tesk
@@ -59,7 +60,23 @@ struct Unison
 
     Engine& layer (Engine& main, int k) noexcept { return k == 0 ? main : engines[k - 1]; }
 
+    /** Layers 2-6 sound only among all seven. There the output stage (decimation, DC blocker, gain) is
+        linear, so their oversampled steps are summed before it, once weighted by their gains and once by
+        gain x pan, and two decimations replace five: left = sum - spread x panned, right = sum + spread x
+        panned. These are the pooled layers. */
+    static constexpr int firstPooled = 2;
+
+    /** Marks the pooled layers and takes their output stages' state into the pool: only where their own
+        state is current (just prepared, joined or silenced). */
+    void poolLayers() noexcept;
+
+    /** The pooled layers' contribution to the left and right sums of this sample. */
+    std::array<float, 2> pooledSample (const Engine& main, float spreadNow) noexcept;
+
     Engine engines[numLayers];
+    float pooledHistory[2][mirroredRingLength] {}; // gain-weighted, then gain x pan-weighted steps, rings written twice
+    float pooledDc[2][2] {};                             // the two sums' DC blockers: last input, last output
+
     int count = 1;
     int fadeRemaining = 0;
     int fadeLength = 1;

@@ -155,7 +155,7 @@ void Engine::updateDisplayValues (bool modulatedDisplay) noexcept
 
 float Engine::decimate() const noexcept
 {
-    return decimateReversed (reversedTaps, decimationHistory, decimationWrite);
+    return decimateMirrored (reversedTaps, decimationHistory, decimationWrite);
 }
 
 namespace
@@ -1504,6 +1504,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;
         decimationHistory[decimationWrite] = sum;
+        decimationHistory[decimationWrite + decimationLength] = sum;
         decimationWrite = decimationWrite + 1 == decimationLength ? 0 : decimationWrite + 1;
     }
 
@@ -1565,6 +1566,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 
+    if (outputPooled)
+        return 0.0f;
     const float y = decimate();
     const float out = y - dcState[0] + dcCoefficient * dcState[1];
     dcState[0] = y;

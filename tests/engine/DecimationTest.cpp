@@ -81,5 +81,58 @@ TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
     float silence[decimationTapCount] {};
     EXPECT_TRUE (sameBits (decimateReversed (reversed, silence, 17), 0.0f));
 }
+
+// The mirrored ring's one straight run: at every ring position the documented eight partial sums over the
+// oldest-to-newest values to the bit, special values included, and the one-by-one sum to float rounding.
+TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
+{
+    float taps[decimationTapCount];
+    designDecimationTaps (taps);
+    float reversed[decimationTapCount];
+    for (int k = 0; k < decimationTapCount; ++k)
+        reversed[k] = taps[decimationTapCount - 1 - k];
+
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent (-30, 30);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Fill
+    {
+        const char* what;
+        int special;
+        float value;
+        bool wideRange;
+    };
+    const Fill fills[] {
+        { "audio", -1, 0.0f, false },       { "wide range", -1, 0.0f, true },   { "an infinity", 0, inf, false },
+        { "a NaN", 262, nan, false },       { "negative zero", 131, -0.0f, false },
+    };
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE (fill.what);
+        float ring[decimationTapCount];
+        for (auto& x : ring)
+            x = fill.wideRange ? std::ldexp (unit (random), exponent (random)) : unit (random);
+        if (fill.special >= 0)
+            ring[fill.special] = fill.value;
+        // Written value by value, as the engine writes: each at i and at i + 263.
+        float mirrored[mirroredRingLength] {};
+        for (int i = 0; i < decimationTapCount; ++i)
+            mirrored[i] = mirrored[i + decimationTapCount] = ring[i];
+        for (int write = 0; write < decimationTapCount; ++write)
+        {
+            float p[8] {};
+            for (int m = 0; m < decimationTapCount; ++m)
+                p[m % 8] += reversed[m] * ring[(write + m) % decimationTapCount];
+            const float expected = ((p[0] + p[4]) + (p[1] + p[5])) + ((p[2] + p[6]) + (p[3] + p[7]));
+            const float got = decimateMirrored (reversed, mirrored, write);
+            ASSERT_TRUE (sameBits (expected, got) || (std::isnan (expected) && std::isnan (got)))
+                << "write " << write << ": " << expected << " vs " << got;
+            if (! fill.wideRange && fill.special < 0)
+                ASSERT_NEAR (got, decimate (taps, ring, write), 1e-6f) << "write " << write;
+        }
+    }
+}
 } // namespace
 } // namespace tesk

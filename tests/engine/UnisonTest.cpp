@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -314,5 +315,104 @@ TEST (Unison, OnlyASequenceChangeRaisesTheSequenceGeneration)
         EXPECT_EQ (after[0], before[0] + c.raise) << c.what;
         EXPECT_EQ (after[1], before[1] + c.raise) << c.what;
         EXPECT_EQ (after[2], before[2]) << c.what << ": a silent layer is not touched";
+    }
+}
+
+namespace
+{
+/** The unison's mix with every layer through its own output stage (decimation, DC blocker, gain), the way
+    the pooled layers' shared stage must sound to within float rounding. */
+std::array<float, 2> eachLayerAlone (Rig& rig)
+{
+    auto& u = rig.unison;
+    for (auto& e : u.engines)
+        e.outputPooled = false;
+    u.spread += (rig.p[spread] - u.spread) * u.spreadCoefficient;
+    const float s0 = rig.main.sample (*rig.bank, *rig.bank, nullptr);
+    std::array<float, 2> out { s0, s0 };
+    if (u.count >= 2)
+    {
+        float left = s0 * (1.0f + u.spread), right = s0 * (1.0f - u.spread), gainSum = 1.0f;
+        for (int k = 1; k < u.count; ++k)
+        {
+            const float sk = u.engines[k - 1].sample (*rig.bank, *rig.bank, &rig.main);
+            const float g = (u.count == 7 && k == 3) ? tesk::Unison::centreGain : 1.0f;
+            const float q = (u.count == 2 ? 1.0f : (float) k / 3.0f - 1.0f) * u.spread;
+            left += g * sk * (1.0f - q);
+            right += g * sk * (1.0f + q);
+            gainSum += g;
+        }
+        out = { left / gainSum, right / gainSum };
+    }
+    if (u.fadeRemaining > 0)
+    {
+        const float w = (float) u.fadeRemaining / (float) u.fadeLength;
+        --u.fadeRemaining;
+        out[0] = out[0] * (1.0f - w) + u.fadeFrom[0] * w;
+        out[1] = out[1] * (1.0f - w) + u.fadeFrom[1] * w;
+    }
+    u.lastOutput[0] = out[0];
+    u.lastOutput[1] = out[1];
+    return out;
+}
+} // namespace
+
+TEST (Unison, PooledLayersSoundAsEachLayerDecimatedAlone)
+{
+    // Two rigs take the same events; one mixes through the pool, the other decimates every layer alone.
+    auto pooled = std::make_unique<Rig>();
+    auto alone = std::make_unique<Rig>();
+    struct Step
+    {
+        const char* what;
+        int samples;
+        std::function<void (Rig&)> apply;
+    };
+    const auto set = [] (tesk::Param param, float value) { return [=] (Rig& r) { r.p[param] = value; }; };
+    const Step steps[] {
+        { "seven from the start", 3000, [] (Rig& r) { r.play ({ 48, 55, 64, 71 }); } },
+        { "the spread swings", 2000, set (spread, -0.8f) },
+        { "two layers", 1500, set (voices, 1.0f) },
+        { "seven joining two", 3000, set (voices, 2.0f) },
+        { "a new note and detune", 2000, [] (Rig& r) { r.p[detune] = 35.0f; r.play ({ 60 }); } },
+        { "panic, then notes", 2500, [] (Rig& r) { r.unison.panic (r.main); r.play ({ 40, 52 }); } },
+        { "one layer", 1500, set (voices, 0.0f) },
+        { "seven joining one", 3000, set (voices, 2.0f) },
+        { "a bad value from every layer's voices", 3000,
+          [] (Rig& r) {
+              for (int k = 0; k < 7; ++k)
+              {
+                  auto& e = r.unison.layer (r.main, k);
+                  const int newest = (e.decimationWrite + 262) % 263;
+                  e.decimationHistory[newest] = e.decimationHistory[newest + 263] = NAN;
+              }
+              // The pool took the layers' last step already.
+              const int newest = (r.unison.engines[1].decimationWrite + 262) % 263;
+              for (auto& ring : r.unison.pooledHistory)
+                  ring[newest] = ring[newest + 263] = NAN;
+          } },
+    };
+    pooled->prepare (2.0f, 20.0f, 0.6f);
+    alone->prepare (2.0f, 20.0f, 0.6f);
+    for (const auto& step : steps)
+    {
+        step.apply (*pooled);
+        step.apply (*alone);
+        pooled->unison.sync (pooled->main, pooled->p);
+        alone->unison.sync (alone->main, alone->p);
+        float peak = 0.0f, worst = 0.0f;
+        for (int i = 0; i < step.samples; ++i)
+        {
+            const auto expected = eachLayerAlone (*alone);
+            const auto got = pooled->unison.sample (pooled->main, *pooled->bank, *pooled->bank, pooled->p[spread]);
+            for (int c = 0; c < 2; ++c)
+            {
+                peak = std::max (peak, std::abs (expected[(size_t) c]));
+                worst = std::max (worst, std::abs (got[(size_t) c] - expected[(size_t) c]));
+            }
+        }
+        EXPECT_LT (worst, 1e-6f) << step.what;
+        if (step.samples > 1000)
+            EXPECT_GT (peak, 0.02f) << step.what << ": the comparison hears sound";
     }
 }
