@@ -1582,7 +1582,6 @@ bool Engine::plainPairStep() const noexcept
 void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
                             detail::PairLanes& lanes) noexcept
 {
-    const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
     // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
@@ -1619,12 +1618,11 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
         }
     for (int i = 0; i < count; ++i)
     {
-        auto& voice = voices[active[i]];
+        const auto& voice = voices[active[i]];
         lanes.frequencyA[i] = voice.frequencyA;
         lanes.frequencyB[i] = voice.frequencyB;
-        reads[0].level[i] = detail::cachedLevel (voice.oscCaches[0], voice.frequencyA, 1.0f, rate4);
-        reads[1].level[i] = detail::cachedLevel (voice.oscCaches[1], voice.frequencyB, 1.0f, rate4);
     }
+    holdPairLevels (active, count, lanes, reads);
 
     // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
     const auto pair = [&] (auto allVoices)
@@ -1636,10 +1634,10 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
         const float phaseModulation = F[17];
         for (int i = 0; i < n; ++i)
             reads[m].q[i] = (double) pm[m][i] + phases[m][slot (i)];
-        detail::readInLanes (m == 0 ? a : b, reads[m]);
+        detail::readInLanes (m == 0 ? a : b, reads[m], pairReadHold.rows[m]);
         for (int i = 0; i < n; ++i)
             reads[c].q[i] = (double) (phaseModulation * reads[m].output[i] + pm[c][i]) + phases[c][slot (i)];
-        detail::readInLanes (c == 0 ? a : b, reads[c]);
+        detail::readInLanes (c == 0 ? a : b, reads[c], pairReadHold.rows[c]);
     };
     if (count == numVoices)
         pair (std::true_type {});
@@ -1649,6 +1647,47 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     {
         lanes.oA[i] = reads[0].output[i];
         lanes.oB[i] = reads[1].output[i];
+    }
+}
+
+void Engine::holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
+                             detail::ReadLanes (&reads)[2]) noexcept
+{
+    // A lane's level is worked out, through its voice's cache as the one-voice read takes it, only when its
+    // frequency's bits or the rate moved since the lane's level was held; a frequency moves only at steps
+    // where its voice follows its pitch.
+    auto& hold = pairReadHold;
+    const double rate4 = plan.rate4;
+    const bool sameRate = hold.rate == rate4;
+    hold.rate = rate4;
+    const double* frequencies[2] { lanes.frequencyA, lanes.frequencyB };
+    for (int o = 0; o < 2; ++o)
+    {
+        // Mostly every voice sounds and every lane holds: fixed-length passes of bit differences, OR-ed, tell
+        // and copy, in a few vector operations.
+        if (count == numVoices && sameRate)
+        {
+            uint64_t difference = 0;
+            for (int i = 0; i < numVoices; ++i)
+                difference |= std::bit_cast<uint64_t> (frequencies[o][i])
+                              ^ std::bit_cast<uint64_t> (hold.frequency[o][i]);
+            if (difference == 0)
+            {
+                for (int i = 0; i < numVoices; ++i)
+                    reads[o].level[i] = hold.level[o][i];
+                continue;
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            if (! sameRate
+                || std::bit_cast<uint64_t> (frequencies[o][i]) != std::bit_cast<uint64_t> (hold.frequency[o][i]))
+            {
+                hold.frequency[o][i] = frequencies[o][i];
+                hold.level[o][i] = detail::cachedLevel (voices[active[i]].oscCaches[o], frequencies[o][i], 1.0f,
+                                                        rate4);
+            }
+        for (int i = 0; i < count; ++i)
+            reads[o].level[i] = hold.level[o][i];
     }
 }
 
