@@ -1604,8 +1604,8 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     }
 
     // Each read lane takes the phase as the oscillator's wrap would receive it: the lanes' own wrap and range
-    // test give the point the one-voice read takes (see plainPoint). The levels come through each voice's
-    // cache, as the one-voice read takes them. Idle lanes read the middle of a row at level 0.
+    // test give the point the one-voice read takes (see plainPoint). The levels are held lane by lane while
+    // the frequencies they came from stand (holdPairLevels). Idle lanes read the middle of a row at level 0.
     detail::ReadLanes reads[2];
     const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
     for (int o = 0; o < 2; ++o)
@@ -1616,13 +1616,37 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
             reads[o].level[i] = 0.0f;
             reads[o].fold[i] = folds[o];
         }
-    for (int i = 0; i < count; ++i)
+    uint64_t moved = 1; // any bit set: some lane's level may have moved
+    if (count == numVoices && pairReadHold.rate == plan.rate4)
     {
-        const auto& voice = voices[active[i]];
-        lanes.frequencyA[i] = voice.frequencyA;
-        lanes.frequencyB[i] = voice.frequencyB;
+        // Every voice sounds, so lane i is slot i; mostly no frequency moved, which the same pass tells.
+        const auto& hold = pairReadHold;
+        moved = 0;
+        for (int i = 0; i < numVoices; ++i)
+        {
+            lanes.frequencyA[i] = voices[i].frequencyA;
+            lanes.frequencyB[i] = voices[i].frequencyB;
+            moved |= (std::bit_cast<uint64_t> (lanes.frequencyA[i]) ^ std::bit_cast<uint64_t> (hold.frequency[0][i]))
+                     | (std::bit_cast<uint64_t> (lanes.frequencyB[i]) ^ std::bit_cast<uint64_t> (hold.frequency[1][i]));
+        }
     }
-    holdPairLevels (active, count, lanes, reads);
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& voice = voices[active[i]];
+            lanes.frequencyA[i] = voice.frequencyA;
+            lanes.frequencyB[i] = voice.frequencyB;
+        }
+    }
+    if (moved == 0)
+        for (int i = 0; i < numVoices; ++i)
+        {
+            reads[0].level[i] = pairReadHold.level[0][i];
+            reads[1].level[i] = pairReadHold.level[1][i];
+        }
+    else
+        holdPairLevels (active, count, lanes, reads);
 
     // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
     const auto pair = [&] (auto allVoices)
@@ -1663,21 +1687,6 @@ void Engine::holdPairLevels (const int* active, int count, const detail::PairLan
     const double* frequencies[2] { lanes.frequencyA, lanes.frequencyB };
     for (int o = 0; o < 2; ++o)
     {
-        // Mostly every voice sounds and every lane holds: fixed-length passes of bit differences, OR-ed, tell
-        // and copy, in a few vector operations.
-        if (count == numVoices && sameRate)
-        {
-            uint64_t difference = 0;
-            for (int i = 0; i < numVoices; ++i)
-                difference |= std::bit_cast<uint64_t> (frequencies[o][i])
-                              ^ std::bit_cast<uint64_t> (hold.frequency[o][i]);
-            if (difference == 0)
-            {
-                for (int i = 0; i < numVoices; ++i)
-                    reads[o].level[i] = hold.level[o][i];
-                continue;
-            }
-        }
         for (int i = 0; i < count; ++i)
             if (! sameRate
                 || std::bit_cast<uint64_t> (frequencies[o][i]) != std::bit_cast<uint64_t> (hold.frequency[o][i]))
