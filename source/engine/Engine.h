@@ -21,6 +21,7 @@
 #include "engine/MotionShape.h"
 #include "engine/Oscillator.h"
 #include "engine/PairLanes.h"
+#include "engine/PairReadHold.h"
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterLanes.h"
@@ -121,6 +122,8 @@ struct Engine
     };
     static_assert (numVoices == detail::pairLanes);
     PairState pairState {};
+    // What the pair's reads keep across steps while the bits they came from stand (readPlainPair's alone).
+    detail::PairReadHold pairReadHold {};
     void resetVoice (Voice& voice) noexcept;
     int slotOf (const Voice& voice) const noexcept { return (int) (&voice - voices); }
     Breakpoints breakpoints[3] {};
@@ -337,6 +340,9 @@ private:
         lanes read harmless points. */
     void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
                         detail::PairLanes& lanes) noexcept;
+    /** The listed lanes' band-limited levels for their frequencies in `lanes`, held in pairReadHold. */
+    void holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
+                         detail::ReadLanes (&reads)[2]) noexcept;
     void advancePair (int v, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
     // ---- the voice pass: the mix of a voice with the sub oscillator's sample already taken, whose sine the
     // general step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)

@@ -132,7 +132,8 @@ __attribute__ ((target ("avx2"))) inline __m256 clampOrLowLanes (__m256 value, f
 struct RowLanes
 {
     __m256i rows[4]; // frame 0 and 1 at the lower level, then at the upper level
-    __m256 frameWeight, levelWeight, oneFrame;
+    __m256 frameWeight, levelWeight, oneFrame, oneLevel;
+    bool anyTwoFrames, anyTwoLevels;
 };
 
 /** Where the row of frame f at level l starts, in floats from the bank's first band-limited sample. */
@@ -161,7 +162,55 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
     picked.frameWeight = _mm256_sub_ps (fp, _mm256_cvtepi32_ps (f0));
     picked.levelWeight = _mm256_sub_ps (lv, _mm256_cvtepi32_ps (l0));
     picked.oneFrame = _mm256_cmp_ps (picked.frameWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    picked.oneLevel = _mm256_cmp_ps (picked.levelWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    picked.anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
+    picked.anyTwoLevels = _mm256_movemask_ps (picked.oneLevel) != 0xff;
     return picked;
+}
+
+__attribute__ ((target ("avx2"))) inline __m256i bitsOf (const float* values) noexcept
+{
+    return _mm256_load_si256 (reinterpret_cast<const __m256i*> (values));
+}
+
+/** Whether `held` was worked out from this frame count and these lanes' scan and level bits. */
+__attribute__ ((target ("avx2"))) inline bool stillHeld (const HeldRows& held, int frames,
+                                                        const ReadLanes& lanes) noexcept
+{
+    const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (bitsOf (held.scan), bitsOf (lanes.scan)),
+                                           _mm256_cmpeq_epi32 (bitsOf (held.level), bitsOf (lanes.level)));
+    return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
+}
+
+__attribute__ ((target ("avx2"))) inline RowLanes heldRows (const HeldRows& held) noexcept
+{
+    RowLanes picked;
+    for (int r = 0; r < 4; ++r)
+        picked.rows[r] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (held.rows[r]));
+    picked.frameWeight = _mm256_load_ps (held.frameWeight);
+    picked.levelWeight = _mm256_load_ps (held.levelWeight);
+    picked.oneFrame = _mm256_castsi256_ps (_mm256_load_si256 (reinterpret_cast<const __m256i*> (held.oneFrame)));
+    picked.oneLevel = _mm256_castsi256_ps (_mm256_load_si256 (reinterpret_cast<const __m256i*> (held.oneLevel)));
+    picked.anyTwoFrames = held.anyTwoFrames;
+    picked.anyTwoLevels = held.anyTwoLevels;
+    return picked;
+}
+
+__attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames,
+                                                       const ReadLanes& lanes) noexcept
+{
+    held.held = true;
+    held.frames = frames;
+    _mm256_store_ps (held.scan, _mm256_load_ps (lanes.scan));
+    _mm256_store_ps (held.level, _mm256_load_ps (lanes.level));
+    for (int r = 0; r < 4; ++r)
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
+    _mm256_store_ps (held.frameWeight, picked.frameWeight);
+    _mm256_store_ps (held.levelWeight, picked.levelWeight);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneFrame), _mm256_castps_si256 (picked.oneFrame));
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneLevel), _mm256_castps_si256 (picked.oneLevel));
+    held.anyTwoFrames = picked.anyTwoFrames;
+    held.anyTwoLevels = picked.anyTwoLevels;
 }
 
 /** The samples of every lane's rows at its point, blended across frames and levels as readRows blends them. */
@@ -173,13 +222,13 @@ __attribute__ ((target ("avx2"))) inline __m256 readPicked (const float* base, c
     const __m256 oneMinusT = _mm256_sub_ps (one, t);
     const __m256 u = picked.frameWeight;
     const __m256 v = picked.levelWeight;
-    const bool anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
+    const bool anyTwoFrames = picked.anyTwoFrames;
     const __m256 oneMinusU = _mm256_sub_ps (one, u);
 
     const __m256 a = blendFrames<adjacent> (base, picked.rows[0], picked.rows[1], anyTwoFrames, picked.oneFrame, u,
                                             oneMinusU, i0, i1, t, oneMinusT);
-    const __m256 oneLevel = _mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_EQ_OQ);
-    if (_mm256_movemask_ps (oneLevel) == 0xff)
+    const __m256 oneLevel = picked.oneLevel;
+    if (! picked.anyTwoLevels)
         return a;
     const __m256 b = blendFrames<adjacent> (base, picked.rows[2], picked.rows[3], anyTwoFrames, picked.oneFrame, u,
                                             oneMinusU, i0, i1, t, oneMinusT);
@@ -187,10 +236,11 @@ __attribute__ ((target ("avx2"))) inline __m256 readPicked (const float* base, c
     return _mm256_blendv_ps (blended, a, oneLevel);
 }
 
-__attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
+/** The read after the rows are picked. */
+__attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
+                                                           const RowLanes& picked) noexcept
 {
     const float* base = bank.mips[0][0];
-    const RowLanes picked = pickRows (bank.frames, lanes);
 
     __m256i i0;
     __m256 t;
@@ -203,6 +253,23 @@ __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& la
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, _mm256_load_ps (lanes.fold)));
 }
 
+__attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readRowsWide (bank, lanes, pickRows (bank.frames, lanes));
+}
+
+__attribute__ ((target ("avx2"))) void readWideHeld (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
+{
+    if (stillHeld (held, bank.frames, lanes))
+    {
+        readRowsWide (bank, lanes, heldRows (held));
+        return;
+    }
+    const RowLanes picked = pickRows (bank.frames, lanes);
+    holdRows (held, picked, bank.frames, lanes);
+    readRowsWide (bank, lanes, picked);
+}
+
 // Two versions, chosen once when the program loads.
 __attribute__ ((target ("default"))) void readChosen (const Bank& bank, ReadLanes& lanes) noexcept
 {
@@ -212,6 +279,16 @@ __attribute__ ((target ("default"))) void readChosen (const Bank& bank, ReadLane
 __attribute__ ((target ("avx2"))) void readChosen (const Bank& bank, ReadLanes& lanes) noexcept
 {
     readWide (bank, lanes);
+}
+
+__attribute__ ((target ("default"))) void readHeldChosen (const Bank& bank, ReadLanes& lanes, HeldRows&) noexcept
+{
+    readLanesOneByOne (bank, lanes);
+}
+
+__attribute__ ((target ("avx2"))) void readHeldChosen (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
+{
+    readWideHeld (bank, lanes, held);
 }
 } // namespace
 
@@ -228,5 +305,10 @@ void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept
 {
     readChosen (bank, lanes);
+}
+
+void readInLanes (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
+{
+    readHeldChosen (bank, lanes, held);
 }
 } // namespace tesk::detail

@@ -11,6 +11,8 @@
 
 #include "engine/Oscillator.h"
 
+#include <cstdint>
+
 namespace tesk::detail
 {
 inline constexpr int readLanes = 8;
@@ -40,10 +42,32 @@ struct ReadLanes
     }
 };
 
+/** The rows and weights the lanes' read works out from the bank's frame count and each lane's scan and level,
+    kept with the bits they came from. A caller whose lanes keep their scans and levels from one read to the
+    next hands the same HeldRows back, and the read takes the held rows instead of working them out again;
+    any change of frame count, or of any lane's scan or level bits (idle lanes too), works them out afresh.
+    The rows are offsets from the bank's first row, so they hold for any bank of that frame count. */
+struct HeldRows
+{
+    bool held = false; // nothing held yet
+    int frames = 0;
+    alignas (32) float scan[readLanes] {};
+    alignas (32) float level[readLanes] {};
+    alignas (32) uint32_t rows[4][readLanes] {};    // frame 0 and 1 at the lower level, then at the upper level
+    alignas (32) float frameWeight[readLanes] {};
+    alignas (32) float levelWeight[readLanes] {};
+    alignas (32) uint32_t oneFrame[readLanes] {};   // all ones where the lane reads one frame
+    alignas (32) uint32_t oneLevel[readLanes] {};   // all ones where the lane reads one level
+    bool anyTwoFrames = false, anyTwoLevels = false;
+};
+
 /** output = wavefold (readRows (rows, p), fold) in every lane, with the rows and weights refreshTableRead
     gives for the bank, scan and level, and p the point readBankFast takes q at: in AVX2 lanes where the
     machine has them, else one lane after another. */
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept;
+
+/** The same read, taking the rows from `held` where they still stand and leaving there the ones it used. */
+void readInLanes (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept;
 
 /** The way a machine without AVX2 takes, one lane after another (tests hold both ways to the same bits). */
 void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept;

@@ -1601,7 +1601,6 @@ bool Engine::plainPairStep() const noexcept
 void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
                             detail::PairLanes& lanes) noexcept
 {
-    const double rate4 = plan.rate4;
     const auto& F = sharedFrame;
     // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
     const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
@@ -1624,8 +1623,8 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     }
 
     // Each read lane takes the phase as the oscillator's wrap would receive it: the lanes' own wrap and range
-    // test give the point the one-voice read takes (see plainPoint). The levels come through each voice's
-    // cache, as the one-voice read takes them. Idle lanes read the middle of a row at level 0.
+    // test give the point the one-voice read takes (see plainPoint). The levels are held lane by lane while
+    // the frequencies they came from stand (holdPairLevels). Idle lanes read the middle of a row at level 0.
     detail::ReadLanes reads[2];
     const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
     for (int o = 0; o < 2; ++o)
@@ -1636,14 +1635,37 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
             reads[o].level[i] = 0.0f;
             reads[o].fold[i] = folds[o];
         }
-    for (int i = 0; i < count; ++i)
+    uint64_t moved = 1; // any bit set: some lane's level may have moved
+    if (count == numVoices && pairReadHold.rate == plan.rate4)
     {
-        auto& voice = voices[active[i]];
-        lanes.frequencyA[i] = voice.frequencyA;
-        lanes.frequencyB[i] = voice.frequencyB;
-        reads[0].level[i] = detail::cachedLevel (voice.oscCaches[0], voice.frequencyA, 1.0f, rate4);
-        reads[1].level[i] = detail::cachedLevel (voice.oscCaches[1], voice.frequencyB, 1.0f, rate4);
+        // Every voice sounds, so lane i is slot i; mostly no frequency moved, which the same pass tells.
+        const auto& hold = pairReadHold;
+        moved = 0;
+        for (int i = 0; i < numVoices; ++i)
+        {
+            lanes.frequencyA[i] = voices[i].frequencyA;
+            lanes.frequencyB[i] = voices[i].frequencyB;
+            moved |= (std::bit_cast<uint64_t> (lanes.frequencyA[i]) ^ std::bit_cast<uint64_t> (hold.frequency[0][i]))
+                     | (std::bit_cast<uint64_t> (lanes.frequencyB[i]) ^ std::bit_cast<uint64_t> (hold.frequency[1][i]));
+        }
     }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& voice = voices[active[i]];
+            lanes.frequencyA[i] = voice.frequencyA;
+            lanes.frequencyB[i] = voice.frequencyB;
+        }
+    }
+    if (moved == 0)
+        for (int i = 0; i < numVoices; ++i)
+        {
+            reads[0].level[i] = pairReadHold.level[0][i];
+            reads[1].level[i] = pairReadHold.level[1][i];
+        }
+    else
+        holdPairLevels (active, count, lanes, reads);
 
     // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
     const auto pair = [&] (auto allVoices)
@@ -1655,10 +1677,10 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
         const float phaseModulation = F[17];
         for (int i = 0; i < n; ++i)
             reads[m].q[i] = (double) pm[m][i] + phases[m][slot (i)];
-        detail::readInLanes (m == 0 ? a : b, reads[m]);
+        detail::readInLanes (m == 0 ? a : b, reads[m], pairReadHold.rows[m]);
         for (int i = 0; i < n; ++i)
             reads[c].q[i] = (double) (phaseModulation * reads[m].output[i] + pm[c][i]) + phases[c][slot (i)];
-        detail::readInLanes (c == 0 ? a : b, reads[c]);
+        detail::readInLanes (c == 0 ? a : b, reads[c], pairReadHold.rows[c]);
     };
     if (count == numVoices)
         pair (std::true_type {});
@@ -1668,6 +1690,32 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     {
         lanes.oA[i] = reads[0].output[i];
         lanes.oB[i] = reads[1].output[i];
+    }
+}
+
+void Engine::holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
+                             detail::ReadLanes (&reads)[2]) noexcept
+{
+    // A lane's level is worked out, through its voice's cache as the one-voice read takes it, only when its
+    // frequency's bits or the rate moved since the lane's level was held; a frequency moves only at steps
+    // where its voice follows its pitch.
+    auto& hold = pairReadHold;
+    const double rate4 = plan.rate4;
+    const bool sameRate = hold.rate == rate4;
+    hold.rate = rate4;
+    const double* frequencies[2] { lanes.frequencyA, lanes.frequencyB };
+    for (int o = 0; o < 2; ++o)
+    {
+        for (int i = 0; i < count; ++i)
+            if (! sameRate
+                || std::bit_cast<uint64_t> (frequencies[o][i]) != std::bit_cast<uint64_t> (hold.frequency[o][i]))
+            {
+                hold.frequency[o][i] = frequencies[o][i];
+                hold.level[o][i] = detail::cachedLevel (voices[active[i]].oscCaches[o], frequencies[o][i], 1.0f,
+                                                        rate4);
+            }
+        for (int i = 0; i < count; ++i)
+            reads[o].level[i] = hold.level[o][i];
     }
 }
 

@@ -172,3 +172,76 @@ TEST (OscillatorReadLanes, JobsOverTwoBanksReadAlike)
                            { 0.4f, 0.0f, 0.0f, 1.0f, n % 5 == 0 ? 1.5f : 0.0f, 0.0f } });
     expectSameBits (cases);
 }
+
+TEST (OscillatorReadLanes, HeldRowsFollowEveryMoveOfTheirInputs)
+{
+    // One HeldRows carried through reads whose inputs move one at a time, cumulatively: each read must give
+    // the bits of the one-lane-at-a-time read, which works its rows out afresh. A hold that misses the frame
+    // count, one lane's scan or level, an idle lane or a one-ulp move reads stale rows somewhere here.
+    const auto four = awkwardBank (4, 21);
+    const auto otherFour = awkwardBank (4, 22);
+    const auto sixteen = awkwardBank (16, 23);
+    const auto one = awkwardBank (1, 24);
+    constexpr int all = -1;
+    struct Move
+    {
+        const char* name;
+        const tesk::Bank* bank;
+        int lane;    // all: every lane
+        float scan;  // NaN: leave it
+        float level;
+        bool idle = false;
+    };
+    const float leave = notANumberF;
+    const Move moves[] {
+        { "nothing moves", four.get(), all, leave, leave },
+        { "another bank of as many frames", otherFour.get(), all, leave, leave },
+        { "lane 3's scan", otherFour.get(), 3, 0.8f, leave },
+        { "lane 0's level", otherFour.get(), 0, leave, 5.5f },
+        { "lane 5's level by one ulp", otherFour.get(), 5, leave, std::nextafter (8.5f, 9.0f) },
+        { "lane 7 falls idle", otherFour.get(), 7, leave, leave, true },
+        { "four frames to sixteen", sixteen.get(), all, leave, leave },
+        { "sixteen frames to one", one.get(), all, leave, leave },
+        { "back to four frames", four.get(), all, leave, leave },
+        { "every lane on the last frame", four.get(), all, 1.0f, leave },
+        { "every lane on a whole level", four.get(), all, leave, 3.0f },
+        { "lane 2 between levels again", four.get(), 2, leave, 3.5f },
+        { "lane 6 between frames again", four.get(), 6, 0.45f, leave },
+        { "nothing moves, twice", four.get(), all, leave, leave },
+    };
+
+    tesk::detail::ReadLanes lanes;
+    const float levels[] { 0.0f, 1.5f, 2.0f, 3.25f, 8.5f, 8.5f, 4.75f, 0.5f };
+    for (int i = 0; i < tesk::detail::readLanes; ++i)
+        lanes.stage (i, 0.0, 0.3f, levels[i], i % 3 == 0 ? 0.7f : 0.0f);
+    tesk::detail::HeldRows held;
+    std::mt19937 random (99);
+    std::uniform_real_distribution<double> point (0.0, 1.0);
+    for (const auto& move : moves)
+    {
+        for (int i = 0; i < tesk::detail::readLanes; ++i)
+        {
+            if (move.lane != all && move.lane != i)
+                continue;
+            if (move.idle)
+                lanes.idle (i);
+            if (! std::isnan (move.scan))
+                lanes.scan[i] = move.scan;
+            if (! std::isnan (move.level))
+                lanes.level[i] = move.level;
+        }
+        // Two reads per move: the first may work the rows out, the second must take them held.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int i = 0; i < tesk::detail::readLanes; ++i)
+                if (lanes.level[i] != 0.0f || lanes.q[i] != 0.5)
+                    lanes.q[i] = point (random);
+            auto afresh = lanes;
+            tesk::detail::readLanesOneByOne (*move.bank, afresh);
+            tesk::detail::readInLanes (*move.bank, lanes, held);
+            for (int i = 0; i < tesk::detail::readLanes; ++i)
+                ASSERT_EQ (std::bit_cast<uint32_t> (lanes.output[i]), std::bit_cast<uint32_t> (afresh.output[i]))
+                    << move.name << ", pass " << pass << ", lane " << i;
+        }
+    }
+}
