@@ -130,7 +130,9 @@ TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
             ASSERT_TRUE (sameBits (expected, got) || (std::isnan (expected) && std::isnan (got)))
                 << "write " << write << ": " << expected << " vs " << got;
             if (! fill.wideRange && fill.special < 0)
+            {
                 ASSERT_NEAR (got, decimate (taps, ring, write), 1e-6f) << "write " << write;
+            }
         }
     }
 }

@@ -368,7 +368,7 @@ TEST (Unison, PooledLayersSoundAsEachLayerDecimatedAlone)
         int samples;
         std::function<void (Rig&)> apply;
     };
-    const auto set = [] (tesk::Param param, float value) { return [=] (Rig& r) { r.p[param] = value; }; };
+    const auto set = [] (tesk::Param param, float value) { return [=] (Rig& r) { r.p[(size_t) param] = value; }; };
     const Step steps[] {
         { "seven from the start", 3000, [] (Rig& r) { r.play ({ 48, 55, 64, 71 }); } },
         { "the spread swings", 2000, set (spread, -0.8f) },
@@ -413,6 +413,8 @@ TEST (Unison, PooledLayersSoundAsEachLayerDecimatedAlone)
         }
         EXPECT_LT (worst, 1e-6f) << step.what;
         if (step.samples > 1000)
+        {
             EXPECT_GT (peak, 0.02f) << step.what << ": the comparison hears sound";
+        }
     }
 }
