@@ -298,7 +298,6 @@ private:
     detail::FilterBank filterBank {};
     // Which of those filters the pass may spare their full glide this step: see FilterRests.
     detail::FilterRests filterRests {};
-    OscillatorJob oscillatorJobs[numVoices] {};
     VoiceFrame sharedFrame {};     // the frame of `values`, for voices no route changes it for
     bool routesIntoFrame = false;  // a live route targets a value the frame holds
     // The route targets the frame holds and their slots. Each sample every voice's own frame starts as the

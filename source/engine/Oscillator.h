@@ -36,11 +36,6 @@ struct TableRead
     float frameWeight = 0.0f;
     float levelWeight = 0.0f;
     bool oneFrame = true;
-    // Set by the A/B pair's short step: the rows are those of a plain read (sync ratio 1) at `heldFrequency`
-    // for the bank, frames and scan the owning engine numbered `heldGeneration`. Any other refresh clears it;
-    // 0 is never a generation.
-    uint64_t heldGeneration = 0;
-    double heldFrequency = 0.0;
 };
 
 /** The bend exponent last worked out for one oscillator of a voice: the same bend gives the same bits, so

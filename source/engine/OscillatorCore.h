@@ -120,7 +120,6 @@ inline void refreshTableRead (const Bank& bank, float position, float level, Tab
         read.frameWeight = fp - (float) f0;
         read.levelWeight = lv - (float) l0;
         read.oneFrame = read.frameWeight == 0.0f;
-        read.heldGeneration = 0;
     }
 }
 
@@ -393,19 +392,6 @@ inline void readStages (OscillatorJob* jobs, int count, double sampleRate) noexc
     const double p = plainPoint (phase, phaseOffset);
     refreshTableRead (bank, shaping[0], cachedLevel (cache, frequency, 1.0f, sampleRate), read);
     return wavefold (readRows (read, p), shaping[4]);
-}
-
-/** Points `read` at the rows of an unshaped oscillator at `frequency`, for the bank, frames and scan its
-    engine numbers `generation`, unless it already holds them: a held note with a steady scan keeps its rows
-    without the level cache's and the rows' comparisons. */
-[[gnu::always_inline]] inline void holdPlainRead (const Bank& bank, float scan, double frequency, uint64_t generation,
-                                                  OscillatorCache& cache, TableRead& read, double sampleRate) noexcept
-{
-    if (read.heldGeneration == generation && read.heldFrequency == frequency)
-        return;
-    refreshTableRead (bank, scan, cachedLevel (cache, frequency, 1.0f, sampleRate), read);
-    read.heldGeneration = generation;
-    read.heldFrequency = frequency;
 }
 
 /** The same for a job. */
