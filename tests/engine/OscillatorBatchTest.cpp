@@ -14,19 +14,14 @@
 #include <random>
 #include <vector>
 
+#include "ShapedVoices.h"
 #include "engine/OscillatorCore.h"
 
 namespace
 {
 constexpr double sampleRate = 192000.0;
 
-struct Voice
-{
-    double phase;
-    float phaseOffset;
-    double frequency;
-    float shaping[6]; // scan, bend, asymmetry, sync, fold, distortion
-};
+using Voice = shapedvoices::Voice;
 
 struct Oscillator
 {
@@ -102,28 +97,7 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
 TEST (OscillatorBatch, EachVoiceGetsItsOwnBits)
 {
     const auto bank = tesk::Bank::factory();
-    const float notANumber = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<double> phases { 0.0, 0.3, 0.999, -1e-17, 1.7, std::numeric_limits<double>::quiet_NaN() };
-    const std::vector<float> offsets { 0.0f, 0.45f, -0.8f };
-    const std::vector<float> bends { 0.0f, 0.35f, -0.7f, notANumber };
-    const std::vector<float> asymmetries { 0.0f, 0.4f, -1.0f };
-    const std::vector<float> syncs { 1.0f, 2.5f, 0.37f, notANumber };
-    const std::vector<float> distortions { 0.0f, 0.5f, -1.0f };
-
-    std::vector<Voice> voices;
-    int n = 0;
-    for (double phase : phases)
-        for (float bend : bends)
-            for (float asymmetry : asymmetries)
-                for (float sync : syncs)
-                    for (float distortion : distortions)
-                    {
-                        const float scan = n % 3 == 0 ? 0.0f : 0.61f;
-                        const float fold = n % 4 == 0 ? 1.3f : 0.0f;
-                        voices.push_back ({ phase, offsets[(size_t) n % offsets.size()], 60.0 * (1 + n % 40),
-                                            { scan, bend, asymmetry, sync, fold, distortion } });
-                        ++n;
-                    }
+    const auto voices = shapedvoices::edgeVoices();
     for (int size : { 1, 3, 8, 11 })
         expectSameBits (*bank, voices, size);
 }
@@ -131,22 +105,7 @@ TEST (OscillatorBatch, EachVoiceGetsItsOwnBits)
 TEST (OscillatorBatch, RandomVoicesGetTheirOwnBits)
 {
     const auto bank = tesk::Bank::factory();
-    std::mt19937 random (1214);
-    std::uniform_real_distribution<double> phase (0.0, 1.0), octave (0.0, 12.0);
-    std::uniform_real_distribution<float> signedUnit (-1.0f, 1.0f), unit (0.0f, 1.0f), ratio (0.25f, 8.0f);
-    const auto sometimes = [&] (float value, float otherwise) { return random() % 2 == 0 ? value : otherwise; };
-    std::vector<Voice> voices;
-    for (int i = 0; i < 4000; ++i)
-    {
-        const float bend = sometimes (signedUnit (random), 0.0f);
-        const float asymmetry = sometimes (signedUnit (random), 0.0f);
-        const float sync = sometimes (ratio (random), 1.0f);
-        const float fold = sometimes (2.0f * unit (random), 0.0f);
-        const float distortion = sometimes (signedUnit (random), 0.0f);
-        const float scan = unit (random);
-        voices.push_back ({ phase (random), sometimes (signedUnit (random), 0.0f), 20.0 * std::exp2 (octave (random)),
-                            { scan, bend, asymmetry, sync, fold, distortion } });
-    }
+    const auto voices = shapedvoices::randomVoices (1214, 4000);
     expectSameBits (*bank, voices, 8);
     expectSameBits (*bank, voices, 5);
 }
