@@ -33,30 +33,55 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
+bool sameSum (float expected, float got)
+{
+    return sameBits (expected, got) || (std::isnan (expected) && std::isnan (got));
+}
+
+/** The designed taps, and the same taps newest-first as the decimators take them. */
+struct Taps
+{
+    float taps[decimationTapCount];
+    float reversed[decimationTapCount];
+
+    Taps()
+    {
+        designDecimationTaps (taps);
+        for (int k = 0; k < decimationTapCount; ++k)
+            reversed[k] = taps[decimationTapCount - 1 - k];
+    }
+};
+
+/** A ring's contents: audio or values far apart in size, with one special value where `special` >= 0. */
+struct Fill
+{
+    const char* what;
+    int special;
+    float value;
+    bool wideRange;
+
+    void into (float (&ring)[decimationTapCount], std::mt19937& random) const
+    {
+        std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+        std::uniform_int_distribution<int> exponent (-30, 30);
+        for (auto& x : ring)
+            x = wideRange ? std::ldexp (unit (random), exponent (random)) : unit (random);
+        if (special >= 0)
+            ring[special] = value;
+    }
+};
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
 // The engines' output is compared with a plain reference to a tolerance, but the decimator's own rounding
 // is fixed: every ring position, on ordinary audio, on values far apart in size (where the order of the
 // additions shows) and with infinities, NaNs and signed zeros, gives exactly the documented sum's bits.
 TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
 {
-    float taps[decimationTapCount];
-    designDecimationTaps (taps);
-    float reversed[decimationTapCount];
-    for (int k = 0; k < decimationTapCount; ++k)
-        reversed[k] = taps[decimationTapCount - 1 - k];
-
+    const Taps t;
+    const auto& reversed = t.reversed;
     std::mt19937 random (7);
-    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
-    std::uniform_int_distribution<int> exponent (-30, 30);
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-    struct Fill
-    {
-        const char* what;
-        int special; // index given a special value, or -1
-        float value;
-        bool wideRange;
-    };
     const Fill fills[] {
         { "audio", -1, 0.0f, false },     { "wide range", -1, 0.0f, true },  { "an infinity", 100, inf, false },
         { "a NaN", 262, nan, false },     { "negative zero", 5, -0.0f, false },
@@ -65,15 +90,12 @@ TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
     {
         SCOPED_TRACE (fill.what);
         float history[decimationTapCount];
-        for (auto& x : history)
-            x = fill.wideRange ? std::ldexp (unit (random), exponent (random)) : unit (random);
-        if (fill.special >= 0)
-            history[fill.special] = fill.value;
+        fill.into (history, random);
         for (int write = -1; write <= decimationTapCount + 1; ++write)
         {
             const float expected = eightPartialSums (reversed, history, write);
             const float got = decimateReversed (reversed, history, write);
-            ASSERT_TRUE (sameBits (expected, got) || (std::isnan (expected) && std::isnan (got)))
+            ASSERT_TRUE (sameSum (expected, got))
                 << "write " << write << ": " << expected << " vs " << got;
         }
     }
@@ -86,24 +108,9 @@ TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
 // oldest-to-newest values to the bit, special values included, and the one-by-one sum to float rounding.
 TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
 {
-    float taps[decimationTapCount];
-    designDecimationTaps (taps);
-    float reversed[decimationTapCount];
-    for (int k = 0; k < decimationTapCount; ++k)
-        reversed[k] = taps[decimationTapCount - 1 - k];
-
+    const Taps t;
+    const auto& reversed = t.reversed;
     std::mt19937 random (11);
-    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
-    std::uniform_int_distribution<int> exponent (-30, 30);
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Fill
-    {
-        const char* what;
-        int special;
-        float value;
-        bool wideRange;
-    };
     const Fill fills[] {
         { "audio", -1, 0.0f, false },       { "wide range", -1, 0.0f, true },   { "an infinity", 0, inf, false },
         { "a NaN", 262, nan, false },       { "negative zero", 131, -0.0f, false },
@@ -112,10 +119,7 @@ TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
     {
         SCOPED_TRACE (fill.what);
         float ring[decimationTapCount];
-        for (auto& x : ring)
-            x = fill.wideRange ? std::ldexp (unit (random), exponent (random)) : unit (random);
-        if (fill.special >= 0)
-            ring[fill.special] = fill.value;
+        fill.into (ring, random);
         // Written value by value, as the engine writes: each at i and at i + 263.
         float mirrored[mirroredRingLength] {};
         for (int i = 0; i < decimationTapCount; ++i)
@@ -127,11 +131,11 @@ TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
                 p[m % 8] += reversed[m] * ring[(write + m) % decimationTapCount];
             const float expected = ((p[0] + p[4]) + (p[1] + p[5])) + ((p[2] + p[6]) + (p[3] + p[7]));
             const float got = decimateMirrored (reversed, mirrored, write);
-            ASSERT_TRUE (sameBits (expected, got) || (std::isnan (expected) && std::isnan (got)))
+            ASSERT_TRUE (sameSum (expected, got))
                 << "write " << write << ": " << expected << " vs " << got;
             if (! fill.wideRange && fill.special < 0)
             {
-                ASSERT_NEAR (got, decimate (taps, ring, write), 1e-6f) << "write " << write;
+                ASSERT_NEAR (got, decimate (t.taps, ring, write), 1e-6f) << "write " << write;
             }
         }
     }
