@@ -60,6 +60,25 @@ void put (PlainClocks& lanes, int v, const VoiceClocks& c)
     lanes.randomStates[v] = c.randomState;
 }
 
+/** Voice `v` of a set in which the voice in `slot` takes the case's clocks and the others ordinary ones. */
+VoiceClocks caseVoice (int v, int slot, double clock, double increment, double sequencerClock)
+{
+    VoiceClocks voice;
+    const bool odd = v == slot;
+    for (int k = 0; k < 3; ++k)
+    {
+        voice.lfoClocks[k] = odd ? clock : 0.1 * v + 0.03 * k;
+        voice.lfoIncrements[k] = odd ? increment : 1e-5 * (k + 1) + (k == 2 ? 0.3 : 0.0);
+        voice.lfoPhases[k] = -1.0 - v;
+    }
+    voice.sequencerClock = odd ? sequencerClock : 0.5 * v;
+    voice.sequencerPosition = -7.0;
+    voice.randomHold = 0.25f * (float) v - 0.9f;
+    voice.randomSmooth = -0.125f * (float) v;
+    voice.randomState = 0x6D2B79F5u + 977u * (uint32_t) v;
+    return voice;
+}
+
 ::testing::AssertionResult holds (const PlainClocks& lanes, int v, const VoiceClocks& c)
 {
     for (int k = 0; k < 3; ++k)
@@ -123,20 +142,8 @@ TEST (PlainClocks, LanesStepEachVoiceAsItsOwnStepWouldAndLeaveRestingVoicesAlone
                     VoiceClocks voices[PlainClocks::voices];
                     for (int v = 0; v < PlainClocks::voices; ++v)
                     {
-                        auto& voice = voices[v];
-                        const bool odd = v == slot;
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            voice.lfoClocks[k] = odd ? c.clock : 0.1 * v + 0.03 * k;
-                            voice.lfoIncrements[k] = odd ? c.increment : 1e-5 * (k + 1) + (k == 2 ? 0.3 : 0.0);
-                            voice.lfoPhases[k] = -1.0 - v;
-                        }
-                        voice.sequencerClock = odd ? c.sequencerClock : 0.5 * v;
-                        voice.sequencerPosition = -7.0;
-                        voice.randomHold = 0.25f * (float) v - 0.9f;
-                        voice.randomSmooth = -0.125f * (float) v;
-                        voice.randomState = 0x6D2B79F5u + 977u * (uint32_t) v;
-                        put (lanes, v, voice);
+                        voices[v] = caseVoice (v, slot, c.clock, c.increment, c.sequencerClock);
+                        put (lanes, v, voices[v]);
                     }
                     for (int n = 0; n < 4; ++n)
                     {
@@ -209,20 +216,8 @@ TEST (PlainClocks, ASampleSteppedAtOnceIsFourStepsOfEachVoice)
                             later[k] = slot == 0 ? c.laterIncrement : 2e-5 * (k + 1) + (k == 2 ? 0.31 : 0.0);
                         for (int v = 0; v < PlainClocks::voices; ++v)
                         {
-                            auto& voice = voices[v];
-                            const bool odd = v == slot;
-                            for (int k = 0; k < 3; ++k)
-                            {
-                                voice.lfoClocks[k] = odd ? c.clock : 0.1 * v + 0.03 * k;
-                                voice.lfoIncrements[k] = odd ? c.increment : 1e-5 * (k + 1) + (k == 2 ? 0.3 : 0.0);
-                                voice.lfoPhases[k] = -1.0 - v;
-                            }
-                            voice.sequencerClock = odd ? c.sequencerClock : 0.5 * v;
-                            voice.sequencerPosition = -7.0;
-                            voice.randomHold = 0.25f * (float) v - 0.9f;
-                            voice.randomSmooth = -0.125f * (float) v;
-                            voice.randomState = 0x6D2B79F5u + 977u * (uint32_t) v;
-                            put (lanes, v, voice);
+                            voices[v] = caseVoice (v, slot, c.clock, c.increment, c.sequencerClock);
+                            put (lanes, v, voices[v]);
                         }
                         advancePlainClocksSample (lanes, active, step, later, keepSteps);
 
