@@ -28,6 +28,19 @@ struct PairLaneState
     alignas (32) float declickStart[pairLanes];
 };
 
+/** Copies lane `from` of one state into lane `to` of another: a voice's slot into a step's lane, and back. */
+inline void copyLane (const PairLaneState& source, int from, PairLaneState& target, int to) noexcept
+{
+    target.phaseA[to] = source.phaseA[from];
+    target.phaseB[to] = source.phaseB[from];
+    target.subPhase[to] = source.subPhase[from];
+    target.modulatorDcSum[to] = source.modulatorDcSum[from];
+    target.modulatorDcCount[to] = source.modulatorDcCount[from];
+    target.modulatorDcMean[to] = source.modulatorDcMean[from];
+    target.declickRemaining[to] = source.declickRemaining[from];
+    target.declickStart[to] = source.declickStart[from];
+}
+
 /** One step's inputs and results, each lane a voice. Idle lanes may hold anything finite or not: no lane
     reads another. */
 struct PairLanes

@@ -1765,17 +1765,7 @@ template <typename AllVoices>
     if constexpr (! all)
     {
         for (int i = 0; i < n; ++i)
-        {
-            const int v = slot (i);
-            gathered.phaseA[i] = pair.phaseA[v];
-            gathered.phaseB[i] = pair.phaseB[v];
-            gathered.subPhase[i] = pair.subPhase[v];
-            gathered.modulatorDcSum[i] = pair.modulatorDcSum[v];
-            gathered.modulatorDcCount[i] = pair.modulatorDcCount[v];
-            gathered.modulatorDcMean[i] = pair.modulatorDcMean[v];
-            gathered.declickRemaining[i] = pair.declickRemaining[v];
-            gathered.declickStart[i] = pair.declickStart[v];
-        }
+            detail::copyLane (pair, slot (i), gathered, i);
         // Idle lanes stand still at zero.
         for (int i = n; i < numVoices; ++i)
         {
@@ -1807,16 +1797,7 @@ template <typename AllVoices>
     if constexpr (! all)
     {
         for (int i = 0; i < n; ++i)
-        {
-            const int v = slot (i);
-            pair.phaseA[v] = gathered.phaseA[i];
-            pair.phaseB[v] = gathered.phaseB[i];
-            pair.subPhase[v] = gathered.subPhase[i];
-            pair.modulatorDcSum[v] = gathered.modulatorDcSum[i];
-            pair.modulatorDcCount[v] = gathered.modulatorDcCount[i];
-            pair.modulatorDcMean[v] = gathered.modulatorDcMean[i];
-            pair.declickRemaining[v] = gathered.declickRemaining[i];
-        }
+            detail::copyLane (gathered, i, pair, slot (i));
     }
 
     float sum = 0.0f;
