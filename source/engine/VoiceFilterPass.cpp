@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 #include "engine/VoiceFilterBatch.h"
+#include "engine/VoiceFilterRestLanes.h"
+
+#include <bit>
 
 namespace tesk
 {
@@ -85,17 +88,71 @@ enum class Joined
     return joined != Joined::passing;
 }
 
-/** Whether a live route moves, voice by voice, one of the settings (on, type, resonance, drive, mix) of the
-    filter whose parameters start at `first`. Its cutoff and key tracking reach it through the voice's cutoff. */
-bool routesIntoSettings (const int16_t* targets, int count, int first) noexcept
+/** Which of the filter parameters 288-302 live routes move, voice by voice: bit p - 288 for parameter p. */
+uint32_t routedFilterParams (const int16_t* targets, int count) noexcept
 {
+    uint32_t routed = 0;
     for (int n = 0; n < count; ++n)
     {
-        const int offset = targets[n] - first;
-        if (offset >= 0 && offset <= 5 && offset != 2)
-            return true;
+        const auto offset = (uint32_t) (targets[n] - 288);
+        routed |= offset < 15u ? 1u << offset : 0u;
     }
-    return false;
+    return routed;
+}
+
+/** Whether `routed` (see routedFilterParams) holds one of the settings (on, type, resonance, drive, mix) of
+    the filter whose parameters start `first` - 288 bits in. Its cutoff and key tracking reach it through the
+    voice's cutoff. */
+constexpr bool routesIntoSettings (uint32_t routed, int first) noexcept
+{
+    return ((routed >> (first - 288)) & 0b111011u) != 0;
+}
+
+/** One filter of each voice, indexed by voice: its input and the cutoff its voice gives it this step. */
+struct FilterFeed
+{
+    static constexpr int n = Engine::numVoices;
+    alignas (32) float input[n];
+    alignas (32) float cutoffHz[n];
+};
+
+/** stepSlot for filter `which` of every voice in `filtered` (slots which x n + voice) at once, when each of
+    them would take its resting step: it rests and is primed, under a frame that does not keep it off. The
+    cutoffs move side by side, wet amounts that still fade one by one. Returns false, having changed nothing,
+    when any of them would not. */
+[[gnu::always_inline]] inline bool stepResting (FilterBank& bank, const FilterRests& rests, FilterRests::Step rule,
+                                                Voice* voices, int which, uint32_t filtered, const FilterFeed& feed,
+                                                double cutoffCeilingHz, float smoothing) noexcept
+{
+    constexpr int n = Engine::numVoices;
+    static_assert (detail::restingLanes == n);
+    const int first = which * n;
+    if (rule.off || ((rests.resting >> first) & filtered) != filtered)
+        return false;
+    alignas (32) float cutoff[n];
+    uint32_t unprimed = 0, fading = 0;
+    for (int v = 0; v < n; ++v)
+    {
+        const auto& f = voices[v].filters[which];
+        cutoff[v] = f.cutoff;
+        unprimed |= (uint32_t) ! f.primed << v;
+        fading |= (uint32_t) f.wetMoving << v;
+    }
+    if ((unprimed & filtered) != 0)
+        return false;
+
+    detail::stepRestingLanes (bank, first, filtered, feed.cutoffHz, feed.input, cutoff, cutoffCeilingHz, smoothing);
+    // Lanes outside `filtered` give back the cutoff they were given.
+    for (int v = 0; v < n; ++v)
+        voices[v].filters[which].cutoff = cutoff[v];
+    for (uint32_t bits = fading & filtered; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        auto& f = voices[v].filters[which];
+        if (f.glideRestingWet (rule.wet, smoothing))
+            bank.wet[first + v] = f.wet;
+    }
+    return true;
 }
 } // namespace
 
@@ -103,7 +160,7 @@ bool routesIntoSettings (const int16_t* targets, int count, int first) noexcept
 // needs its output, then the filter 2 after it and the filter 2 on the dry voice together. Each filter's
 // arithmetic is its own, so the grouping changes no result. Filters that pass their input through never join.
 // The frame's settings are decided once per step for every voice (FilterRests), so a filter whose settings
-// rest only moves its cutoff.
+// rest only moves its cutoff; while one filter of every voice rests, they move theirs side by side.
 void Engine::renderFilters (const int* active, int count) noexcept
 {
     constexpr int n = numVoices;
@@ -119,25 +176,42 @@ void Engine::renderFilters (const int* active, int count) noexcept
         settings1[p] = sharedFrame[(Param) (288 + p)];
         settings2[p] = sharedFrame[(Param) (295 + p)];
     }
-    const auto rule1 = rests.begin (0, settings1, ! routesIntoSettings (frameTargets, frameTargetCount, 288),
-                                    coefficient, group);
-    const auto rule2 = rests.begin (1, settings2, ! routesIntoSettings (frameTargets, frameTargetCount, 295),
-                                    coefficient, group << n | group << (2 * n));
+    const uint32_t routed = routedFilterParams (frameTargets, frameTargetCount);
+    const auto rule1 = rests.begin (0, settings1, ! routesIntoSettings (routed, 288), coefficient, group);
+    const auto rule2 = rests.begin (1, settings2, ! routesIntoSettings (routed, 295), coefficient,
+                                    group << n | group << (2 * n));
 
-    uint32_t joined = 0, filtered = 0;
+    // Each voice's input and cutoffs, by voice, for filters that rest alike.
+    FilterFeed feed1 {}, feed2 {};
+    uint32_t filtered = 0;
     for (int i = 0; i < count; ++i)
+        if (const auto& work = voiceWork[i]; work.filtered)
+        {
+            const int v = active[i];
+            filtered |= 1u << v;
+            feed1.input[v] = work.x;
+            feed1.cutoffHz[v] = work.cutoff1;
+            feed2.input[v] = work.x;
+            feed2.cutoffHz[v] = work.cutoff2;
+        }
+
+    uint32_t joined = filtered;
+    if (! stepResting (bank, rests, rule1, voices, 0, filtered, feed1, ceilingHz, coefficient))
     {
-        auto& work = voiceWork[i];
-        if (! work.filtered)
-            continue;
-        const int v = active[i];
-        filtered |= 1u << v;
-        const float* settings = work.frame->at (288);
-        if (stepSlot (bank, rests, rule1, v, voices[v].filters[0], work.x, settings, work.cutoff1, ceilingHz,
-                      coefficient))
-            joined |= 1u << v;
-        else
-            work.y1 = work.x;
+        joined = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            auto& work = voiceWork[i];
+            if (! work.filtered)
+                continue;
+            const int v = active[i];
+            const float* settings = work.frame->at (288);
+            if (stepSlot (bank, rests, rule1, v, voices[v].filters[0], work.x, settings, work.cutoff1, ceilingHz,
+                          coefficient))
+                joined |= 1u << v;
+            else
+                work.y1 = work.x;
+        }
     }
     if (joined != 0)
     {
@@ -160,26 +234,38 @@ void Engine::renderFilters (const int* active, int count) noexcept
         return;
     }
 
-    joined = 0;
+    // Both filter 2s share their settings; only their inputs and wet amounts differ. The one after filter 1
+    // takes its output; the one on the dry voice already has its input in feed2.
+    FilterFeed after = feed2;
     for (int i = 0; i < count; ++i)
+        after.input[active[i]] = voiceWork[i].y1;
+    const bool afterRests = stepResting (bank, rests, rule2, voices, 1, filtered, after, ceilingHz, coefficient);
+    const bool dryRests = stepResting (bank, rests, rule2, voices, 2, filtered, feed2, ceilingHz, coefficient);
+    joined = (afterRests ? filtered << n : 0u) | (dryRests ? filtered << (2 * n) : 0u);
+    for (int i = 0; i < count && ! (afterRests && dryRests); ++i)
     {
         auto& work = voiceWork[i];
         if (! work.filtered)
             continue;
-        // Both filter 2s share their settings; only their inputs and wet amounts differ.
         const int v = active[i];
         const float* settings = work.frame->at (295);
         auto& filters = voices[v].filters;
-        if (stepSlot (bank, rests, rule2, n + v, filters[1], work.y1, settings, work.cutoff2, ceilingHz,
-                      coefficient))
-            joined |= 1u << (n + v);
-        else
-            work.y2s = work.y1;
-        if (stepSlot (bank, rests, rule2, 2 * n + v, filters[2], work.x, settings, work.cutoff2, ceilingHz,
-                      coefficient))
-            joined |= 1u << (2 * n + v);
-        else
-            work.y2p = work.x;
+        if (! afterRests)
+        {
+            if (stepSlot (bank, rests, rule2, n + v, filters[1], work.y1, settings, work.cutoff2, ceilingHz,
+                          coefficient))
+                joined |= 1u << (n + v);
+            else
+                work.y2s = work.y1;
+        }
+        if (! dryRests)
+        {
+            if (stepSlot (bank, rests, rule2, 2 * n + v, filters[2], work.x, settings, work.cutoff2, ceilingHz,
+                          coefficient))
+                joined |= 1u << (2 * n + v);
+            else
+                work.y2p = work.x;
+        }
     }
     if (joined != 0)
     {

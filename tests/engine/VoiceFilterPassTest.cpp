@@ -117,14 +117,16 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // Filters whose settings rest skip their full glide, and bypassed ones skip it while the frame keeps them off,
 // as long as every voice's frame gives the same settings. Each case lets the filters settle, then moves what
 // that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
-// restarted voice, a filter fading out to bypass and back. Every filter's smoothed cutoff, wet amount and
+// restarted voice, silent slots among resting filters, a filter fading out to bypass and back. Every
+// filter's smoothed cutoff, wet amount and
 // priming must stay the plain engine's to the bit after every sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
     struct Step
     {
         int atSample;
-        int param;     // -1: strike the chord again; -2: route key tracking into `value`'s destination; -3: no route
+        int param;     // -1: strike the chord again; -2: route key tracking into `value`'s destination; -3: no route;
+                       // -4: silence every voice and strike five, so three slots stay silent beside sounding ones
         float value;
     };
     struct RestCase
@@ -148,6 +150,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 3000, -2, 1.0f }, { 3500, 291, 0.2f } } },
         { "voices restarted while their filters rest", true,
           { { 3000, -1, 0.0f }, { 3001, 291, 0.3f }, { 5000, -1, 0.0f } } },
+        { "five voices of eight, then eight again", true,
+          { { 3000, -4, 0.0f }, { 7500, 291, 0.6f }, { 9000, -1, 0.0f } } },
         { "filter 1 faded to bypass and back", true,
           { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
     };
@@ -185,6 +189,12 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
                             routeIntoFilter (e, sourceKeyTracking, (int) step.value, 0.6f);
                         else if (step.param == -3)
                             routeIntoFilter (e, sourceOff, 0, 0.0f);
+                        else if (step.param == -4)
+                        {
+                            e.panic();
+                            for (const int note : { 40, 50, 55, 65, 75 })
+                                e.noteOn (note, 0.8f, 1);
+                        }
                         else
                             e.parameters[(size_t) step.param] = step.value;
                     });
