@@ -70,7 +70,7 @@ template <size_t n>
     DoubleLanes terms[n];
 #pragma GCC unroll 16
     for (size_t i = 0; i < n; ++i)
-        terms[i] = broadcast (c[i]);
+        terms[i] = DoubleLanes {} + c[i]; // no coefficient is a zero, so the sum keeps each one
     DoubleLanes power = x;
 #pragma GCC unroll 8
     for (size_t count = n; count > 1; count = (count + 1) / 2)
