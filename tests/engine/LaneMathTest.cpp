@@ -119,6 +119,13 @@ TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
     EXPECT_LT (worst, 1e-12);
 }
 
+/** The same bits, or both NaN: which NaN an operation on two of them gives depends on the order the
+    compiler puts its operands in. */
+bool sameValue (double a, double b)
+{
+    return std::bit_cast<uint64_t> (a) == std::bit_cast<uint64_t> (b) || (std::isnan (a) && std::isnan (b));
+}
+
 TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
 {
     // Each lane's amount decides alone whether its point moves: zero of either sign keeps it, a NaN or a
@@ -148,9 +155,8 @@ TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
                 const bool shapes = amount[i] != 0.0f;
                 const double expectedBend = shapes ? raised[i] : point[i];
                 const double expectedDistortion = shapes ? point[i] + 0.45 * (double) amount[i] * sines[i] : point[i];
-                EXPECT_EQ (std::bit_cast<uint64_t> (bent[i]), std::bit_cast<uint64_t> (expectedBend))
-                    << "lane " << i << ": " << point[i] << " bent by " << amount[i];
-                EXPECT_EQ (std::bit_cast<uint64_t> (distorted[i]), std::bit_cast<uint64_t> (expectedDistortion))
+                EXPECT_TRUE (sameValue (bent[i], expectedBend)) << "lane " << i << ": " << point[i] << " bent by " << amount[i];
+                EXPECT_TRUE (sameValue (distorted[i], expectedDistortion))
                     << "lane " << i << ": " << point[i] << " distorted by " << amount[i];
             }
         }
