@@ -326,6 +326,9 @@ private:
     void renderExtras (const int* active, int count, int which) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
+    // ---- the shaped pair's staging: whether no route writes one of the five shaping values after the scan at
+    // frame slot `first` (0: A, 8: B), so that every voice's are the shared frame's
+    bool shapingShared (int first) const noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
     // leave their phases, the voices run side by side in lanes: the modulators' reads, then the carriers',
     // then the phases, mix and finish -----------------------------------------------------------------

@@ -56,9 +56,9 @@ constexpr std::array<double, count> table (Term term) noexcept
 }
 
 // Series coefficients, lowest power first, worked out by the compiler.
-constexpr auto atanhTerms = table<11> ([] (int n) { return 1.0 / (double) (2 * n + 3); });     // 1/3, 1/5, ...
-constexpr auto expTerms = table<14> ([] (int n) { return inverseFactorial (n); });             // 1, 1, 1/2, ...
-constexpr auto sineTerms = table<11> ([] (int n) { return n % 2 == 0 ? -inverseFactorial (2 * n + 3)
+constexpr auto atanhTerms = table<7> ([] (int n) { return 1.0 / (double) (2 * n + 3); });     // 1/3, 1/5, ...
+constexpr auto expTerms = table<12> ([] (int n) { return inverseFactorial (n); });             // 1, 1, 1/2, ...
+constexpr auto sineTerms = table<8> ([] (int n) { return n % 2 == 0 ? -inverseFactorial (2 * n + 3)
                                                                      : inverseFactorial (2 * n + 3); }); // -1/3!, ...
 
 /** The polynomial with coefficients c (lowest power first) at x by Estrin's scheme: pairs of terms, then
@@ -70,7 +70,7 @@ template <size_t n>
     DoubleLanes terms[n];
 #pragma GCC unroll 16
     for (size_t i = 0; i < n; ++i)
-        terms[i] = broadcast (c[i]);
+        terms[i] = DoubleLanes {} + c[i]; // no coefficient is a zero, so the sum keeps each one
     DoubleLanes power = x;
 #pragma GCC unroll 8
     for (size_t count = n; count > 1; count = (count + 1) / 2)
@@ -89,7 +89,7 @@ template <size_t n>
 constexpr double roundingShift = 0x1.8p52;
 
 /** Natural logarithm of m in [sqrt(1/2), sqrt(2)] through ln m = 2 atanh (s), s = (m - 1) / (m + 1):
-    |s| <= 0.1716, so twelve odd terms leave the truncation below 1e-18. m - 1 is exact, which keeps the
+    |s| <= 0.1716, so eight odd terms (to s^15) leave the truncation below 4e-14 relative. m - 1 is exact, which keeps the
     relative accuracy near m = 1. */
 [[gnu::always_inline]] inline DoubleLanes logOfMantissa (DoubleLanes m) noexcept
 {
@@ -116,7 +116,7 @@ constexpr double roundingShift = 0x1.8p52;
 }
 
 /** 2^y for |y| < 1020 with a normal result: 2^round(y) built in the exponent field, times e^t with
-    t = (y - round(y)) ln 2, |t| <= 0.347, fourteen Taylor terms (truncation below 1e-16). */
+    t = (y - round(y)) ln 2, |t| <= 0.347, twelve Taylor terms (truncation below 1e-14). */
 [[gnu::always_inline]] inline DoubleLanes exp2Of (DoubleLanes y) noexcept
 {
     constexpr double ln2 = 0.69314718055994530942;
@@ -129,7 +129,7 @@ constexpr double roundingShift = 0x1.8p52;
 
 /** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of 24 bits, so
     k times them is exact) which keeps the reduced value accurate to its last bits even next to a zero of
-    sin; then the odd Taylor series to r^23 on [-pi/2, pi/2] and the sign of (-1)^k. */
+    sin; then the odd Taylor series to r^17 on [-pi/2, pi/2] (truncation below 3e-14 relative) and the sign of (-1)^k. */
 [[gnu::always_inline]] inline DoubleLanes sineOf (DoubleLanes x) noexcept
 {
     constexpr double inversePi = 0.31830988618379067154;
@@ -153,6 +153,30 @@ template <typename Fallback>
         if (covered[i] == 0)
             out[offset + i] = fallback (offset + i);
 }
+
+/** The lanes power() covers with its polynomials, from its base and its exponent times log2 of the base. */
+[[gnu::always_inline]] inline MaskLanes powerCovers (DoubleLanes x, DoubleLanes y) noexcept
+{
+    return (x >= 0x1p-1022) & (x <= 0x1.fffffffffffffp1023) & (y > -1020.0) & (y < 1020.0);
+}
+
+/** The lanes sine() covers with its polynomial. */
+[[gnu::always_inline]] inline MaskLanes sineCovers (DoubleLanes x) noexcept
+{
+    const DoubleLanes magnitude = reinterpret<DoubleLanes> (reinterpret<BitLanes> (x) & 0x7fffffffffffffffu);
+    return (magnitude > 0.0) & (magnitude < 0x1p20);
+}
+
+using FloatQuad = float __attribute__ ((vector_size (perVector * sizeof (float))));
+
+/** Four single-precision amounts as doubles: exact, so a comparison with zero gives what the float one gives,
+    NaN included. */
+[[gnu::always_inline]] inline DoubleLanes amountsAt (const float* amounts) noexcept
+{
+    FloatQuad f;
+    std::memcpy (&f, amounts, sizeof f);
+    return __builtin_convertvector (f, DoubleLanes);
+}
 } // namespace
 
 __attribute__ ((target_clones ("avx2", "default"))) void power (const double* base, const double* exponent,
@@ -163,10 +187,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void power (const double* ba
     storeLanes (out, exp2Of (y[0]));
     storeLanes (out + perVector, exp2Of (y[1]));
     for (int h = 0; h < 2; ++h)
-    {
-        const MaskLanes covered = (x[h] >= 0x1p-1022) & (x[h] <= 0x1.fffffffffffffp1023) & (y[h] > -1020.0) & (y[h] < 1020.0);
-        takeUncovered (covered, h * perVector, out, [&] (int i) { return std::pow (base[i], exponent[i]); });
-    }
+        takeUncovered (powerCovers (x[h], y[h]), h * perVector, out, [&] (int i) { return std::pow (base[i], exponent[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
@@ -175,10 +196,41 @@ __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, 
     storeLanes (out, sineOf (in[0]));
     storeLanes (out + perVector, sineOf (in[1]));
     for (int h = 0; h < 2; ++h)
+        takeUncovered (sineCovers (in[h]), h * perVector, out, [&] (int i) { return std::sin (x[i]); });
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, const float* amount,
+                                                                 const double* exponent) noexcept
+{
+    // A lane that does not bend raises 0.5 to the first power, which the polynomials cover, and keeps its point.
+    const MaskLanes bent[2] { amountsAt (amount) != 0.0, amountsAt (amount + perVector) != 0.0 }; // a NaN bends
+    const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
+    const DoubleLanes x[2] { bent[0] ? q[0] : broadcast (0.5), bent[1] ? q[1] : broadcast (0.5) };
+    const DoubleLanes y[2] { (bent[0] ? loadLanes (exponent) : broadcast (1.0)) * log2Of (x[0]),
+                             (bent[1] ? loadLanes (exponent + perVector) : broadcast (1.0)) * log2Of (x[1]) };
+    storeLanes (point, bent[0] ? exp2Of (y[0]) : q[0]);
+    storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : q[1]);
+    for (int h = 0; h < 2; ++h)
+        takeUncovered (powerCovers (x[h], y[h]), h * perVector, point,
+                       [&] (int i) { return std::pow (q[h][i - h * perVector], exponent[i]); });
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void distort (double* point, const float* amount) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    const DoubleLanes d[2] { amountsAt (amount), amountsAt (amount + perVector) };
+    const MaskLanes distorted[2] { d[0] != 0.0, d[1] != 0.0 }; // a NaN distorts
+    const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
+    const DoubleLanes x[2] { distorted[0] ? twoPi * q[0] : broadcast (1.0), distorted[1] ? twoPi * q[1] : broadcast (1.0) };
+    DoubleLanes s[2] { sineOf (x[0]), sineOf (x[1]) };
+    for (int h = 0; h < 2; ++h)
     {
-        const DoubleLanes magnitude = reinterpret<DoubleLanes> (reinterpret<BitLanes> (in[h]) & 0x7fffffffffffffffu);
-        const MaskLanes covered = (magnitude > 0.0) & (magnitude < 0x1p20);
-        takeUncovered (covered, h * perVector, out, [&] (int i) { return std::sin (x[i]); });
+        const MaskLanes covered = sineCovers (x[h]);
+        for (int i = 0; i < perVector; ++i)
+            if (covered[i] == 0)
+                s[h][i] = std::sin (x[h][i]);
     }
+    storeLanes (point, distorted[0] ? q[0] + 0.45 * d[0] * s[0] : q[0]);
+    storeLanes (point + perVector, distorted[1] ? q[1] + 0.45 * d[1] * s[1] : q[1]);
 }
 } // namespace tesk::lanes

@@ -1,9 +1,10 @@
 #pragma once
 
 // Batched double-precision pow and sin for the oscillator that only sounds (the carrier of the A/B pair):
-// eight lanes at a time, within a few parts in 1e13 of the library's results over every input it can
-// receive. Lanes the polynomials do not cover (zero, subnormal, huge, non-finite) are handed to the library,
-// so those give exactly what it gives. Nothing on a phase path may use these: their last bits differ.
+// eight lanes at a time, within a few parts in 1e13 of the library's results over every input it can receive
+// (the series are cut there, far inside what a sounding oscillator needs). Lanes the polynomials do not cover
+// (zero, subnormal, huge, non-finite) are handed to the library, so those give exactly what it gives.
+// Nothing on a phase path may use these: their last bits differ.
 //
 // Threads: pure functions on caller-owned arrays; safe on any thread, never allocate, lock or wait.
 
@@ -17,4 +18,13 @@ void power (const double* base, const double* exponent, double* out) noexcept;
 
 /** out[i] = std::sin (x[i]) to within 1e-13 relative for 0 < |x| < 2^20; otherwise exactly std::sin. */
 void sine (const double* x, double* out) noexcept;
+
+/** The bend of the sounding oscillator's points: where amount[i] is not 0 (a NaN counts as a bend),
+    point[i] = power (point[i], exponent[i]) as power() gives it; elsewhere point[i] stays and exponent[i] is
+    not read. Arrays of `width` values. */
+void bend (double* point, const float* amount, const double* exponent) noexcept;
+
+/** The phase distortion of the sounding oscillator's points: where amount[i] is not 0 (NaN included),
+    point[i] += 0.45 amount[i] sine (2 pi point[i]) as sine() gives it; elsewhere point[i] stays. */
+void distort (double* point, const float* amount) noexcept;
 } // namespace tesk::lanes

@@ -592,36 +592,18 @@ inline void renderStaged (const Bank& bank, StagedOscillators& staged, int used,
     every other operation as in oscillate(). At most lanes::width jobs. */
 inline void renderCarriers (OscillatorJob* jobs, int count, double sampleRate) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
     ShapingLanes lanes;
     stageShaping (jobs, count, lanes);
-    double* q = lanes.read.q;
-    double in[lanes::width], exponent[lanes::width], out[lanes::width];
-
-    // Lanes without bend (idle ones too) raise 0.5 to the first power, which the polynomials cover.
     if (lanes.anyBend)
     {
+        alignas (32) double exponent[lanes::width];
         for (int i = 0; i < lanes::width; ++i)
-        {
-            const bool bent = lanes.bend[i] != 0.0f;
-            in[i] = bent ? q[i] : 0.5;
-            exponent[i] = bent ? (double) jobs[i].bend->of (lanes.bend[i]) : 1.0;
-        }
-        lanes::power (in, exponent, out);
-        for (int i = 0; i < lanes::width; ++i)
-            q[i] = lanes.bend[i] != 0.0f ? out[i] : q[i];
+            exponent[i] = lanes.bend[i] != 0.0f ? (double) jobs[i].bend->of (lanes.bend[i]) : 1.0;
+        lanes::bend (lanes.read.q, lanes.bend, exponent);
     }
-
     kneeAndSync (lanes);
     if (lanes.anyDistortion)
-    {
-        for (int i = 0; i < lanes::width; ++i)
-            in[i] = lanes.distortion[i] != 0.0f ? twoPi * q[i] : 1.0;
-        lanes::sine (in, out);
-        for (int i = 0; i < lanes::width; ++i)
-            if (lanes.distortion[i] != 0.0f)
-                q[i] += 0.45 * (double) lanes.distortion[i] * out[i];
-    }
+        lanes::distort (lanes.read.q, lanes.distortion);
     levelAndRead (jobs, count, lanes, sampleRate);
 }
 } // namespace tesk::detail

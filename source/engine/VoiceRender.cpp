@@ -647,6 +647,15 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
     work.fmB = iB > 0 ? work.fm[iB - 1] * F[150] : 0.0f;
 }
 
+bool Engine::shapingShared (int first) const noexcept
+{
+    // Every voice's frame holds the shared frame's values outside the routes' target slots.
+    for (int n = 0; n < frameTargetCount; ++n)
+        if (frameSlots[n] > first && frameSlots[n] <= first + 5)
+            return false;
+    return true;
+}
+
 // The fast path and the band-limit cache skip only work whose result is already known, so A and B sound the
 // same with or without them; they are used whether or not unison is active. The modulator of the pair runs
 // first for every voice, then the oscillator it modulates, then both phases move.
@@ -703,20 +712,49 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     const auto shaped = [&] (auto isA, auto isCarrier)
     {
         static_assert (numVoices <= detail::readLanes && numVoices <= lanes::width);
+        constexpr int first = isA ? 0 : 8; // the oscillator's scan, then its five shaping values
         detail::StagedOscillators staged;
-        for (int i = 0; i < count; ++i)
+        const auto pointOf = [&] (int i)
         {
-            const int v = active[i];
-            auto& voice = voices[v];
             const auto& work = voiceWork[i];
-            const auto& F = *work.frame;
             float offset = isA ? work.pmA : work.pmB;
             if (isCarrier)
-                offset = F[17] * (isA ? work.oB : work.oA) + offset;
-            const double phase = isA ? pairState.phaseA[v] : pairState.phaseB[v];
-            staged.stage (i, detail::unitFraction ((double) offset + phase), F.at (isA ? 0 : 8),
-                          isA ? voice.frequencyA : voice.frequencyB, voice.bendExponents[isA ? 0 : 1],
-                          voice.oscCaches[isA ? 0 : 1]);
+                offset = (*work.frame)[17] * (isA ? work.oB : work.oA) + offset;
+            const int v = active[i];
+            return detail::unitFraction ((double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]));
+        };
+        if (shapingShared (first))
+        {
+            // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
+            // each voice gives only its point, scan, frequency and memories.
+            const float* shared = sharedFrame.at (first);
+            auto& shaping = staged.lanes;
+            for (int i = 0; i < detail::readLanes; ++i)
+            {
+                shaping.bend[i] = shared[1];
+                shaping.asymmetry[i] = shared[2];
+                shaping.sync[i] = shared[3];
+                shaping.read.fold[i] = shared[4];
+                shaping.distortion[i] = shared[5];
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                auto& voice = voices[active[i]];
+                shaping.read.q[i] = pointOf (i);
+                shaping.read.scan[i] = (*voiceWork[i].frame)[first];
+                staged.frequency[i] = isA ? voice.frequencyA : voice.frequencyB;
+                staged.bends[i] = &voice.bendExponents[isA ? 0 : 1];
+                staged.caches[i] = &voice.oscCaches[isA ? 0 : 1];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                auto& voice = voices[active[i]];
+                staged.stage (i, pointOf (i), voiceWork[i].frame->at (first), isA ? voice.frequencyA : voice.frequencyB,
+                              voice.bendExponents[isA ? 0 : 1], voice.oscCaches[isA ? 0 : 1]);
+            }
         }
         staged.close (count);
         // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.

@@ -118,4 +118,47 @@ TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
     const double worst = worstRelativeError (x, x, laneSin, librarySin);
     EXPECT_LT (worst, 1e-12);
 }
+
+/** The same bits, or both NaN: which NaN an operation on two of them gives depends on the order the
+    compiler puts its operands in. */
+bool sameValue (double a, double b)
+{
+    return std::bit_cast<uint64_t> (a) == std::bit_cast<uint64_t> (b) || (std::isnan (a) && std::isnan (b));
+}
+
+TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
+{
+    // Each lane's amount decides alone whether its point moves: zero of either sign keeps it, a NaN or a
+    // subnormal amount shapes it. Where it shapes, the bits are power()'s or 0.45 amount sine()'s on the same
+    // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent).
+    const float fnan = std::numeric_limits<float>::quiet_NaN();
+    const float amounts[][tesk::lanes::width] { { 0.0f, -0.0f, fnan, 0.25f, -1.0f, 1e-40f, 0.7f, 0.0f },
+                                               { 0.3f, 0.0f, 0.0f, -0.0f, 0.0f, 0.9f, fnan, -0.6f } };
+    const double points[][tesk::lanes::width] { { 0.37, 0.5, 0.999, 0.0, 1e-300, nan, 0.25, -0.4 },
+                                               { 0.0, 1.5, inf, 0.73, 0.1, 1e-30, 0.6, 0.999999 } };
+    const double exponents[tesk::lanes::width] { 0.7, 1e4, 2.0, 0.25, 3.5, 1.0, 0.5, 1.7 };
+    for (const auto& amount : amounts)
+        for (const auto& point : points)
+        {
+            double bent[tesk::lanes::width], distorted[tesk::lanes::width], raised[tesk::lanes::width],
+                angles[tesk::lanes::width], sines[tesk::lanes::width];
+            std::copy (std::begin (point), std::end (point), bent);
+            std::copy (std::begin (point), std::end (point), distorted);
+            tesk::lanes::bend (bent, amount, exponents);
+            tesk::lanes::distort (distorted, amount);
+            tesk::lanes::power (point, exponents, raised);
+            for (int i = 0; i < tesk::lanes::width; ++i)
+                angles[i] = twoPi * point[i];
+            tesk::lanes::sine (angles, sines);
+            for (int i = 0; i < tesk::lanes::width; ++i)
+            {
+                const bool shapes = amount[i] != 0.0f;
+                const double expectedBend = shapes ? raised[i] : point[i];
+                const double expectedDistortion = shapes ? point[i] + 0.45 * (double) amount[i] * sines[i] : point[i];
+                EXPECT_TRUE (sameValue (bent[i], expectedBend)) << "lane " << i << ": " << point[i] << " bent by " << amount[i];
+                EXPECT_TRUE (sameValue (distorted[i], expectedDistortion))
+                    << "lane " << i << ": " << point[i] << " distorted by " << amount[i];
+            }
+        }
+}
 } // namespace
