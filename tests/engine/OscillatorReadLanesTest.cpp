@@ -245,3 +245,72 @@ TEST (OscillatorReadLanes, HeldRowsFollowEveryMoveOfTheirInputs)
         }
     }
 }
+
+TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
+{
+    // The read takes a lane's other rows at fixed distances from its first only while every lane's rows lie in
+    // the bank: the lane sets below sit just inside and just outside that, at frame and level weights of 0 and
+    // 1 and between, beside idle and folding lanes, and each is read afresh, then through held rows twice,
+    // at points across the row (its last sample included). Every read must give the one-lane-at-a-time bits;
+    // a lane read past the bank's end shows under the address sanitizer.
+    const auto sixteen = awkwardBank (16, 31);
+    const auto four = awkwardBank (4, 32);
+    const float lastButOne = 14.0f / 15.0f, belowLast = std::nextafter (1.0f, 0.0f);
+    const float levelAbove8 = std::nextafter (8.0f, 9.0f), belowNine = std::nextafter (9.0f, 0.0f);
+    struct LaneSet
+    {
+        const char* name;
+        const tesk::Bank* bank;
+        float scan[tesk::detail::readLanes];
+        float level[tesk::detail::readLanes];
+    };
+    const LaneSet sets[] {
+        { "last frame but one, level 8 and a bit", sixteen.get(),
+          { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, levelAbove8, 8.5f, 8.0f, belowNine, 0.0f, 8.75f, 8.25f } },
+        { "one lane on the last frame", sixteen.get(),
+          { lastButOne, 1.0f, lastButOne, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, 8.5f, 8.5f, 8.0f, 3.5f, 0.0f, 8.75f, 8.25f } },
+        { "one lane at level 9", sixteen.get(),
+          { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, 8.5f, 9.0f, 8.0f, 8.5f, 0.0f, 8.75f, 8.25f } },
+        { "last frame at level 9 everywhere", sixteen.get(),
+          { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f }, { 9.0f, 9.0f, 9.0f, 9.0f, 12.0f, 9.0f, 9.0f, 9.0f } },
+        { "last frame of four, between levels", four.get(),
+          { 1.0f, belowLast, 1.0f, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f }, { 8.5f, 8.5f, 9.0f, 8.0f, 0.5f, 8.9f, 8.75f, 4.0f } },
+    };
+
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> point (0.0, 1.0);
+    const double atRowEnd[] { 1023.5 / 1024.0, 1022.5 / 1024.0, 0.0, 0.5 / 1024.0 };
+    for (const auto& set : sets)
+    {
+        for (int idle = -1; idle < tesk::detail::readLanes; idle += 4) // no idle lane, then lane 3, then lane 7
+        {
+            tesk::detail::ReadLanes lanes;
+            for (int i = 0; i < tesk::detail::readLanes; ++i)
+                lanes.stage (i, 0.0, set.scan[i], set.level[i], i % 3 == 1 ? 2.5f : 0.0f);
+            if (idle >= 0)
+                lanes.idle (idle);
+            tesk::detail::HeldRows held;
+            for (int read = 0; read < 12; ++read)
+            {
+                for (int i = 0; i < tesk::detail::readLanes; ++i)
+                    if (i != idle)
+                        lanes.q[i] = read < 4 ? atRowEnd[(read + i) % 4] : point (random);
+                auto afresh = lanes, unheld = lanes;
+                tesk::detail::readLanesOneByOne (*set.bank, afresh);
+                tesk::detail::readInLanes (*set.bank, unheld);
+                tesk::detail::readInLanes (*set.bank, lanes, held);
+                for (int i = 0; i < tesk::detail::readLanes; ++i)
+                {
+                    const auto expected = std::bit_cast<uint32_t> (afresh.output[i]);
+                    ASSERT_EQ (std::bit_cast<uint32_t> (unheld.output[i]), expected)
+                        << set.name << ", idle lane " << idle << ", read " << read << ", lane " << i;
+                    ASSERT_EQ (std::bit_cast<uint32_t> (lanes.output[i]), expected)
+                        << set.name << " through held rows, idle lane " << idle << ", read " << read << ", lane " << i;
+                }
+            }
+        }
+    }
+}
