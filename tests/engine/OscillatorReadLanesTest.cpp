@@ -10,8 +10,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/OscillatorCore.h"
 
@@ -40,6 +45,36 @@ std::shared_ptr<tesk::Bank> awkwardBank (int frames, uint32_t seed)
     fillWithAwkwardSamples (*bank, frames, seed);
     return bank;
 }
+
+/** A bank whose last sample ends where an unmapped page begins, so that a read past its end crashes rather
+    than reading whatever lies beyond. */
+class BankBeforeAGuardPage
+{
+public:
+    explicit BankBeforeAGuardPage (int frames)
+    {
+        const auto page = (size_t) sysconf (_SC_PAGESIZE);
+        mappedBytes = (sizeof (tesk::Bank) + page - 1) / page * page + page;
+        mapped = mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error ("no memory for the guarded bank");
+        auto* guard = static_cast<char*> (mapped) + mappedBytes - page;
+        mprotect (guard, page, PROT_NONE);
+        static_assert (sizeof (tesk::Bank) % alignof (tesk::Bank) == 0);
+        bank = new (guard - sizeof (tesk::Bank)) tesk::Bank;
+        fillWithAwkwardSamples (*bank, frames, 41);
+    }
+
+    ~BankBeforeAGuardPage() { munmap (mapped, mappedBytes); }
+    BankBeforeAGuardPage (const BankBeforeAGuardPage&) = delete;
+    BankBeforeAGuardPage& operator= (const BankBeforeAGuardPage&) = delete;
+
+    tesk::Bank* bank = nullptr;
+
+private:
+    void* mapped = nullptr;
+    size_t mappedBytes = 0;
+};
 
 struct Case
 {
@@ -252,8 +287,9 @@ TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
     // the bank: the lane sets below sit just inside and just outside that, at frame and level weights of 0 and
     // 1 and between, beside idle and folding lanes, and each is read afresh, then through held rows twice,
     // at points across the row (its last sample included). Every read must give the one-lane-at-a-time bits;
-    // a lane read past the bank's end shows under the address sanitizer.
-    const auto sixteen = awkwardBank (16, 31);
+    // a lane read past the bank's end meets the unmapped page after it.
+    const BankBeforeAGuardPage guarded (16);
+    const tesk::Bank* sixteen = guarded.bank;
     const auto four = awkwardBank (4, 32);
     const float lastButOne = 14.0f / 15.0f, belowLast = std::nextafter (1.0f, 0.0f);
     const float levelAbove8 = std::nextafter (8.0f, 9.0f), belowNine = std::nextafter (9.0f, 0.0f);
@@ -265,16 +301,16 @@ TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
         float level[tesk::detail::readLanes];
     };
     const LaneSet sets[] {
-        { "last frame but one, level 8 and a bit", sixteen.get(),
+        { "last frame but one, level 8 and a bit", sixteen,
           { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
           { 8.5f, levelAbove8, 8.5f, 8.0f, belowNine, 0.0f, 8.75f, 8.25f } },
-        { "one lane on the last frame", sixteen.get(),
+        { "one lane on the last frame", sixteen,
           { lastButOne, 1.0f, lastButOne, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
           { 8.5f, 8.5f, 8.5f, 8.0f, 3.5f, 0.0f, 8.75f, 8.25f } },
-        { "one lane at level 9", sixteen.get(),
+        { "one lane at level 9", sixteen,
           { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
           { 8.5f, 8.5f, 9.0f, 8.0f, 8.5f, 0.0f, 8.75f, 8.25f } },
-        { "last frame at level 9 everywhere", sixteen.get(),
+        { "last frame at level 9 everywhere", sixteen,
           { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f }, { 9.0f, 9.0f, 9.0f, 9.0f, 12.0f, 9.0f, 9.0f, 9.0f } },
         { "last frame of four, between levels", four.get(),
           { 1.0f, belowLast, 1.0f, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f }, { 8.5f, 8.5f, 9.0f, 8.0f, 0.5f, 8.9f, 8.75f, 4.0f } },
