@@ -20,9 +20,10 @@ static_assert (Bank::frameSize == 1024); // the row offset is a shift by 10
     gives for every x, and a point outside [0, 1) (NaN included) reads the cycle's start. */
 __attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcept
 {
+    // x - floor (x) is never below 0: it is NaN (from a non-finite x) or in [0, 1], and the ordered compare
+    // fails for NaN, so this one test is the plain read's two.
     const __m256d p = _mm256_sub_pd (q, _mm256_floor_pd (q));
-    const __m256d inside = _mm256_and_pd (_mm256_cmp_pd (p, _mm256_setzero_pd(), _CMP_GE_OQ),
-                                          _mm256_cmp_pd (p, _mm256_set1_pd (1.0), _CMP_LT_OQ));
+    const __m256d inside = _mm256_cmp_pd (p, _mm256_set1_pd (1.0), _CMP_LT_OQ);
     return _mm256_and_pd (p, inside); // +0.0 where outside, as the plain read sets
 }
 
@@ -47,50 +48,95 @@ __attribute__ ((target ("avx2"))) inline __m128 samplePairs (const float* first,
     return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (second));
 }
 
-/** One row's two-point interpolation in every lane: row[i0] (1 - t) + row[i1] t. With `adjacent`, no lane is
-    at its row's last sample, so i1 = i0 + 1 and each lane's two samples come in by one 8-byte load;
-    otherwise by two gathers. */
-template <bool adjacent>
-__attribute__ ((target ("avx2"))) inline __m256 interpolateRow (const float* base, __m256i offsets, __m256i i0,
-                                                                __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+/** One row's two-point interpolation in every lane from its two samples, row[i0] (1 - t) + row[i1] t. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 interpolate (__m256 s0, __m256 s1, __m256 t,
+                                                                           __m256 oneMinusT) noexcept
 {
-    __m256 s0, s1;
-    if constexpr (adjacent)
-    {
-        // Unsigned, as every offset is: each comes out of the vector into a register that needs no sign
-        // extension before it indexes the bank.
-        alignas (32) uint32_t at[readLanes];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_add_epi32 (offsets, i0));
-        // Lanes 0, 1 | 4, 5 and 2, 3 | 6, 7, so that one shuffle within each half puts the lanes in order.
-        const __m256 x = _mm256_set_m128 (samplePairs (base + at[4], base + at[5]),
-                                          samplePairs (base + at[0], base + at[1]));
-        const __m256 y = _mm256_set_m128 (samplePairs (base + at[6], base + at[7]),
-                                          samplePairs (base + at[2], base + at[3]));
-        s0 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0));
-        s1 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1));
-    }
-    else
-    {
-        s0 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i0), 4);
-        s1 = _mm256_i32gather_ps (base, _mm256_add_epi32 (offsets, i1), 4);
-    }
     return _mm256_add_ps (_mm256_mul_ps (s0, oneMinusT), _mm256_mul_ps (s1, t));
 }
 
-/** The blend of two frames' rows at one level; a lane reading one frame keeps its first row's value. */
-template <bool adjacent>
-__attribute__ ((target ("avx2"))) inline __m256 blendFrames (const float* base, __m256i first, __m256i second,
-                                                             bool anyTwoFrames, __m256 oneFrame,
-                                                             __m256 u, __m256 oneMinusU, __m256i i0, __m256i i1,
-                                                             __m256 t, __m256 oneMinusT) noexcept
+/** The two adjacent samples of eight lanes, lane k's from `base` + at[k] + shift bytes: first samples, then
+    second ones. */
+__attribute__ ((target ("avx2"), always_inline)) inline void adjacentPairs (const float* base, const uint32_t* at,
+                                                                           uint32_t shift, __m256& s0,
+                                                                           __m256& s1) noexcept
 {
-    const __m256 a0 = interpolateRow<adjacent> (base, first, i0, i1, t, oneMinusT);
-    if (! anyTwoFrames)
-        return a0;
-    const __m256 a1 = interpolateRow<adjacent> (base, second, i0, i1, t, oneMinusT);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, oneMinusU), _mm256_mul_ps (a1, u));
-    return _mm256_blendv_ps (blended, a0, oneFrame);
+    const auto* bytes = reinterpret_cast<const char*> (base) + shift;
+    const auto pairs = [bytes, at] (int first, int second)
+    {
+        return samplePairs (reinterpret_cast<const float*> (bytes + at[first]),
+                            reinterpret_cast<const float*> (bytes + at[second]));
+    };
+    // Lanes 0, 1 | 4, 5 and 2, 3 | 6, 7, so that one shuffle within each half puts the lanes in order.
+    const __m256 x = _mm256_set_m128 (pairs (4, 5), pairs (0, 1));
+    const __m256 y = _mm256_set_m128 (pairs (6, 7), pairs (2, 3));
+    s0 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0));
+    s1 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1));
 }
+
+/** Each lane's samples as byte offsets from the bank's first band-limited sample, out of the vector into
+    registers: unsigned, they index the bank without a sign extension each. */
+__attribute__ ((target ("avx2"), always_inline)) inline void byteOffsets (__m256i floats, uint32_t* at) noexcept
+{
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_slli_epi32 (floats, 2));
+}
+
+/** The ways to read row r (0-3, as RowLanes::rows) of every lane at its point. Where some lane sits at its
+    row's last sample, whose next one is the row's first, both samples come in by gathers. */
+struct GatheredRows
+{
+    const float* base;
+    const __m256i* rows;
+    __m256i i0, i1;
+    __m256 t, oneMinusT;
+
+    __attribute__ ((target ("avx2"), always_inline)) __m256 operator() (int r) const noexcept
+    {
+        const __m256 s0 = _mm256_i32gather_ps (base, _mm256_add_epi32 (rows[r], i0), 4);
+        const __m256 s1 = _mm256_i32gather_ps (base, _mm256_add_epi32 (rows[r], i1), 4);
+        return interpolate (s0, s1, t, oneMinusT);
+    }
+};
+
+/** Otherwise each lane's two samples come in by one 8-byte load, from where the lane's row lies. */
+struct AdjacentRows
+{
+    const float* base;
+    const __m256i* rows;
+    __m256i i0;
+    __m256 t, oneMinusT;
+
+    __attribute__ ((target ("avx2"), always_inline)) __m256 operator() (int r) const noexcept
+    {
+        alignas (32) uint32_t at[readLanes];
+        byteOffsets (_mm256_add_epi32 (rows[r], i0), at);
+        __m256 s0, s1;
+        adjacentPairs (base, at, 0, s0, s1);
+        return interpolate (s0, s1, t, oneMinusT);
+    }
+};
+
+/** Where every lane's rows lie in the bank (RowLanes::rowsInStep), its other rows lie a fixed distance from
+    its first: the next frame's ten rows on, the next level's one row on. One offset per lane then serves all
+    four rows, the distances riding in the loads' displacements. A lane that reads one frame or one level
+    reads the row at that distance too, which is then not its row but lies in the bank, and its blend throws
+    that row's value away. */
+struct SteppedRows
+{
+    static constexpr uint32_t frameStep = Bank::levels * Bank::frameSize * sizeof (float);
+    static constexpr uint32_t levelStep = Bank::frameSize * sizeof (float);
+    static constexpr uint32_t steps[4] { 0, frameStep, levelStep, frameStep + levelStep };
+    const float* base;
+    alignas (32) uint32_t at[readLanes];
+    __m256 t, oneMinusT;
+
+    __attribute__ ((target ("avx2"), always_inline)) __m256 operator() (int r) const noexcept
+    {
+        __m256 s0, s1;
+        adjacentPairs (base, at, steps[r], s0, s1);
+        return interpolate (s0, s1, t, oneMinusT);
+    }
+};
 
 /** wavefold on four samples that go through the folder, in double as the plain folder works. */
 __attribute__ ((target ("avx2"))) inline __m128 foldFour (__m128 sample, __m128 fold) noexcept
@@ -134,6 +180,7 @@ struct RowLanes
     __m256i rows[4]; // frame 0 and 1 at the lower level, then at the upper level
     __m256 frameWeight, levelWeight, oneFrame, oneLevel;
     bool anyTwoFrames, anyTwoLevels;
+    bool rowsInStep; // every lane's first row lies at least a frame and a level before the bank's last row
 };
 
 /** Where the row of frame f at level l starts, in floats from the bank's first band-limited sample. */
@@ -165,6 +212,10 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
     picked.oneLevel = _mm256_cmp_ps (picked.levelWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
     picked.anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
     picked.anyTwoLevels = _mm256_movemask_ps (picked.oneLevel) != 0xff;
+    constexpr int lastRow = Bank::maxFrames * Bank::levels - 1;
+    constexpr int lastFirstRow = lastRow - Bank::levels - 1; // a frame and a level before the last row
+    const __m256i beyond = _mm256_cmpgt_epi32 (picked.rows[0], _mm256_set1_epi32 (lastFirstRow * Bank::frameSize));
+    picked.rowsInStep = _mm256_movemask_epi8 (beyond) == 0;
     return picked;
 }
 
@@ -182,18 +233,56 @@ __attribute__ ((target ("avx2"))) inline bool stillHeld (const HeldRows& held, i
     return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
 }
 
-__attribute__ ((target ("avx2"))) inline RowLanes heldRows (const HeldRows& held) noexcept
+/** The weights and masks of rows just picked, or of held ones read from where they are held only when the
+    read needs them: a read of one level never loads the frame blend's weights. */
+__attribute__ ((target ("avx2"), always_inline)) inline const __m256i* rowsOf (const RowLanes& picked) noexcept
 {
-    RowLanes picked;
-    for (int r = 0; r < 4; ++r)
-        picked.rows[r] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (held.rows[r]));
-    picked.frameWeight = _mm256_load_ps (held.frameWeight);
-    picked.levelWeight = _mm256_load_ps (held.levelWeight);
-    picked.oneFrame = _mm256_castsi256_ps (_mm256_load_si256 (reinterpret_cast<const __m256i*> (held.oneFrame)));
-    picked.oneLevel = _mm256_castsi256_ps (_mm256_load_si256 (reinterpret_cast<const __m256i*> (held.oneLevel)));
-    picked.anyTwoFrames = held.anyTwoFrames;
-    picked.anyTwoLevels = held.anyTwoLevels;
-    return picked;
+    return picked.rows;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline const __m256i* rowsOf (const HeldRows& held) noexcept
+{
+    return reinterpret_cast<const __m256i*> (held.rows);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameWeightOf (const RowLanes& picked) noexcept
+{
+    return picked.frameWeight;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameWeightOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.frameWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelWeightOf (const RowLanes& picked) noexcept
+{
+    return picked.levelWeight;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelWeightOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.levelWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 oneFrameOf (const RowLanes& picked) noexcept
+{
+    return picked.oneFrame;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 oneFrameOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (reinterpret_cast<const float*> (held.oneFrame));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 oneLevelOf (const RowLanes& picked) noexcept
+{
+    return picked.oneLevel;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 oneLevelOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (reinterpret_cast<const float*> (held.oneLevel));
 }
 
 __attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames,
@@ -211,45 +300,67 @@ __attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const Ro
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneLevel), _mm256_castps_si256 (picked.oneLevel));
     held.anyTwoFrames = picked.anyTwoFrames;
     held.anyTwoLevels = picked.anyTwoLevels;
+    held.rowsInStep = picked.rowsInStep;
+}
+
+/** The blend of two frames' rows at one level; a lane reading one frame keeps its first row's value. */
+template <typename Rows, typename Picked>
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 blendFrames (const Rows& row, int first,
+                                                                           const Picked& picked) noexcept
+{
+    const __m256 a0 = row (first);
+    if (! picked.anyTwoFrames)
+        return a0;
+    const __m256 a1 = row (first + 1);
+    const __m256 u = frameWeightOf (picked);
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, _mm256_sub_ps (_mm256_set1_ps (1.0f), u)),
+                                          _mm256_mul_ps (a1, u));
+    return _mm256_blendv_ps (blended, a0, oneFrameOf (picked));
 }
 
 /** The samples of every lane's rows at its point, blended across frames and levels as readRows blends them. */
-template <bool adjacent>
-__attribute__ ((target ("avx2"))) inline __m256 readPicked (const float* base, const RowLanes& picked, __m256i i0,
-                                                            __m256i i1, __m256 t) noexcept
+template <typename Rows, typename Picked>
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 readPicked (const Rows& row,
+                                                                          const Picked& picked) noexcept
 {
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 oneMinusT = _mm256_sub_ps (one, t);
-    const __m256 u = picked.frameWeight;
-    const __m256 v = picked.levelWeight;
-    const bool anyTwoFrames = picked.anyTwoFrames;
-    const __m256 oneMinusU = _mm256_sub_ps (one, u);
-
-    const __m256 a = blendFrames<adjacent> (base, picked.rows[0], picked.rows[1], anyTwoFrames, picked.oneFrame, u,
-                                            oneMinusU, i0, i1, t, oneMinusT);
-    const __m256 oneLevel = picked.oneLevel;
+    const __m256 a = blendFrames (row, 0, picked);
     if (! picked.anyTwoLevels)
         return a;
-    const __m256 b = blendFrames<adjacent> (base, picked.rows[2], picked.rows[3], anyTwoFrames, picked.oneFrame, u,
-                                            oneMinusU, i0, i1, t, oneMinusT);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (one, v)), _mm256_mul_ps (b, v));
-    return _mm256_blendv_ps (blended, a, oneLevel);
+    const __m256 b = blendFrames (row, 2, picked);
+    const __m256 v = levelWeightOf (picked);
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (_mm256_set1_ps (1.0f), v)),
+                                          _mm256_mul_ps (b, v));
+    return _mm256_blendv_ps (blended, a, oneLevelOf (picked));
 }
 
 /** The read after the rows are picked. */
+template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
-                                                           const RowLanes& picked) noexcept
+                                                                          const Picked& picked) noexcept
 {
     const float* base = bank.mips[0][0];
 
     __m256i i0;
     __m256 t;
     samplePositions (lanes.q, i0, t);
+    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
     const __m256i last = _mm256_set1_epi32 (Bank::frameSize - 1);
-    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), last);
-    const bool anyAtLast = _mm256_movemask_epi8 (_mm256_cmpeq_epi32 (i0, last)) != 0;
-    const __m256 sample = anyAtLast ? readPicked<false> (base, picked, i0, i1, t)
-                                    : readPicked<true> (base, picked, i0, i1, t);
+    __m256 sample;
+    if (_mm256_movemask_epi8 (_mm256_cmpeq_epi32 (i0, last)) != 0)
+    {
+        const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), last);
+        sample = readPicked (GatheredRows { base, rowsOf (picked), i0, i1, t, oneMinusT }, picked);
+    }
+    else if (picked.rowsInStep)
+    {
+        SteppedRows rows { base, {}, t, oneMinusT };
+        byteOffsets (_mm256_add_epi32 (rowsOf (picked)[0], i0), rows.at);
+        sample = readPicked (rows, picked);
+    }
+    else
+    {
+        sample = readPicked (AdjacentRows { base, rowsOf (picked), i0, t, oneMinusT }, picked);
+    }
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, _mm256_load_ps (lanes.fold)));
 }
 
@@ -262,7 +373,7 @@ __attribute__ ((target ("avx2"))) void readWideHeld (const Bank& bank, ReadLanes
 {
     if (stillHeld (held, bank.frames, lanes))
     {
-        readRowsWide (bank, lanes, heldRows (held));
+        readRowsWide (bank, lanes, held);
         return;
     }
     const RowLanes picked = pickRows (bank.frames, lanes);

@@ -59,6 +59,7 @@ struct HeldRows
     alignas (32) uint32_t oneFrame[readLanes] {};   // all ones where the lane reads one frame
     alignas (32) uint32_t oneLevel[readLanes] {};   // all ones where the lane reads one level
     bool anyTwoFrames = false, anyTwoLevels = false;
+    bool rowsInStep = false; // every lane's other rows lie a fixed distance from its first, inside the bank
 };
 
 /** output = wavefold (readRows (rows, p), fold) in every lane, with the rows and weights refreshTableRead

@@ -10,8 +10,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/OscillatorCore.h"
 
@@ -40,6 +45,36 @@ std::shared_ptr<tesk::Bank> awkwardBank (int frames, uint32_t seed)
     fillWithAwkwardSamples (*bank, frames, seed);
     return bank;
 }
+
+/** A bank whose last sample ends where an unmapped page begins, so that a read past its end crashes rather
+    than reading whatever lies beyond. */
+class BankBeforeAGuardPage
+{
+public:
+    explicit BankBeforeAGuardPage (int frames)
+    {
+        const auto page = (size_t) sysconf (_SC_PAGESIZE);
+        mappedBytes = (sizeof (tesk::Bank) + page - 1) / page * page + page;
+        mapped = mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error ("no memory for the guarded bank");
+        auto* guard = static_cast<char*> (mapped) + mappedBytes - page;
+        mprotect (guard, page, PROT_NONE);
+        static_assert (sizeof (tesk::Bank) % alignof (tesk::Bank) == 0);
+        bank = new (guard - sizeof (tesk::Bank)) tesk::Bank;
+        fillWithAwkwardSamples (*bank, frames, 41);
+    }
+
+    ~BankBeforeAGuardPage() { munmap (mapped, mappedBytes); }
+    BankBeforeAGuardPage (const BankBeforeAGuardPage&) = delete;
+    BankBeforeAGuardPage& operator= (const BankBeforeAGuardPage&) = delete;
+
+    tesk::Bank* bank = nullptr;
+
+private:
+    void* mapped = nullptr;
+    size_t mappedBytes = 0;
+};
 
 struct Case
 {
@@ -242,6 +277,76 @@ TEST (OscillatorReadLanes, HeldRowsFollowEveryMoveOfTheirInputs)
             for (int i = 0; i < tesk::detail::readLanes; ++i)
                 ASSERT_EQ (std::bit_cast<uint32_t> (lanes.output[i]), std::bit_cast<uint32_t> (afresh.output[i]))
                     << move.name << ", pass " << pass << ", lane " << i;
+        }
+    }
+}
+
+TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
+{
+    // The read takes a lane's other rows at fixed distances from its first only while every lane's rows lie in
+    // the bank: the lane sets below sit just inside and just outside that, at frame and level weights of 0 and
+    // 1 and between, beside idle and folding lanes, and each is read afresh, then through held rows twice,
+    // at points across the row (its last sample included). Every read must give the one-lane-at-a-time bits;
+    // a lane read past the bank's end meets the unmapped page after it.
+    const BankBeforeAGuardPage guarded (16);
+    const tesk::Bank* sixteen = guarded.bank;
+    const auto four = awkwardBank (4, 32);
+    const float lastButOne = 14.0f / 15.0f, belowLast = std::nextafter (1.0f, 0.0f);
+    const float levelAbove8 = std::nextafter (8.0f, 9.0f), belowNine = std::nextafter (9.0f, 0.0f);
+    struct LaneSet
+    {
+        const char* name;
+        const tesk::Bank* bank;
+        float scan[tesk::detail::readLanes];
+        float level[tesk::detail::readLanes];
+    };
+    const LaneSet sets[] {
+        { "last frame but one, level 8 and a bit", sixteen,
+          { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, levelAbove8, 8.5f, 8.0f, belowNine, 0.0f, 8.75f, 8.25f } },
+        { "one lane on the last frame", sixteen,
+          { lastButOne, 1.0f, lastButOne, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, 8.5f, 8.5f, 8.0f, 3.5f, 0.0f, 8.75f, 8.25f } },
+        { "one lane at level 9", sixteen,
+          { lastButOne, lastButOne, belowLast, 0.5f, lastButOne, 0.0f, lastButOne, belowLast },
+          { 8.5f, 8.5f, 9.0f, 8.0f, 8.5f, 0.0f, 8.75f, 8.25f } },
+        { "last frame at level 9 everywhere", sixteen,
+          { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f }, { 9.0f, 9.0f, 9.0f, 9.0f, 12.0f, 9.0f, 9.0f, 9.0f } },
+        { "last frame of four, between levels", four.get(),
+          { 1.0f, belowLast, 1.0f, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f }, { 8.5f, 8.5f, 9.0f, 8.0f, 0.5f, 8.9f, 8.75f, 4.0f } },
+    };
+
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> point (0.0, 1.0);
+    const double atRowEnd[] { 1023.5 / 1024.0, 1022.5 / 1024.0, 0.0, 0.5 / 1024.0 };
+    for (const auto& set : sets)
+    {
+        for (int idle = -1; idle < tesk::detail::readLanes; idle += 4) // no idle lane, then lane 3, then lane 7
+        {
+            tesk::detail::ReadLanes lanes;
+            for (int i = 0; i < tesk::detail::readLanes; ++i)
+                lanes.stage (i, 0.0, set.scan[i], set.level[i], i % 3 == 1 ? 2.5f : 0.0f);
+            if (idle >= 0)
+                lanes.idle (idle);
+            tesk::detail::HeldRows held;
+            for (int read = 0; read < 12; ++read)
+            {
+                for (int i = 0; i < tesk::detail::readLanes; ++i)
+                    if (i != idle)
+                        lanes.q[i] = read < 4 ? atRowEnd[(read + i) % 4] : point (random);
+                auto afresh = lanes, unheld = lanes;
+                tesk::detail::readLanesOneByOne (*set.bank, afresh);
+                tesk::detail::readInLanes (*set.bank, unheld);
+                tesk::detail::readInLanes (*set.bank, lanes, held);
+                for (int i = 0; i < tesk::detail::readLanes; ++i)
+                {
+                    const auto expected = std::bit_cast<uint32_t> (afresh.output[i]);
+                    ASSERT_EQ (std::bit_cast<uint32_t> (unheld.output[i]), expected)
+                        << set.name << ", idle lane " << idle << ", read " << read << ", lane " << i;
+                    ASSERT_EQ (std::bit_cast<uint32_t> (lanes.output[i]), expected)
+                        << set.name << " through held rows, idle lane " << idle << ", read " << read << ", lane " << i;
+                }
+            }
         }
     }
 }
