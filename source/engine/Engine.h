@@ -419,6 +419,9 @@ private:
     // step's outputs left in `envelopeLanes`.
     EnvelopeLanes envelopeLanes {};
     bool envelopesStepped = false;
+    // ---- the voices (a bit per voice) of the last step begun on the plain path: a later step of the same
+    // sample with the same voices and no oscillator C-F finds their work as that step left it.
+    uint32_t plainStepVoices = 0;
     bool stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;

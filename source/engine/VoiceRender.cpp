@@ -1086,15 +1086,30 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // through the sample at once and that hold their frequencies take this step's levels as well.
     const bool settled = ! recorded && (activeBits & ~steadyBefore) == 0
                          && (envelopesStepped || (activeBits & ~sustainedBefore) == 0);
+    // Only oscillators C-F write into a voice's work between its begins, so with none sounding, a step of
+    // the same voices as the step before finds each work where that step left it, frame and cleared
+    // modulation; a held sustain finds its amplitude there too.
+    const bool workStands = s > 0 && activeBits == plainStepVoices && ! plan.anyExtra;
+    plainStepVoices = activeBits;
     if (settled && envelopesStepped)
         for (int i = 0; i < count; ++i)
         {
             const int v = active[i];
             stepSources[v].envelope1Level = envelopeLanes.outputs[s][1][v];
             stepSources[v].envelope2Level = envelopeLanes.outputs[s][2][v];
+            if (workStands)
+            {
+                assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
+                voiceWork[i].amp = envelopeLanes.outputs[s][0][v];
+                continue;
+            }
             voiceWork[i].frame = start.frame;
             clearVoiceWork (voiceWork[i], envelopeLanes.outputs[s][0][v]);
         }
+    else if (settled && workStands)
+        for (int i = 0; i < count; ++i)
+            assert (voiceWork[i].frame == start.frame
+                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
     else if (settled)
         for (int i = 0; i < count; ++i)
         {

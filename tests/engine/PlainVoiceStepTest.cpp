@@ -198,4 +198,56 @@ TEST (PlainVoiceStep, ClocksStepOnlyWhileTheirVoiceSounds)
         EXPECT_FALSE (optimised->voices[0].sounding());
     }
 }
+
+// Oscillator C writes into a voice's work at every step, and a voice that dies within a sample moves the
+// voices after it up the step's list, so the later steps of a sample must begin each voice's work as the
+// plain engine does: while the envelopes decay fast, with oscillator C sounding, and while the first voice
+// dies at each of the four steps beside voices holding their sustain. Every output sample must follow the
+// plain engine's.
+TEST (PlainVoiceStep, LaterStepsOfASampleBeginEachVoiceAsThePlainEngine)
+{
+    struct Case
+    {
+        const char* name;
+        float oscillatorCLevel;
+        float release; // 0: no voice is released
+    };
+    const Case cases[] {
+        { "decaying", 0.0f, 0.0f },
+        { "decaying under oscillator C", 0.7f, 0.0f },
+        { "first voice dies at step 1", 0.0f, 0.005f },
+        { "first voice dies at step 2", 0.0f, 0.00501f },
+        { "first voice dies at step 3", 0.0f, 0.00502f },
+        { "first voice dies at step 4", 0.0f, 0.00503f },
+        { "a voice dies under oscillator C", 0.7f, 0.0051f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        engines.both ([&c] (auto& e)
+        {
+            auto& p = e.parameters;
+            p[23] = p[27] = p[86] = 0.01f; // decays of a few hundred samples
+            p[24] = p[28] = p[87] = 0.3f;
+            p[105] = c.oscillatorCLevel;
+            e.extraBanks[0] = &testing::basicBank();
+            e.prepare (48000.0);
+            e.noteOn (48, 0.9f, 1);
+            e.noteOn (55, 0.7f, 1);
+            e.noteOn (64, 0.5f, 1);
+        });
+        int died = 0;
+        for (int n = 0; n < 2400; ++n)
+        {
+            if (n == 1200 && c.release > 0.0f)
+                engines.both ([&c] (auto& e) { e.voices[0].ampEnvelope.release (c.release, 192000.0); });
+            const float plain = engines.plain->sample (testing::basicBank(), testing::basicBank(), nullptr);
+            const float optimised = engines.optimised->sample (testing::basicBank(), testing::basicBank(), nullptr);
+            ASSERT_NEAR (plain, optimised, 1e-6f) << "sample " << n;
+            died += engines.optimised->voices[0].sounding() ? 0 : 1;
+        }
+        EXPECT_EQ (died > 0, c.release > 0.0f);
+    }
+}
 } // namespace tesk
