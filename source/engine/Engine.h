@@ -324,6 +324,9 @@ private:
         sample, and writes its last voice's results for the display then. */
     void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work, bool steady) noexcept;
     void renderExtras (const int* active, int count, int which) noexcept;
+    // ---- oscillators C-F in one pass: when every sounding one shapes its phase, each voice is staged for
+    // all of them at once and finished for all of them at once; false (nothing rendered) otherwise.
+    bool renderShapedExtras (const int* active, int count) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the shaped pair's staging: whether no route writes one of the five shaping values after the scan at

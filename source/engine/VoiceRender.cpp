@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <emmintrin.h>
 #include <type_traits>
 
 #include "engine/Decimation.h"
@@ -636,6 +637,111 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
     }
 }
 
+bool Engine::renderShapedExtras (const int* active, int count) noexcept
+{
+    // With all four sounding and shaped, a voice's record and frame are found once for its four
+    // oscillators, and what the step leaves in the record (outputs, DC sums, counts and means, phases) lies
+    // there four side by side, so the voice finishes its four in lanes. Each lane runs exactly the
+    // operations renderExtras runs for one oscillator; work.extras takes its four terms in oscillator order.
+    for (int j = 0; j < 4; ++j)
+        if (! extraActive[j] || ! plan.shapedPhases[2 + j])
+            return false;
+
+    static_assert (numVoices <= detail::readLanes);
+    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35);
+    const int firstSlot = VoiceFrame::slot (97);
+    const double rate4 = plan.rate4;
+    float engineTunes[4];
+    for (int j = 0; j < 4; ++j)
+        engineTunes[j] = values[(size_t) (97 + 9 * j + 6)];
+
+    detail::StagedOscillators staged[4];
+    alignas (16) double frequencies[numVoices][4];
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        const float* frame = voiceWork[i].frame->values + firstSlot;
+        for (int j = 0; j < 4; ++j)
+        {
+            const float* E = frame + 9 * j;
+            const float tune = E[6];
+            const double ratio = tune == engineTunes[j] ? tuneRatios[j] : std::exp2 ((double) tune / 12.0);
+            frequencies[i][j] = voice.baseFrequency * ratio;
+            staged[j].stage (i, detail::unitFraction ((double) 0.0f + voice.extraPhases[j]), E, frequencies[i][j],
+                             voice.bendExponents[2 + j], voice.oscCaches[2 + j]);
+        }
+    }
+    for (int j = 0; j < 4; ++j)
+    {
+        staged[j].close (count);
+        detail::renderStaged (*extraBanks[j], staged[j], count, rate4);
+    }
+
+    // The outputs, four oscillators of a voice side by side.
+    alignas (16) float outputs[detail::readLanes][4];
+    for (int h = 0; h < detail::readLanes; h += 4)
+    {
+        __m128 r0 = _mm_load_ps (staged[0].lanes.read.output + h);
+        __m128 r1 = _mm_load_ps (staged[1].lanes.read.output + h);
+        __m128 r2 = _mm_load_ps (staged[2].lanes.read.output + h);
+        __m128 r3 = _mm_load_ps (staged[3].lanes.read.output + h);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_store_ps (outputs[h + 0], r0);
+        _mm_store_ps (outputs[h + 1], r1);
+        _mm_store_ps (outputs[h + 2], r2);
+        _mm_store_ps (outputs[h + 3], r3);
+    }
+
+    const __m128d rate = _mm_set1_pd (rate4);
+    const __m128d one = _mm_set1_pd (1.0);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& voice = voices[active[i]];
+        auto& work = voiceWork[i];
+        const float* frame = work.frame->values + firstSlot;
+        const __m128 o = _mm_load_ps (outputs[i]);
+        const __m128 enable = _mm_setr_ps (frame[8], frame[17], frame[26], frame[35]);
+        const __m128 level = _mm_setr_ps (frame[7], frame[16], frame[25], frame[34]);
+        const __m128 enabled = _mm_mul_ps (o, enable);
+        _mm_storeu_ps (work.pm, enabled);
+        _mm_storeu_ps (work.fm, _mm_mul_ps (_mm_sub_ps (o, _mm_loadu_ps (voice.extraDcMeans)), enable));
+        alignas (16) float terms[4];
+        _mm_store_ps (terms, _mm_mul_ps (enabled, level));
+        float extras = work.extras;
+        for (int j = 0; j < 4; ++j)
+            extras += terms[j];
+        work.extras = extras;
+
+        const __m128d sumsLow = _mm_add_pd (_mm_loadu_pd (voice.extraDcSums), _mm_cvtps_pd (o));
+        const __m128d sumsHigh = _mm_add_pd (_mm_loadu_pd (voice.extraDcSums + 2), _mm_cvtps_pd (_mm_movehl_ps (o, o)));
+        _mm_storeu_pd (voice.extraDcSums, sumsLow);
+        _mm_storeu_pd (voice.extraDcSums + 2, sumsHigh);
+        auto* counts = reinterpret_cast<__m128i*> (voice.extraDcCounts);
+        _mm_storeu_si128 (counts, _mm_add_epi32 (_mm_loadu_si128 (counts), _mm_set1_epi32 (1)));
+
+        const __m128d nextLow = _mm_add_pd (_mm_loadu_pd (voice.extraPhases),
+                                            _mm_div_pd (_mm_load_pd (frequencies[i]), rate));
+        const __m128d nextHigh = _mm_add_pd (_mm_loadu_pd (voice.extraPhases + 2),
+                                             _mm_div_pd (_mm_load_pd (frequencies[i] + 2), rate));
+        const int wrapped = _mm_movemask_pd (_mm_cmpge_pd (nextLow, one))
+                            | (_mm_movemask_pd (_mm_cmpge_pd (nextHigh, one)) << 2);
+        alignas (16) double next[4];
+        _mm_store_pd (next, nextLow);
+        _mm_store_pd (next + 2, nextHigh);
+        if (wrapped != 0)
+            for (int j = 0; j < 4; ++j)
+                if ((wrapped >> j) & 1)
+                {
+                    voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
+                    voice.extraDcSums[j] = 0.0;
+                    voice.extraDcCounts[j] = 0;
+                }
+        for (int j = 0; j < 4; ++j)
+            voice.extraPhases[j] = detail::unitFraction (next[j]);
+    }
+    return true;
+}
+
 [[gnu::always_inline]] inline void Engine::prepareInteraction (VoiceWork& work) const noexcept
 {
     const auto& F = *work.frame;
@@ -910,7 +1016,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     // chains. Each voice's own arithmetic, and the order of the engine's noise draws and of the sum, are
     // those of a voice-by-voice render.
     auto* jobs = voiceWork;
-    if (plan.anyExtra)
+    if (plan.anyExtra && ! renderShapedExtras (active, count))
         for (int j = 0; j < 4; ++j)
             if (extraActive[j])
                 renderExtras (active, count, j);
