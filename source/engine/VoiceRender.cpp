@@ -200,6 +200,15 @@ constexpr int voiceCount (uint32_t bits) noexcept
 }
 static_assert (voiceCount (0u) == 0 && voiceCount (0xFFu) == 8 && voiceCount (0xA5u) == 4 && voiceCount (0x80u) == 1);
 
+/** Whether `bits` marks exactly the valid records of a step's row (debug builds check the leader's mask). */
+[[maybe_unused]] bool marksValidRecords (const SharedModulation* row, uint32_t bits) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        if (row[v].valid != (((bits >> v) & 1u) != 0))
+            return false;
+    return true;
+}
+
 [[gnu::always_inline]] inline void copyRun (Voice& to, const Voice& from, size_t begin, size_t size) noexcept
 {
     std::memcpy (reinterpret_cast<char*> (&to) + begin, reinterpret_cast<const char*> (&from) + begin, size);
@@ -1265,6 +1274,7 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // The usual layer reads nothing of a record but the amplitude.
     const SharedModulation* row = leader.sharedModulation[s];
     const uint32_t recorded = leader.recordedVoices[s];
+    assert (marksValidRecords (row, recorded));
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     int count = 0;
     if (s > 0 && (recorded & ~steadyBefore) == 0)
@@ -1318,6 +1328,26 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
     const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
     uint32_t steady = steadyBefore;
     int count = 0;
+    const uint32_t recorded = leader.recordedVoices[s];
+    assert (marksValidRecords (row, recorded));
+    if (s > 0 && ! mirroring && ! fillLfos && ! plan.anyExtra && recorded == leader.recordedVoices[s - 1]
+        && (recorded & ~(routeTakers & steadyBefore)) == 0)
+    {
+        // The voices of the step before, all taking the leader's results and holding their pitch: `active`
+        // still lists them and their work is as that step set it, so only their results and amplitudes move.
+        count = voiceCount (recorded);
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            if (routesIntoFrame)
+                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][v], frameSlots, frameTargetCount);
+            voiceWork[i].amp = row[v].ampLevel;
+        }
+        if (count > 0)
+            last = row + active[count - 1];
+        unroutedSteady = 0;
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;

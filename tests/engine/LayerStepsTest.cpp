@@ -39,7 +39,7 @@ RandomSession scriptedSession (const StepsCase& c)
         p[147] = 0.5f; // as phase modulation
     }
     // Seven layers, then one (the layers leave mid-note), then seven again (they join as copies), then a
-    // route from LFO 1 into A's tune arrives mid-note.
+    // route from LFO 1 into A's scan arrives mid-note.
     const int64_t total = 14000;
     for (int64_t at = 0; at < total; at += c.blockSize)
     {
@@ -49,7 +49,7 @@ RandomSession scriptedSession (const StepsCase& c)
         if (at >= 6000 && at < 7000)
             block.parameters[94] = 0.0f;
         if (at >= 9000)
-            equivalence::setRoute (block.parameters, 0, sourceLfo1, 15, 0.2f);
+            equivalence::setRoute (block.parameters, 0, sourceLfo1, 0, 0.4f);
         s.blocks.push_back (block);
     }
 
@@ -66,7 +66,11 @@ RandomSession scriptedSession (const StepsCase& c)
     off (7807, 67);
     for (int note : { 50, 53 })
         on (8408, note);
+    // Under the route, voices below and above the ending ones sound on.
     off (10009, 65);
+    off (10402, 59);
+    off (10805, 71);
+    off (11207, 62);
     off (11510, 50);
     off (12011, 69);
     std::sort (s.events.begin(), s.events.end(), [] (const auto& x, const auto& y) { return x.sample < y.sample; });
