@@ -6,6 +6,8 @@
 
 #include "EquivalenceSupport.h"
 
+#include <span>
+
 namespace tesk::testing
 {
 namespace
@@ -80,8 +82,10 @@ RandomSession scriptedSession (const StepsCase& c)
 
 TEST (EngineEquivalence, LayersFollowVoicesEndingStolenAndRoutedMidNote)
 {
-    for (const auto& c : { StepsCase { "default sound", false, 256 }, StepsCase { "extra oscillator into A", true, 256 },
-                           StepsCase { "extra oscillator, odd blocks", true, 301 } })
+    const StepsCase cases[] { { "default sound", false, 256 }, { "extra oscillator into A", true, 256 },
+                              { "extra oscillator, odd blocks", true, 301 } };
+    // The sanitizer's slow run keeps one session with and one without the extra oscillator.
+    for (const auto& c : std::span (cases, underSanitizer ? 2 : 3))
     {
         SCOPED_TRACE (c.name);
         const auto session = scriptedSession (c);
