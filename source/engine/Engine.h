@@ -92,6 +92,10 @@ struct Engine
     // same inputs would compute the same, so it takes the records instead.
     bool modulationRecorded = false;
     ModulationSnapshot modulationSnapshot {};
+    // ---- the layers' view of the records: each step's recorded voices as a mask (a bit per voice, the
+    // records that are valid), set beside the records, so a layer walks its voices without a look at each
+    // record's flag, and sees at once when a step renders the voices the step before did.
+    uint32_t recordedVoices[oversampling] {};
     float slowSmoothing = 0.0f;
     float fastSmoothing = 0.0f;
     float dcCoefficient = 0.0f;
@@ -381,7 +385,8 @@ private:
     // the same state then, and nothing between two steps of a sample moves it apart but their routes' LFO
     // rate offsets: while those agree, the pair is still in step without the whole comparison.
     int8_t stepPartners[numVoices] { -1, -1, -1, -1, -1, -1, -1, -1 };
-    UnroutedStart unroutedStart() const noexcept;
+    /** `ownVoices`: false for a layer that takes its leader's records, which reads the pitch's part only. */
+    UnroutedStart unroutedStart (bool ownVoices) const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,

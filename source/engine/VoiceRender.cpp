@@ -190,6 +190,26 @@ constexpr size_t randomAndEnvelopesSize = offsetof (Voice, modEnvelope2) + sizeo
 constexpr size_t sequencerBegin = offsetof (Voice, sequencerStarted);
 constexpr size_t sequencerSize = offsetof (Voice, stepTied) + sizeof (bool) - sequencerBegin;
 
+/** The voices in a mask of a bit per voice, in a few instructions: without a population count instruction
+    in the target, std::popcount becomes a library call. */
+constexpr int voiceCount (uint32_t bits) noexcept
+{
+    static_assert (Engine::numVoices <= 8);
+    bits = bits - ((bits >> 1) & 0x55u);
+    bits = (bits & 0x33u) + ((bits >> 2) & 0x33u);
+    return (int) ((bits + (bits >> 4)) & 0x0Fu);
+}
+static_assert (voiceCount (0u) == 0 && voiceCount (0xFFu) == 8 && voiceCount (0xA5u) == 4 && voiceCount (0x80u) == 1);
+
+/** Whether `bits` marks exactly the valid records of a step's row (debug builds check the leader's mask). */
+[[maybe_unused]] bool marksValidRecords (const SharedModulation* row, uint32_t bits) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        if (row[v].valid != (((bits >> v) & 1u) != 0))
+            return false;
+    return true;
+}
+
 [[gnu::always_inline]] inline void copyRun (Voice& to, const Voice& from, size_t begin, size_t size) noexcept
 {
     std::memcpy (reinterpret_cast<char*> (&to) + begin, reinterpret_cast<const char*> (&from) + begin, size);
@@ -469,18 +489,21 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     clearVoiceWork (work, ampLevel);
 }
 
-Engine::UnroutedStart Engine::unroutedStart() const noexcept
+Engine::UnroutedStart Engine::unroutedStart (bool ownVoices) const noexcept
 {
     // Without a live route `modulated` is `values` all through the sample and no voice has a frame of
     // its own; the rate offsets are what applyRoutes would leave.
-    UnroutedStart start;
-    for (int k = 0; k < 3; ++k)
-        start.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
+    UnroutedStart start {};
     start.tuneA = modulated[6];
     start.tuneB = modulated[14];
     start.rate4 = plan.rate4;
     start.frame = &sharedFrame;
     start.plain = false;
+    // A layer's voices take their clocks and rate offsets from its leader: they need the pitch's part only.
+    if (! ownVoices)
+        return start;
+    for (int k = 0; k < 3; ++k)
+        start.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
     if (liveRouteCount > 0 || plan.sequencerValueEveryStep)
         return start;
     start.plain = true;
@@ -1404,52 +1427,54 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     sustainCarried = 0;
+    if (liveRouteCount > 0 || mirroring || fillLfos)
+        return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
+
+    // The usual layer reads nothing of a record but the amplitude.
     const SharedModulation* row = leader.sharedModulation[s];
-    const bool routed = liveRouteCount > 0;
+    const uint32_t recorded = leader.recordedVoices[s];
+    assert (marksValidRecords (row, recorded));
+    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     int count = 0;
-    if (! routed && ! mirroring && ! fillLfos)
+    if (s > 0 && (recorded & ~steadyBefore) == 0)
     {
-        // The usual layer reads nothing of a record but the amplitude.
-        const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
-        if (steadyBefore != 0)
+        // Every voice of the step followed its pitch at an earlier step of the sample and ended its glide.
+        // When the step before rendered the same voices, `active` still lists them and their work is as
+        // that step set it: no extra oscillator wrote into it since, so only the amplitude moves.
+        count = voiceCount (recorded);
+        if (recorded == leader.recordedVoices[s - 1] && ! plan.anyExtra)
         {
-            uint32_t recorded = 0;
-            for (int v = 0; v < numVoices; ++v)
-                recorded |= (uint32_t) row[v].valid << v;
-            // Every voice of the step followed its pitch at an earlier step of the sample and ended its
-            // glide: only its work is set.
-            if ((recorded & ~steadyBefore) == 0)
+            for (int i = 0; i < count; ++i)
+                voiceWork[i].amp = row[active[i]].ampLevel;
+        }
+        else
+        {
+            int i = 0;
+            for (uint32_t bits = recorded; bits != 0; bits &= bits - 1, ++i)
             {
-                for (uint32_t bits = recorded; bits != 0; bits &= bits - 1)
-                {
-                    const int v = std::countr_zero (bits);
-                    voiceWork[count].frame = start.frame;
-                    clearVoiceWork (voiceWork[count], row[v].ampLevel);
-                    active[count++] = v;
-                }
-                if (count > 0)
-                    last = row + active[count - 1];
-                return count;
+                const int v = std::countr_zero (bits);
+                voiceWork[i].frame = start.frame;
+                clearVoiceWork (voiceWork[i], row[v].ampLevel);
+                active[i] = v;
             }
         }
-        uint32_t steady = steadyBefore;
-        const SharedModulation* taken = last;
-        for (int v = 0; v < numVoices; ++v)
-        {
-            const SharedModulation& sources = row[v];
-            if (! sources.valid)
-                continue;
-            const bool held = ((steadyBefore >> v) & 1u) != 0;
-            if (beginUnroutedVoice (voices[v], sources.ampLevel, voiceWork[count], start, held) && ! held)
-                steady |= 1u << v;
-            active[count++] = v;
-            taken = &sources;
-        }
-        last = taken;
-        unroutedSteady = steady;
+        if (count > 0)
+            last = row + active[count - 1];
         return count;
     }
-    return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
+    uint32_t steady = steadyBefore;
+    for (uint32_t bits = recorded; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        const bool held = ((steadyBefore >> v) & 1u) != 0;
+        if (beginUnroutedVoice (voices[v], row[v].ampLevel, voiceWork[count], start, held) && ! held)
+            steady |= 1u << v;
+        active[count++] = v;
+    }
+    if (count > 0)
+        last = row + active[count - 1];
+    unroutedSteady = steady;
+    return count;
 }
 
 int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
@@ -1462,6 +1487,26 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
     const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
     uint32_t steady = steadyBefore;
     int count = 0;
+    const uint32_t recorded = leader.recordedVoices[s];
+    assert (marksValidRecords (row, recorded));
+    if (s > 0 && ! mirroring && ! fillLfos && ! plan.anyExtra && recorded == leader.recordedVoices[s - 1]
+        && (recorded & ~(routeTakers & steadyBefore)) == 0)
+    {
+        // The voices of the step before, all taking the leader's results and holding their pitch: `active`
+        // still lists them and their work is as that step set it, so only their results and amplitudes move.
+        count = voiceCount (recorded);
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            if (routesIntoFrame)
+                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][v], frameSlots, frameTargetCount);
+            voiceWork[i].amp = row[v].ampLevel;
+        }
+        if (count > 0)
+            last = row + active[count - 1];
+        unroutedSteady = 0;
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
     {
         const SharedModulation* sources = row + v;
@@ -1622,33 +1667,35 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     if (! fromLeader)
         prepareEngineClocks();
-    const auto start = unroutedStart();
+    const auto start = unroutedStart (! fromLeader);
     routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
     const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
 
+    // A layer's step may keep the list of the step before when it renders the same voices.
+    int active[numVoices];
     for (int s = 0; s < oversampling; ++s)
     {
-        int active[numVoices];
         int count = 0;
         if (! fromLeader)
         {
             advanceEngineClocks();
             count = beginOwnVoices (s, active, start);
+            // The list is of distinct voices in order, so a full one is every voice.
+            uint32_t stepVoices = count == numVoices ? (1u << numVoices) - 1u : 0u;
+            for (int i = 0; i < count && count < numVoices; ++i)
+                stepVoices |= 1u << active[i];
+            renderedVoices |= stepVoices;
+            recordedVoices[s] = modulationRecorded ? stepVoices : 0u;
             if (count > 0)
             {
                 lastStep = s;
                 lastVoice = active[count - 1];
                 last = modulationRecorded ? &sharedModulation[s][lastVoice] : &stepSources[lastVoice];
-                // The list is of distinct voices in order, so a full one is every voice.
-                if (count == numVoices)
-                    renderedVoices = (1u << numVoices) - 1u;
-                else
-                    for (int i = 0; i < count; ++i)
-                        renderedVoices |= 1u << active[i];
             }
         }
         else
         {
+            recordedVoices[s] = 0u;
             // The voices rendered matter only to the sequencer's end of the sample, which the leader did.
             count = beginSharedVoices (s, *leader, mirroring, fillLfos, routeTakers, active, last, start);
             if (count > 0)

@@ -1,0 +1,106 @@
+// Seven layers share the main engine's records step by step, and a step over the voices of the step before
+// keeps what that step set. These sessions move the voices under the layers: notes released with a short
+// release end inside a sample while lower and higher voices sound on, a ninth note steals a voice, the
+// layers leave and join again mid-note, and a route arrives mid-note; with and without an extra
+// oscillator, which writes into each voice's work at every step. All is compared with the plain engine.
+
+#include "EquivalenceSupport.h"
+
+#include <span>
+
+namespace tesk::testing
+{
+namespace
+{
+struct StepsCase
+{
+    const char* name;
+    bool extraOscillator;
+    int blockSize;
+};
+
+RandomSession scriptedSession (const StepsCase& c)
+{
+    RandomSession s;
+    s.sampleRate = 48000.0;
+    s.bankA = &basicBank();
+    s.bankB = &basicBank();
+    s.extras = { &basicBank(), nullptr, nullptr, nullptr };
+    SessionShared shared;
+    shared.shapes = { sineMotionShape(), sineMotionShape(), sineMotionShape() };
+    s.shared.push_back (shared);
+
+    auto p = defaultParameterValues();
+    p[94] = 2.0f;   // seven layers
+    p[95] = 20.0f;  // detune
+    p[25] = 0.006f; // a release short enough to end between two restrikes, anywhere in a sample
+    if (c.extraOscillator)
+    {
+        p[105] = 1.0f; // C on
+        p[145] = 1.0f; // C into A
+        p[147] = 0.5f; // as phase modulation
+    }
+    // Seven layers, then one (the layers leave mid-note), then seven again (they join as copies), then a
+    // route from LFO 1 into A's scan arrives mid-note.
+    const int64_t total = 14000;
+    for (int64_t at = 0; at < total; at += c.blockSize)
+    {
+        SessionBlock block;
+        block.size = c.blockSize;
+        block.parameters = p;
+        if (at >= 6000 && at < 7000)
+            block.parameters[94] = 0.0f;
+        if (at >= 9000)
+            equivalence::setRoute (block.parameters, 0, sourceLfo1, 0, 0.4f);
+        s.blocks.push_back (block);
+    }
+
+    auto on = [&] (int64_t at, int note) { s.events.push_back ({ at, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) }); };
+    auto off = [&] (int64_t at, int note) { s.events.push_back ({ at, juce::MidiMessage::noteOff (1, note) }); };
+    for (int note : { 48, 52, 55, 59, 62 })
+        on (0, note);
+    off (1501, 52); // voices 1 and 2 end while 0, 3 and 4 sound
+    off (2202, 55);
+    for (int note : { 64, 65, 67, 69, 71, 72 })
+        on (3003, note); // nine notes for eight voices: a steal
+    off (4504, 64);
+    off (5105, 48);
+    off (7807, 67);
+    for (int note : { 50, 53 })
+        on (8408, note);
+    // Under the route, voices below and above the ending ones sound on.
+    off (10009, 65);
+    off (10402, 59);
+    off (10805, 71);
+    off (11207, 62);
+    off (11510, 50);
+    off (12011, 69);
+    std::sort (s.events.begin(), s.events.end(), [] (const auto& x, const auto& y) { return x.sample < y.sample; });
+    return s;
+}
+} // namespace
+
+TEST (EngineEquivalence, LayersFollowVoicesEndingStolenAndRoutedMidNote)
+{
+    const StepsCase cases[] { { "default sound", false, 256 }, { "extra oscillator into A", true, 256 },
+                              { "extra oscillator, odd blocks", true, 301 } };
+    // The sanitizer's slow run keeps one session with and one without the extra oscillator.
+    for (const auto& c : std::span (cases, underSanitizer ? 2 : 3))
+    {
+        SCOPED_TRACE (c.name);
+        const auto session = scriptedSession (c);
+        LockStep run;
+        SessionPlayer<ReferenceRig> reference (session, *run.reference);
+        SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
+        juce::ScopedNoDenormals noDenormals;
+        while (! reference.finished())
+        {
+            const int size = reference.beginBlock();
+            EXPECT_EQ (optimised.beginBlock(), size);
+            run.renderBlock (reference, optimised, size);
+        }
+        run.expectEquivalent();
+        EXPECT_GT (run.peak, 1e-3f);
+    }
+}
+} // namespace tesk::testing
