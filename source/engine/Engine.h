@@ -128,6 +128,10 @@ struct Engine
     PairState pairState {};
     // What the pair's reads keep across steps while the bits they came from stand (readPlainPair's alone).
     detail::PairReadHold pairReadHold {};
+    // Slots whose voice's three filters hold no wet amount above 0, a bit each: their filters pass nothing on
+    // and no pass moves them, so the pair's finish need not read them again. Only that finish sets a bit, when
+    // it reads the amounts and finds the voice unfiltered; a filter pass outside it clears them all.
+    uint32_t pairDryVoices = 0;
     void resetVoice (Voice& voice) noexcept;
     int slotOf (const Voice& voice) const noexcept { return (int) (&voice - voices); }
     Breakpoints breakpoints[3] {};
@@ -344,6 +348,8 @@ private:
     /** The phases, mix and finish of the read voices; `AllVoices`: every voice sounds (std::true_type). */
     template <typename AllVoices>
     float finishPlainPairStep (const int* active, int count, bool bModulatesA, detail::PairLanes& lanes, AllVoices) noexcept;
+    /** A bit per lane of the listed voices that go through their filters this step; keeps pairDryVoices. */
+    uint32_t filteredPairVoices (const int* active, int count, bool frameFilters) noexcept;
     /** Both oscillators' outputs of the listed voices into the lanes' oA and oB, with the interaction's
         linear FM of each into fmA and fmB and the voices' frequencies into frequencyA and frequencyB; idle
         lanes read harmless points. */

@@ -1096,6 +1096,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     else
         pass (std::false_type {});
     randomState = random;
+    pairDryVoices = anyFiltered ? 0u : pairDryVoices; // the filters below may move any voice's wet amount
 
     // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
     if (anyFiltered)
@@ -1925,6 +1926,34 @@ void Engine::holdPairLevels (const int* active, int count, const detail::PairLan
     }
 }
 
+uint32_t Engine::filteredPairVoices (const int* active, int count, bool frameFilters) noexcept
+{
+    // A voice is filtered when the frame switches a filter on or one of its own still has a wet amount. Only a
+    // filtered voice's filters glide, so one found dry stays dry, and keeps its bit, until it is filtered.
+    if (frameFilters)
+    {
+        pairDryVoices = 0;
+        return (1u << count) - 1u;
+    }
+    uint32_t dry = pairDryVoices;
+    if (count == numVoices && dry == (1u << numVoices) - 1u)
+        return 0;
+    uint32_t filtered = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        if (((dry >> v) & 1u) != 0)
+            continue;
+        const auto& filters = voices[v].filters;
+        if (filters[0].wet > 0.0f || filters[1].wet > 0.0f || filters[2].wet > 0.0f)
+            filtered |= 1u << i;
+        else
+            dry |= 1u << v;
+    }
+    pairDryVoices = dry;
+    return filtered;
+}
+
 template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishPlainPairStep (const int* active, int count, bool bModulatesA,
                                                                 detail::PairLanes& lanes, AllVoices) noexcept
@@ -1957,15 +1986,10 @@ template <typename AllVoices>
             lanes.sub[i] = subLevel * (float) std::sin (twoPi * pair.subPhase[slot (i)]);
 
     const bool frameFilters = F[288] > 0.0f || F[295] > 0.0f;
-    uint32_t filteredVoices = 0; // a bit per lane
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& voice = voices[slot (i)];
-        const bool filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
-                              || voice.filters[2].wet > 0.0f;
-        voiceWork[i].filtered = filtered;
-        filteredVoices |= (uint32_t) filtered << i;
-    }
+    const uint32_t filteredVoices = filteredPairVoices (active, n, frameFilters); // a bit per lane
+    if (filteredVoices != 0)
+        for (int i = 0; i < n; ++i)
+            voiceWork[i].filtered = ((filteredVoices >> i) & 1u) != 0;
 
     detail::PairLaneState gathered;
     if constexpr (! all)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "EquivalenceSupport.h"
 #include "SideBySide.h"
@@ -86,6 +87,31 @@ void laterEvents (E& engine, const EdgeCase& c, int n)
         engine.midi (juce::MidiMessage::noteOn (1, 100, (juce::uint8) 100));
 }
 
+/** One sample of both engines on the sixteen-frame banks; counts a differing output, and each voice whose
+    pair state differs. */
+void compareSample (SideBySide& engines, int64_t& differing, int64_t& differingState, float& peak)
+{
+    const auto& banks = sixteenFrameBanks();
+    engines.plain->sample (*banks[1], *banks[2], nullptr);
+    engines.optimised->sample (*banks[1], *banks[2], nullptr);
+    const auto& p = *engines.plain;
+    const auto& o = *engines.optimised;
+    differing += sameValue (p.lastOutput, o.lastOutput) ? 0 : 1;
+    peak = std::max (peak, std::abs (o.lastOutput));
+    for (int v = 0; v < Engine::numVoices; ++v)
+    {
+        const auto& pv = p.voices[v];
+        const auto& s = o.pairState;
+        const bool same = sameValue (pv.phaseA, s.phaseA[v]) && sameValue (pv.phaseB, s.phaseB[v])
+                          && sameValue (pv.subPhase, s.subPhase[v]) && sameValue (pv.modulatorDcSum, s.modulatorDcSum[v])
+                          && pv.modulatorDcCount == s.modulatorDcCount[v]
+                          && sameValue (pv.modulatorDcMean, s.modulatorDcMean[v])
+                          && sameValue (pv.lastOutput, s.lastOutput[v])
+                          && pv.declickRemaining == s.declickRemaining[v];
+        differingState += same ? 0 : 1;
+    }
+}
+
 TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
 {
     const double justBelowOne = std::nextafter (1.0, 0.0);
@@ -105,7 +131,6 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
           0.0f, 0.5f, true, true, false, true },
         { "general step, steal", { 0.9, 0.8, -0.0, 0.6, 1.5, 0.4, 0.3, 0.2 }, 0.0f, 0.0f, 0.0f, false, false, true, true },
     };
-    const auto& banks = sixteenFrameBanks();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -124,24 +149,86 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
                 }
             }
             engines.both ([&c, n] (auto& e) { laterEvents (e, c, n); });
-            engines.plain->sample (*banks[1], *banks[2], nullptr);
-            engines.optimised->sample (*banks[1], *banks[2], nullptr);
-            const auto& p = *engines.plain;
-            const auto& o = *engines.optimised;
-            differing += sameValue (p.lastOutput, o.lastOutput) ? 0 : 1;
-            peak = std::max (peak, std::abs (o.lastOutput));
-            for (int v = 0; v < Engine::numVoices; ++v)
+            compareSample (engines, differing, differingState, peak);
+        }
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (differingState, 0);
+        EXPECT_GT (peak, 0.05f);
+    }
+}
+
+// A voice is filtered while the frame switches a filter on or one of its own filters still fades out. The
+// lanes keep which voices they found dry; a filter that comes back on, or fades while the general step runs
+// (a bent modulator), must be seen at once, by voices that keep sounding and by ones started in idle slots.
+TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
+{
+    struct Event
+    {
+        int sample;
+        int param;    // -1: a note-on of note `value` into a slot left idle by two releases at sample 200
+        float value;
+    };
+    struct Case
+    {
+        const char* name;
+        float route;
+        std::vector<Event> events;
+        std::vector<int> dryBefore; // samples before which every filter has faded out completely
+    };
+    // While the first route slot sends velocity to A's scan, each voice reads a frame of its own: the general step.
+    const int routeSource = slotParams[0];
+    const Case cases[] {
+        { "filter 1 on and off twice", 0.0f,
+          { { 300, 288, 1.0f }, { 310, 288, 0.0f }, { 4000, 288, 1.0f }, { 4010, 288, 0.0f } }, { 4000 } },
+        { "filter 2 on and off twice, A modulating", 1.0f,
+          { { 300, 295, 1.0f }, { 310, 295, 0.0f }, { 4000, 295, 1.0f }, { 4010, 295, 0.0f } }, { 4000 } },
+        { "switched off under the general step, faded under the lanes", 0.0f,
+          { { 300, 288, 1.0f }, { 310, 288, 0.0f }, { 3990, routeSource, 3.0f }, { 4000, 288, 1.0f },
+            { 4010, 288, 0.0f }, { 4030, routeSource, 0.0f } },
+          { 3990 } },
+        { "idle slots restarted while their filter fades", 0.0f,
+          { { 300, 288, 1.0f }, { 310, 288, 0.0f }, { 4000, 288, 1.0f }, { 4004, -1, 45.0f }, { 4010, 288, 0.0f },
+            { 4020, -1, 47.0f } },
+          { 4000 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        const EdgeCase plainSound { "", {}, c.route, 0.0f, 0.3f };
+        engines.both ([&plainSound, routeSource] (auto& e) {
+            setUp (e, plainSound);
+            e.parameters[(size_t) routeSource] = 0.0f; // off until an event
+            e.parameters[(size_t) routeSource + 2] = 0.01f;
+        });
+        int64_t differing = 0, differingState = 0;
+        float peak = 0.0f;
+        for (int n = 0; n < 4800; ++n)
+        {
+            if (n == 200)
+                engines.both ([] (auto& e) {
+                    e.midi (juce::MidiMessage::noteOff (1, 39));
+                    e.midi (juce::MidiMessage::noteOff (1, 66));
+                });
+            for (int dry : c.dryBefore)
             {
-                const auto& pv = p.voices[v];
-                const auto& s = o.pairState;
-                const bool same = sameValue (pv.phaseA, s.phaseA[v]) && sameValue (pv.phaseB, s.phaseB[v])
-                                  && sameValue (pv.subPhase, s.subPhase[v]) && sameValue (pv.modulatorDcSum, s.modulatorDcSum[v])
-                                  && pv.modulatorDcCount == s.modulatorDcCount[v]
-                                  && sameValue (pv.modulatorDcMean, s.modulatorDcMean[v])
-                                  && sameValue (pv.lastOutput, s.lastOutput[v])
-                                  && pv.declickRemaining == s.declickRemaining[v];
-                differingState += same ? 0 : 1;
+                if (n != dry)
+                    continue;
+                for (const auto& voice : engines.optimised->voices)
+                    for (const auto& filter : voice.filters)
+                    {
+                        EXPECT_EQ (filter.wet, 0.0f) << "the case needs every filter faded by sample " << dry;
+                    }
             }
+            for (const auto& e : c.events)
+                if (e.sample == n)
+                    engines.both ([&e] (auto& engine) {
+                        if (e.param < 0)
+                            engine.midi (juce::MidiMessage::noteOn (1, (int) e.value, (juce::uint8) 90));
+                        else
+                            engine.parameters[(size_t) e.param] = e.value;
+                    });
+            compareSample (engines, differing, differingState, peak);
         }
         EXPECT_EQ (differing, 0);
         EXPECT_EQ (differingState, 0);
