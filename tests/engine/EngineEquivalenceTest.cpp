@@ -51,20 +51,7 @@ namespace
 bool compareRandomSession (uint32_t seed, double seconds)
 {
     SCOPED_TRACE (::testing::Message() << "seed " << seed);
-    const auto session = randomSession (seed, seconds);
-    LockStep run;
-    SessionPlayer<ReferenceRig> reference (session, *run.reference);
-    SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
-
-    juce::ScopedNoDenormals noDenormals;
-    while (! reference.finished())
-    {
-        const int size = reference.beginBlock();
-        EXPECT_EQ (optimised.beginBlock(), size);
-        run.renderBlock (reference, optimised, size);
-    }
-    run.expectEquivalent();
-    return run.peak > 1e-3f;
+    return compareSession (randomSession (seed, seconds)) > 1e-3f;
 }
 
 struct ScenarioCase

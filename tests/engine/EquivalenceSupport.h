@@ -535,4 +535,22 @@ struct SessionPlayer
         ++position;
     }
 };
+
+/** Plays a random session through both engines in lock step and expects them equivalent; returns the loudest
+    oversampled value, since a silent session proves nothing. */
+inline float compareSession (const RandomSession& session)
+{
+    LockStep run;
+    SessionPlayer<ReferenceRig> reference (session, *run.reference);
+    SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
+    juce::ScopedNoDenormals noDenormals;
+    while (! reference.finished())
+    {
+        const int size = reference.beginBlock();
+        EXPECT_EQ (optimised.beginBlock(), size);
+        run.renderBlock (reference, optimised, size);
+    }
+    run.expectEquivalent();
+    return run.peak;
+}
 } // namespace tesk::testing

@@ -51,19 +51,7 @@ TEST (ShapedExtras, AllFourShapedMatchTheReference)
     for (int seed = 301; seed < 301 + sessions; ++seed)
     {
         SCOPED_TRACE (::testing::Message() << "seed " << seed);
-        const auto session = allFourShaped ((uint32_t) seed, underSanitizer ? 0.02 : 0.1);
-        LockStep run;
-        SessionPlayer<ReferenceRig> reference (session, *run.reference);
-        SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
-        juce::ScopedNoDenormals noDenormals;
-        while (! reference.finished())
-        {
-            const int size = reference.beginBlock();
-            EXPECT_EQ (optimised.beginBlock(), size);
-            run.renderBlock (reference, optimised, size);
-        }
-        run.expectEquivalent();
-        audible += run.peak > 1e-3f ? 1 : 0;
+        audible += compareSession (allFourShaped ((uint32_t) seed, underSanitizer ? 0.02 : 0.1)) > 1e-3f ? 1 : 0;
     }
     EXPECT_GE (audible, sessions / 2);
 }
