@@ -63,6 +63,7 @@ void Engine::clearNoteTables() noexcept
 
 void Engine::prepare (double newSampleRate) noexcept
 {
+    ++pitchEvents;
     sampleRate = newSampleRate;
     std::fill (std::begin (tuneCache), std::end (tuneCache), 1e9f);
     gainCacheDb = 1e9f;
@@ -128,6 +129,7 @@ void Engine::configurePerformance (int newPolyphony, int newBendRange) noexcept
     const int b = std::clamp (newBendRange, 1, 24);
     if (b != bendRange)
     {
+        ++pitchEvents;
         bendRange = b;
         for (int c = 0; c < 16; ++c)
             bendSemitones[c] = pitchBend[c] * (float) b;
@@ -190,6 +192,7 @@ void Engine::PairState::reset (int v) noexcept
 
 void Engine::resetVoice (Voice& voice) noexcept
 {
+    ++pitchEvents;
     voice.reset();
     pairState.reset (slotOf (voice));
 }
@@ -217,6 +220,7 @@ void Engine::resetVoiceForStart (Voice& voice, int noteNumber, float velocity, i
 
 void Engine::noteOn (int noteNumber, float velocity, int midiChannel) noexcept
 {
+    ++pitchEvents;
     syncMode();
 
     if (voiceMode != 0)
@@ -248,6 +252,7 @@ void Engine::noteOn (int noteNumber, float velocity, int midiChannel) noexcept
 
 void Engine::monoNote (int noteNumber, float velocity, int midiChannel) noexcept
 {
+    ++pitchEvents;
     auto& voice = voices[0];
     const bool previousKeyHeld = voice.gate;
 
@@ -343,6 +348,7 @@ void Engine::monoFallback() noexcept
 
 void Engine::midi (const juce::MidiMessage& message) noexcept
 {
+    ++pitchEvents;
     syncMode();
 
     const int channel = message.getChannel();
@@ -464,6 +470,7 @@ void Engine::midi (const juce::MidiMessage& message) noexcept
 
 void Engine::panic() noexcept
 {
+    ++pitchEvents;
     for (auto& voice : voices)
         resetVoice (voice);
     clearNoteTables();

@@ -411,6 +411,28 @@ private:
     // `plainClocks` through the sample, then one pass ticks each sounding voice's envelopes (a sustain
     // already ticked this sample stands as it is) and begins it.
     uint32_t unroutedSteady = 0;
+    // ---- a layer's steady voices carried into the next sample. Every entry point that can start, stop,
+    // retune or reset a voice, or move bend, tuning or rate, bumps `pitchEvents`; a usual layer's last
+    // step notes it with the bend, tunings and rate its voices followed and the voices it rendered. A
+    // sample that finds all of them unchanged finds those voices' frequencies and work as that step left
+    // them. Only a layer marks it and any other begin unmarks it, so a layer joining as a copy of the
+    // main engine starts unmarked.
+    uint64_t pitchEvents = 0;
+    struct LayerCarry
+    {
+        uint64_t pitchEvents = 0;
+        float bendSemitones[16] {};
+        float tuneA = 0.0f;
+        float tuneB = 0.0f;
+        double rate4 = 0.0;
+        uint32_t voices = 0;
+        bool marked = false;
+    };
+    LayerCarry layerCarry {};
+    bool layerCarryHolds (const UnroutedStart& start) const noexcept;
+    void markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noexcept;
+    static void listVoices (uint32_t voiceBits, int* active) noexcept;
+    bool followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
     // ---- a layer's voices that took the leader's route results at an earlier step of this sample, their
     // glide over (a bit per voice): while no route moves A's or B's tune, the frame gives them the sample's
     // tunings at every step, so they already hold the frequencies of its bend and tunings.

@@ -1429,24 +1429,37 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     sustainCarried = 0;
     if (liveRouteCount > 0 || mirroring || fillLfos)
+    {
+        layerCarry.marked = false;
         return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
+    }
+    // A sample's first step holds the voices the last one left steady while nothing moved them since.
+    const bool carried = s == 0 && layerCarryHolds (start);
+    layerCarry.marked = false;
 
     // The usual layer reads nothing of a record but the amplitude.
     const SharedModulation* row = leader.sharedModulation[s];
     const uint32_t recorded = leader.recordedVoices[s];
     assert (marksValidRecords (row, recorded));
-    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
+    const uint32_t steadyBefore = s == 0 && ! carried ? 0u : unroutedSteady;
+    assert (! carried || followsHeld (steadyBefore & recorded, start));
     int count = 0;
-    if (s > 0 && (recorded & ~steadyBefore) == 0)
+    if ((s > 0 || carried) && (recorded & ~steadyBefore) == 0)
     {
-        // Every voice of the step followed its pitch at an earlier step of the sample and ended its glide.
-        // When the step before rendered the same voices, `active` still lists them and their work is as
-        // that step set it: no extra oscillator wrote into it since, so only the amplitude moves.
+        // Every voice of the step followed its pitch at an earlier step and ended its glide. When the step
+        // before rendered the same voices, their work is as that step set it: no extra oscillator wrote
+        // into it since, so only the amplitude moves. Within a sample `active` still lists them.
         count = voiceCount (recorded);
-        if (recorded == leader.recordedVoices[s - 1] && ! plan.anyExtra)
+        const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
+        if (recorded == before && ! plan.anyExtra)
         {
+            if (s == 0)
+                listVoices (recorded, active);
             for (int i = 0; i < count; ++i)
+            {
+                assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
                 voiceWork[i].amp = row[active[i]].ampLevel;
+            }
         }
         else
         {
@@ -1461,6 +1474,8 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         }
         if (count > 0)
             last = row + active[count - 1];
+        if (s == oversampling - 1)
+            markLayerCarry (recorded, start);
         return count;
     }
     uint32_t steady = steadyBefore;
@@ -1475,7 +1490,56 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     if (count > 0)
         last = row + active[count - 1];
     unroutedSteady = steady;
+    if (s == oversampling - 1)
+        markLayerCarry (recorded, start);
     return count;
+}
+
+bool Engine::layerCarryHolds (const UnroutedStart& start) const noexcept
+{
+    const auto& c = layerCarry;
+    return c.marked && c.pitchEvents == pitchEvents
+           && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
+           && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
+           && std::bit_cast<uint64_t> (c.rate4) == std::bit_cast<uint64_t> (start.rate4)
+           && std::memcmp (c.bendSemitones, bendSemitones, sizeof (bendSemitones)) == 0;
+}
+
+void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noexcept
+{
+    // Extra oscillators write into the voices' work, so a sample with any leaves nothing to carry.
+    if (plan.anyExtra)
+        return;
+    auto& c = layerCarry;
+    c.pitchEvents = pitchEvents;
+    std::memcpy (c.bendSemitones, bendSemitones, sizeof (bendSemitones));
+    c.tuneA = start.tuneA;
+    c.tuneB = start.tuneB;
+    c.rate4 = start.rate4;
+    c.voices = voiceBits;
+    c.marked = true;
+}
+
+void Engine::listVoices (uint32_t voiceBits, int* active) noexcept
+{
+    for (int i = 0; voiceBits != 0; voiceBits &= voiceBits - 1, ++i)
+        active[i] = std::countr_zero (voiceBits);
+}
+
+bool Engine::followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept
+{
+    // What following the pitch again would leave, compared bit for bit with what the voices hold.
+    for (uint32_t bits = voiceBits; bits != 0; bits &= bits - 1)
+    {
+        const Voice& voice = voices[std::countr_zero (bits)];
+        Voice followed = voice;
+        followPitch (followed, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], start.tuneA, start.tuneB, start.rate4);
+        const double held[] { voice.pitch, voice.baseFrequency, voice.subStep, voice.frequencyA, voice.frequencyB };
+        const double after[] { followed.pitch, followed.baseFrequency, followed.subStep, followed.frequencyA, followed.frequencyB };
+        if (voice.glideRemaining > 0 || std::memcmp (held, after, sizeof (held)) != 0)
+            return false;
+    }
+    return true;
 }
 
 int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,

@@ -104,3 +104,102 @@ TEST (EngineEquivalence, LayersFollowVoicesEndingStolenAndRoutedMidNote)
     }
 }
 } // namespace tesk::testing
+
+namespace tesk::testing
+{
+namespace
+{
+// Layers over held, settled notes carry their voices' pitch from one sample into the next. Each case moves
+// the pitch of a held voice between two samples in one way; the layers must follow at once.
+struct WakeCase
+{
+    const char* name;
+    int voiceMode;      // 0 poly, 2 legato
+    float glideSeconds;
+    int64_t tuneAt;     // A's tune moves here (-1: never)
+    int64_t rangeAt;    // the bend range widens here, under a held bend (-1: never)
+    double newRate;     // the engines are prepared at this rate at sample 3072 (0: never)
+    std::vector<SessionEvent> events;
+};
+
+RandomSession wakeSession (const WakeCase& c, int64_t total)
+{
+    RandomSession s;
+    s.bankA = &basicBank();
+    s.bankB = &basicBank();
+    s.shared.push_back ({});
+    auto p = defaultParameterValues();
+    p[94] = 2.0f;  // seven layers
+    p[95] = 20.0f; // detune
+    p[25] = 0.006f;
+    p[75] = (float) c.voiceMode;
+    p[76] = c.glideSeconds;
+    for (int64_t at = 0; at < total; at += 256)
+    {
+        SessionBlock block;
+        block.size = 256;
+        block.parameters = p;
+        if (c.tuneAt >= 0 && at >= c.tuneAt)
+            block.parameters[6] = 7.0f;
+        if (c.rangeAt >= 0 && at >= c.rangeAt)
+            block.bendRange = 12;
+        s.blocks.push_back (block);
+    }
+    s.events = c.events;
+    std::sort (s.events.begin(), s.events.end(), [] (const auto& x, const auto& y) { return x.sample < y.sample; });
+    return s;
+}
+
+std::vector<SessionEvent> heldChord (std::initializer_list<SessionEvent> more)
+{
+    std::vector<SessionEvent> events;
+    for (int note : { 48, 55, 60 })
+        events.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+    events.insert (events.end(), more);
+    return events;
+}
+} // namespace
+
+TEST (EngineEquivalence, SteadyLayersWakeWhenTheirPitchMovesBetweenSamples)
+{
+    using M = juce::MidiMessage;
+    const int64_t total = 6000;
+    const WakeCase cases[] {
+        { "pitch bend", 0, 0.0f, -1, -1, 0.0, heldChord ({ { 2001, M::pitchWheel (1, 12000) } }) },
+        { "bend range under a held bend", 0, 0.0f, -1, 3072, 0.0, heldChord ({ { 1001, M::pitchWheel (1, 3000) } }) },
+        { "A's tune", 0, 0.0f, 2048, -1, 0.0, heldChord ({}) },
+        // 55 ends within a few samples, then 67 takes its slot.
+        { "note restruck into an ended voice's slot", 0, 0.0f, -1, -1, 0.0,
+          heldChord ({ { 1501, M::noteOff (1, 55) }, { 3003, M::noteOn (1, 67, (juce::uint8) 100) } }) },
+        { "voice stolen", 0, 0.0f, -1, -1, 0.0,
+          heldChord ({ { 1001, M::noteOn (1, 62, (juce::uint8) 90) }, { 1002, M::noteOn (1, 64, (juce::uint8) 90) },
+                       { 1003, M::noteOn (1, 65, (juce::uint8) 90) }, { 1004, M::noteOn (1, 67, (juce::uint8) 90) },
+                       { 1005, M::noteOn (1, 69, (juce::uint8) 90) }, { 2507, M::noteOn (1, 71, (juce::uint8) 90) } }) },
+        { "legato glide", 2, 0.02f, -1, -1, 0.0, { { 0, M::noteOn (1, 48, (juce::uint8) 100) },
+                                                   { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
+        { "new rate", 0, 0.0f, -1, -1, 96000.0, heldChord ({ { 3100, M::noteOn (1, 55, (juce::uint8) 100) } }) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto session = wakeSession (c, total);
+        LockStep run;
+        SessionPlayer<ReferenceRig> reference (session, *run.reference);
+        SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
+        juce::ScopedNoDenormals noDenormals;
+        while (! reference.finished())
+        {
+            if (c.newRate > 0.0 && reference.position == 3072)
+            {
+                run.reference->prepare (c.newRate);
+                run.optimised->prepare (c.newRate);
+            }
+            const int size = reference.beginBlock();
+            EXPECT_EQ (optimised.beginBlock(), size);
+            run.renderBlock (reference, optimised, size);
+        }
+        run.expectEquivalent();
+        EXPECT_GT (run.peak, 1e-3f);
+    }
+}
+} // namespace tesk::testing
