@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -537,8 +538,10 @@ struct SessionPlayer
 };
 
 /** Plays a random session through both engines in lock step and expects them equivalent; returns the loudest
-    oversampled value, since a silent session proves nothing. */
-inline float compareSession (const RandomSession& session)
+    oversampled value, since a silent session proves nothing. `beforeBlock` may act on both rigs between blocks
+    (it gets the position of the block about to start). */
+inline float compareSession (const RandomSession& session,
+                             const std::function<void (LockStep&, int64_t position)>& beforeBlock = {})
 {
     LockStep run;
     SessionPlayer<ReferenceRig> reference (session, *run.reference);
@@ -546,6 +549,8 @@ inline float compareSession (const RandomSession& session)
     juce::ScopedNoDenormals noDenormals;
     while (! reference.finished())
     {
+        if (beforeBlock)
+            beforeBlock (run, reference.position);
         const int size = reference.beginBlock();
         EXPECT_EQ (optimised.beginBlock(), size);
         run.renderBlock (reference, optimised, size);

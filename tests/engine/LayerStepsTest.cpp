@@ -88,19 +88,7 @@ TEST (EngineEquivalence, LayersFollowVoicesEndingStolenAndRoutedMidNote)
     for (const auto& c : std::span (cases, underSanitizer ? 2 : 3))
     {
         SCOPED_TRACE (c.name);
-        const auto session = scriptedSession (c);
-        LockStep run;
-        SessionPlayer<ReferenceRig> reference (session, *run.reference);
-        SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
-        juce::ScopedNoDenormals noDenormals;
-        while (! reference.finished())
-        {
-            const int size = reference.beginBlock();
-            EXPECT_EQ (optimised.beginBlock(), size);
-            run.renderBlock (reference, optimised, size);
-        }
-        run.expectEquivalent();
-        EXPECT_GT (run.peak, 1e-3f);
+        EXPECT_GT (compareSession (scriptedSession (c)), 1e-3f);
     }
 }
 } // namespace tesk::testing
@@ -182,24 +170,15 @@ TEST (EngineEquivalence, SteadyLayersWakeWhenTheirPitchMovesBetweenSamples)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto session = wakeSession (c, total);
-        LockStep run;
-        SessionPlayer<ReferenceRig> reference (session, *run.reference);
-        SessionPlayer<OptimisedRig> optimised (session, *run.optimised);
-        juce::ScopedNoDenormals noDenormals;
-        while (! reference.finished())
+        const auto newRate = [&c] (LockStep& run, int64_t position)
         {
-            if (c.newRate > 0.0 && reference.position == 3072)
+            if (c.newRate > 0.0 && position == 3072)
             {
                 run.reference->prepare (c.newRate);
                 run.optimised->prepare (c.newRate);
             }
-            const int size = reference.beginBlock();
-            EXPECT_EQ (optimised.beginBlock(), size);
-            run.renderBlock (reference, optimised, size);
-        }
-        run.expectEquivalent();
-        EXPECT_GT (run.peak, 1e-3f);
+        };
+        EXPECT_GT (compareSession (wakeSession (c, total), newRate), 1e-3f);
     }
 }
 } // namespace tesk::testing
