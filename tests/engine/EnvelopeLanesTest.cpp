@@ -97,8 +97,10 @@ TEST (EnvelopeLanes, ASampleInLanesIsFourTicksOfEachEnvelope)
                         ASSERT_TRUE (sameBits (lanes.levels[e][v], envelope.level) && lanes.stages[e][v] == envelope.stage)
                             << "envelope " << e;
                         if (on)
+                        {
                             ASSERT_TRUE (sameBits (lanes.positions[e][v], envelope.position) && sameBits (envelope.output, envelope.level))
                                 << "envelope " << e << " position " << lanes.positions[e][v] << " expected " << envelope.position;
+                        }
                     }
                 }
             }

@@ -41,7 +41,10 @@ struct WaveImport : testing::Test
 {
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vintrel-wave-import", "");
+        // The tests run side by side in separate processes: a folder of one's own, or one's tear-down removes
+        // another's files mid-test.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("vintrel-wave-import-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 
