@@ -28,6 +28,14 @@ struct Case
     float driveDb;
     std::vector<Change> changes;
 };
+
+/** One note per voice; struck again, it restarts (steals) every voice. */
+template <typename E>
+void strikeChord (E& e)
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        e.noteOn (40 + 5 * v, 0.8f, 1);
+}
 } // namespace
 
 // The engine keeps its voices' filter states and lane settings apart from the voices. A filter that fades
@@ -56,19 +64,14 @@ TEST (VoiceFilterPass, FiltersThatStopFadeAndRestartMatchThePlainEngine)
     {
         SCOPED_TRACE (c.name);
         SideBySide engines;
-        const auto strike = [] (auto& e)
-        {
-            for (int v = 0; v < Engine::numVoices; ++v)
-                e.noteOn (40 + 5 * v, 0.8f, 1);
-        };
-        engines.both ([&c, &strike] (auto& e)
+        engines.both ([&c] (auto& e)
         {
             auto& p = e.parameters;
             p[288] = 1.0f; p[289] = 1.0f; p[290] = 1500.0f; p[291] = 0.5f; p[292] = c.driveDb; p[293] = 1.0f;
             p[295] = 1.0f; p[296] = 2.0f; p[297] = 300.0f; p[298] = 0.3f; p[299] = c.driveDb; p[300] = 1.0f;
             p[302] = 0.5f; // half the voice through filter 2 after filter 1, half through filter 2 alone
             e.prepare (48000.0);
-            strike (e);
+            strikeChord (e);
         });
 
         double worst = 0.0, loudest = 0.0;
@@ -76,10 +79,10 @@ TEST (VoiceFilterPass, FiltersThatStopFadeAndRestartMatchThePlainEngine)
         {
             for (const auto& change : c.changes)
                 if (change.atSample == n)
-                    engines.both ([&change, &strike] (auto& e)
+                    engines.both ([&change] (auto& e)
                     {
                         if (change.param < 0)
-                            strike (e);
+                            strikeChord (e);
                         else
                             e.parameters[(size_t) change.param] = change.value;
                     });
@@ -160,12 +163,7 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
     {
         SCOPED_TRACE (c.name);
         SideBySide engines;
-        const auto strike = [] (auto& e)
-        {
-            for (int v = 0; v < Engine::numVoices; ++v)
-                e.noteOn (40 + 5 * v, 0.8f, 1);
-        };
-        engines.both ([&c, &strike] (auto& e)
+        engines.both ([&c] (auto& e)
         {
             auto& p = e.parameters;
             p[288] = 1.0f; p[289] = 1.0f; p[290] = 1200.0f; p[291] = 0.4f; p[292] = 0.0f; p[293] = 1.0f;
@@ -173,7 +171,7 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
             p[295] = c.filter2On ? 1.0f : 0.0f; p[296] = 2.0f; p[297] = 400.0f; p[298] = 0.3f; p[299] = 0.0f;
             p[300] = 1.0f; p[302] = 0.5f;
             e.prepare (48000.0);
-            strike (e);
+            strikeChord (e);
         });
 
         double worst = 0.0, loudest = 0.0;
@@ -181,10 +179,10 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
         {
             for (const auto& step : c.steps)
                 if (step.atSample == n)
-                    engines.both ([&step, &strike] (auto& e)
+                    engines.both ([&step] (auto& e)
                     {
                         if (step.param == -1)
-                            strike (e);
+                            strikeChord (e);
                         else if (step.param == -2)
                             routeIntoFilter (e, sourceKeyTracking, (int) step.value, 0.6f);
                         else if (step.param == -3)
