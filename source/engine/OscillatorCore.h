@@ -427,23 +427,25 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     return _mm_movemask_ps (differs) != 0;
 }
 
+/** Lane `lane` takes `point` (the phase as bendStage wraps it) and the six shaping values. */
+[[gnu::always_inline]] inline void stageShapingLane (ShapingLanes& lanes, int lane, double point, const float* shaping) noexcept
+{
+    lanes.read.q[lane] = point;
+    lanes.read.scan[lane] = shaping[0];
+    lanes.bend[lane] = shaping[1];
+    lanes.asymmetry[lane] = shaping[2];
+    lanes.sync[lane] = shaping[3];
+    lanes.read.fold[lane] = shaping[4];
+    lanes.distortion[lane] = shaping[5];
+}
+
 /** Stages `count` jobs (at most readLanes), each phase wrapped as bendStage wraps it; idle lanes neither
     bend, warp nor distort. */
 [[gnu::always_inline]] inline void stageShaping (const OscillatorJob* jobs, int count, ShapingLanes& lanes) noexcept
 {
     // The level is staged later, once the sync ratio is known.
     for (int i = 0; i < count; ++i)
-    {
-        const OscillatorJob& job = jobs[i];
-        const float* shaping = job.shaping;
-        lanes.read.q[i] = unitFraction ((double) job.phaseOffset + job.phase);
-        lanes.read.scan[i] = shaping[0];
-        lanes.bend[i] = shaping[1];
-        lanes.asymmetry[i] = shaping[2];
-        lanes.sync[i] = shaping[3];
-        lanes.read.fold[i] = shaping[4];
-        lanes.distortion[i] = shaping[5];
-    }
+        stageShapingLane (lanes, i, unitFraction ((double) jobs[i].phaseOffset + jobs[i].phase), jobs[i].shaping);
     for (int i = count; i < readLanes; ++i)
     {
         lanes.read.idle (i);
@@ -537,13 +539,7 @@ struct StagedOscillators
     [[gnu::always_inline]] void stage (int lane, double point, const float* shaping, double hz, BendExponent& bend,
                                        OscillatorCache& cache) noexcept
     {
-        lanes.read.q[lane] = point;
-        lanes.read.scan[lane] = shaping[0];
-        lanes.bend[lane] = shaping[1];
-        lanes.asymmetry[lane] = shaping[2];
-        lanes.sync[lane] = shaping[3];
-        lanes.read.fold[lane] = shaping[4];
-        lanes.distortion[lane] = shaping[5];
+        stageShapingLane (lanes, lane, point, shaping);
         frequency[lane] = hz;
         bends[lane] = &bend;
         caches[lane] = &cache;

@@ -575,12 +575,12 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
             job.bend = &voice.bendExponents[2 + j];
             job.read = &voice.tableReads[2 + j];
         };
-        const auto finish = [&] (int i, const OscillatorJob& job)
+        // Voice i's output `o` reaches the pair and the extras' sum; `next` is its phase plus one step.
+        const auto finish = [&] (int i, float o, double next)
         {
             auto& voice = voices[active[i]];
             auto& work = voiceWork[i];
-            const float* E = job.shaping; // the oscillator's nine values in the voice's frame
-            const float o = job.output;
+            const float* E = work.frame->values + extraSlot; // the oscillator's nine values in the voice's frame
             const float enable = E[8];
             work.pm[j] = o * enable;
             work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
@@ -588,14 +588,13 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
 
             voice.extraDcSums[j] += o;
             voice.extraDcCounts[j] += 1;
-            const double p = voice.extraPhases[j] + job.frequency / rate4;
-            if (p >= 1.0)
+            if (next >= 1.0)
             {
                 voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
                 voice.extraDcSums[j] = 0.0;
                 voice.extraDcCounts[j] = 0;
             }
-            voice.extraPhases[j] = detail::unitFraction (p);
+            voice.extraPhases[j] = detail::unitFraction (next);
         };
 
         if (! plan.shapedPhases[2 + j])
@@ -605,7 +604,7 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
                 OscillatorJob job;
                 build (i, job);
                 detail::renderOscillator (job, rate4);
-                finish (i, job);
+                finish (i, job.output, voices[active[i]].extraPhases[j] + job.frequency / rate4);
             }
             return;
         }
@@ -630,26 +629,7 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
         for (int i = 0; i < detail::readLanes; ++i)
             next[i] = phase[i] + staged.frequency[i] / rate4;
         for (int i = 0; i < count; ++i)
-        {
-            auto& voice = voices[active[i]];
-            auto& work = voiceWork[i];
-            const float* E = voiceWork[i].frame->values + extraSlot;
-            const float o = staged.lanes.read.output[i];
-            const float enable = E[8];
-            work.pm[j] = o * enable;
-            work.fm[j] = (o - voice.extraDcMeans[j]) * enable;
-            work.extras += o * enable * E[7];
-
-            voice.extraDcSums[j] += o;
-            voice.extraDcCounts[j] += 1;
-            if (next[i] >= 1.0)
-            {
-                voice.extraDcMeans[j] = (float) (voice.extraDcSums[j] / voice.extraDcCounts[j]);
-                voice.extraDcSums[j] = 0.0;
-                voice.extraDcCounts[j] = 0;
-            }
-            voice.extraPhases[j] = detail::unitFraction (next[i]);
-        }
+            finish (i, staged.lanes.read.output[i], next[i]);
     };
     switch (which)
     {
