@@ -16,6 +16,19 @@ namespace
 {
 static_assert (Bank::frameSize == 1024); // the row offset is a shift by 10
 
+/** A staged lane array, loaded as two halves. The callers fill the lanes with stores of at most 16 bytes, often
+    just before the read; a 32-byte load spanning two of them cannot take its bytes from the stores still on
+    their way to the cache and waits for them to land, while a 16-byte load of what one store wrote does not. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d stagedLanes (const double* values) noexcept
+{
+    return _mm256_set_m128d (_mm_load_pd (values + 2), _mm_load_pd (values));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 stagedLanes (const float* values) noexcept
+{
+    return _mm256_set_m128 (_mm_load_ps (values + 4), _mm_load_ps (values));
+}
+
 /** unitFraction and the range test of the bank read on four phases: x - floor (x) is what unitFraction
     gives for every x, and a point outside [0, 1) (NaN included) reads the cycle's start. */
 __attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcept
@@ -31,8 +44,8 @@ __attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcep
 __attribute__ ((target ("avx2"))) inline void samplePositions (const double* q, __m256i& i0, __m256& t) noexcept
 {
     const __m256d size = _mm256_set1_pd ((double) Bank::frameSize);
-    const __m256d xLow = _mm256_mul_pd (cyclePoints (_mm256_load_pd (q)), size);
-    const __m256d xHigh = _mm256_mul_pd (cyclePoints (_mm256_load_pd (q + 4)), size);
+    const __m256d xLow = _mm256_mul_pd (cyclePoints (stagedLanes (q)), size);
+    const __m256d xHigh = _mm256_mul_pd (cyclePoints (stagedLanes (q + 4)), size);
     const __m128i iLow = _mm256_cvttpd_epi32 (xLow); // in [0, 1024): truncation as the (int) cast
     const __m128i iHigh = _mm256_cvttpd_epi32 (xHigh);
     const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_cvtepi32_pd (iLow)));
@@ -194,10 +207,10 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
 {
     const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
     const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame),
-                                     clampOrLowLanes (_mm256_load_ps (lanes.scan), 1.0f));
+                                     clampOrLowLanes (stagedLanes (lanes.scan), 1.0f));
     const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
     const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
-    const __m256 lv = clampOrLowLanes (_mm256_load_ps (lanes.level), 9.0f);
+    const __m256 lv = clampOrLowLanes (stagedLanes (lanes.level), 9.0f);
     const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
     const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
 
@@ -221,7 +234,7 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
 
 __attribute__ ((target ("avx2"))) inline __m256i bitsOf (const float* values) noexcept
 {
-    return _mm256_load_si256 (reinterpret_cast<const __m256i*> (values));
+    return _mm256_castps_si256 (stagedLanes (values));
 }
 
 /** Whether `held` was worked out from this frame count and these lanes' scan and level bits. */
@@ -290,8 +303,8 @@ __attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const Ro
 {
     held.held = true;
     held.frames = frames;
-    _mm256_store_ps (held.scan, _mm256_load_ps (lanes.scan));
-    _mm256_store_ps (held.level, _mm256_load_ps (lanes.level));
+    _mm256_store_ps (held.scan, stagedLanes (lanes.scan));
+    _mm256_store_ps (held.level, stagedLanes (lanes.level));
     for (int r = 0; r < 4; ++r)
         _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
     _mm256_store_ps (held.frameWeight, picked.frameWeight);
@@ -361,7 +374,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const
     {
         sample = readPicked (AdjacentRows { base, rowsOf (picked), i0, t, oneMinusT }, picked);
     }
-    _mm256_store_ps (lanes.output, wavefoldLanes (sample, _mm256_load_ps (lanes.fold)));
+    _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
 }
 
 __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
