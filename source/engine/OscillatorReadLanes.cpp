@@ -29,6 +29,22 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 stagedLanes (cons
     return _mm256_set_m128 (_mm_load_ps (values + 4), _mm_load_ps (values));
 }
 
+/** A staged lane array whose values the caller stores one at a time (the levels, each from its voice's cache
+    just before the read), loaded one value a load, so that each load takes its value from the store that
+    wrote it. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m128 laneByLane (const float* values) noexcept
+{
+    __m128 four = _mm_load_ss (values);
+    four = _mm_insert_ps (four, _mm_load_ss (values + 1), 0x10);
+    four = _mm_insert_ps (four, _mm_load_ss (values + 2), 0x20);
+    return _mm_insert_ps (four, _mm_load_ss (values + 3), 0x30);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelsOf (const ReadLanes& lanes) noexcept
+{
+    return _mm256_set_m128 (laneByLane (lanes.level + 4), laneByLane (lanes.level));
+}
+
 /** unitFraction and the range test of the bank read on four phases: x - floor (x) is what unitFraction
     gives for every x, and a point outside [0, 1) (NaN included) reads the cycle's start. */
 __attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcept
@@ -210,7 +226,7 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
                                      clampOrLowLanes (stagedLanes (lanes.scan), 1.0f));
     const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
     const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
-    const __m256 lv = clampOrLowLanes (stagedLanes (lanes.level), 9.0f);
+    const __m256 lv = clampOrLowLanes (levelsOf (lanes), 9.0f);
     const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
     const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
 
