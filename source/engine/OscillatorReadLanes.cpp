@@ -45,33 +45,45 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 levelsOf (const R
     return _mm256_set_m128 (laneByLane (lanes.level + 4), laneByLane (lanes.level));
 }
 
-/** unitFraction and the range test of the bank read on four phases: x - floor (x) is what unitFraction
-    gives for every x, and a point outside [0, 1) (NaN included) reads the cycle's start. */
-__attribute__ ((target ("avx2"))) inline __m256d cyclePoints (__m256d q) noexcept
+/** unitFraction and the range test of the bank read on four phases, then the point's place along a row,
+    p * frameSize: x - floor (x) is what unitFraction gives for every x, and a point outside [0, 1) (NaN
+    included) reads the cycle's start. */
+__attribute__ ((target ("avx2"))) inline __m256d rowPositions (__m256d q) noexcept
 {
     // x - floor (x) is never below 0: it is NaN (from a non-finite x) or in [0, 1], and the ordered compare
     // fails for NaN, so this one test is the plain read's two.
     const __m256d p = _mm256_sub_pd (q, _mm256_floor_pd (q));
     const __m256d inside = _mm256_cmp_pd (p, _mm256_set1_pd (1.0), _CMP_LT_OQ);
-    return _mm256_and_pd (p, inside); // +0.0 where outside, as the plain read sets
+    // +0.0 where outside, as the plain read sets (0 * frameSize); cleared after the product, which then
+    // need not wait for the compare.
+    return _mm256_and_pd (_mm256_mul_pd (p, _mm256_set1_pd ((double) Bank::frameSize)), inside);
 }
 
-/** The sample index of eight points and the fraction between it and the next, as readRows works them out. */
-__attribute__ ((target ("avx2"))) inline void samplePositions (const double* q, __m256i& i0, __m256& t) noexcept
+/** The sample index of eight points and the fraction between it and the next, as readRows works them out;
+    the indices also by halves, lanes 0-3 and 4-7, as they come out of the conversions. */
+struct SamplePositions
 {
-    const __m256d size = _mm256_set1_pd ((double) Bank::frameSize);
-    const __m256d xLow = _mm256_mul_pd (cyclePoints (stagedLanes (q)), size);
-    const __m256d xHigh = _mm256_mul_pd (cyclePoints (stagedLanes (q + 4)), size);
+    __m128i iLow, iHigh;
+    __m256i i0;
+    __m256 t;
+};
+
+__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePositions (const double* q) noexcept
+{
+    const __m256d xLow = rowPositions (stagedLanes (q));
+    const __m256d xHigh = rowPositions (stagedLanes (q + 4));
     const __m128i iLow = _mm256_cvttpd_epi32 (xLow); // in [0, 1024): truncation as the (int) cast
     const __m128i iHigh = _mm256_cvttpd_epi32 (xHigh);
-    const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_cvtepi32_pd (iLow)));
-    const __m128 tHigh = _mm256_cvtpd_ps (_mm256_sub_pd (xHigh, _mm256_cvtepi32_pd (iHigh)));
-    i0 = _mm256_set_m128i (iHigh, iLow);
-    t = _mm256_set_m128 (tHigh, tLow);
+    // x less its truncation is x - i0 to the bit (x is whole up to 1024), without waiting for the conversions
+    // to and from integers.
+    constexpr int truncation = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_round_pd (xLow, truncation)));
+    const __m128 tHigh = _mm256_cvtpd_ps (_mm256_sub_pd (xHigh, _mm256_round_pd (xHigh, truncation)));
+    return { iLow, iHigh, _mm256_set_m128i (iHigh, iLow), _mm256_set_m128 (tHigh, tLow) };
 }
 
 /** Two adjacent samples of two lanes' rows: row[i0], row[i0 + 1] of the first, then of the second. */
-__attribute__ ((target ("avx2"))) inline __m128 samplePairs (const float* first, const float* second) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline __m128 samplePairs (const float* first, const float* second) noexcept
 {
     const __m128 low = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (first));
     return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (second));
@@ -91,14 +103,10 @@ __attribute__ ((target ("avx2"), always_inline)) inline void adjacentPairs (cons
                                                                            __m256& s1) noexcept
 {
     const auto* bytes = reinterpret_cast<const char*> (base) + shift;
-    const auto pairs = [bytes, at] (int first, int second)
-    {
-        return samplePairs (reinterpret_cast<const float*> (bytes + at[first]),
-                            reinterpret_cast<const float*> (bytes + at[second]));
-    };
+    const auto pair = [bytes, at] (int k) { return reinterpret_cast<const float*> (bytes + at[k]); };
     // Lanes 0, 1 | 4, 5 and 2, 3 | 6, 7, so that one shuffle within each half puts the lanes in order.
-    const __m256 x = _mm256_set_m128 (pairs (4, 5), pairs (0, 1));
-    const __m256 y = _mm256_set_m128 (pairs (6, 7), pairs (2, 3));
+    const __m256 x = _mm256_set_m128 (samplePairs (pair (4), pair (5)), samplePairs (pair (0), pair (1)));
+    const __m256 y = _mm256_set_m128 (samplePairs (pair (6), pair (7)), samplePairs (pair (2), pair (3)));
     s0 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0));
     s1 = _mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1));
 }
@@ -108,6 +116,14 @@ __attribute__ ((target ("avx2"), always_inline)) inline void adjacentPairs (cons
 __attribute__ ((target ("avx2"), always_inline)) inline void byteOffsets (__m256i floats, uint32_t* at) noexcept
 {
     _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_slli_epi32 (floats, 2));
+}
+
+/** The same from the two halves of the offsets, each taken out of the register its indices came in. */
+__attribute__ ((target ("avx2"), always_inline)) inline void byteOffsets (__m128i low, __m128i high,
+                                                                         uint32_t* at) noexcept
+{
+    _mm_store_si128 (reinterpret_cast<__m128i*> (at), _mm_slli_epi32 (low, 2));
+    _mm_store_si128 (reinterpret_cast<__m128i*> (at + 4), _mm_slli_epi32 (high, 2));
 }
 
 /** The ways to read row r (0-3, as RowLanes::rows) of every lane at its point. Where some lane sits at its
@@ -369,9 +385,9 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const
 {
     const float* base = bank.mips[0][0];
 
-    __m256i i0;
-    __m256 t;
-    samplePositions (lanes.q, i0, t);
+    const SamplePositions at = samplePositions (lanes.q);
+    const __m256i i0 = at.i0;
+    const __m256 t = at.t;
     const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
     const __m256i last = _mm256_set1_epi32 (Bank::frameSize - 1);
     __m256 sample;
@@ -382,8 +398,12 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const
     }
     else if (picked.rowsInStep)
     {
+        // By halves, so that no lane's offset waits for its indices to be joined into one register and split
+        // out of it again.
         SteppedRows rows { base, {}, t, oneMinusT };
-        byteOffsets (_mm256_add_epi32 (rowsOf (picked)[0], i0), rows.at);
+        const __m256i first = rowsOf (picked)[0];
+        byteOffsets (_mm_add_epi32 (_mm256_castsi256_si128 (first), at.iLow),
+                       _mm_add_epi32 (_mm256_extracti128_si256 (first, 1), at.iHigh), rows.at);
         sample = readPicked (rows, picked);
     }
     else
