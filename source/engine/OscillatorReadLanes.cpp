@@ -378,39 +378,56 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 readPicked (const
     return _mm256_blendv_ps (blended, a, oneLevelOf (picked));
 }
 
+/** Whether some lane sits at its row's last sample, whose next one is the row's first. */
+__attribute__ ((target ("avx2"), always_inline)) inline bool anyAtRowEnd (__m256i i0) noexcept
+{
+    return _mm256_movemask_epi8 (_mm256_cmpeq_epi32 (i0, _mm256_set1_epi32 (Bank::frameSize - 1))) != 0;
+}
+
+/** The fold of the read samples into the lanes' outputs. */
+__attribute__ ((target ("avx2"), always_inline)) inline void foldInto (ReadLanes& lanes, __m256 sample) noexcept
+{
+    _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
+}
+
+/** The read where some lane sits at its row's last sample or the rows are not all in step. Both are rare,
+    so this lies out of line, working the sample positions out again, and the common read's frame holds only
+    what the stepped rows need. */
+template <typename Picked>
+__attribute__ ((target ("avx2"), noinline, cold)) void readUnstepped (const Bank& bank, ReadLanes& lanes,
+                                                                     const Picked& picked) noexcept
+{
+    const float* base = bank.mips[0][0];
+    const SamplePositions at = samplePositions (lanes.q);
+    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t);
+    if (anyAtRowEnd (at.i0))
+    {
+        const __m256i last = _mm256_set1_epi32 (Bank::frameSize - 1);
+        const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (at.i0, _mm256_set1_epi32 (1)), last);
+        foldInto (lanes, readPicked (GatheredRows { base, rowsOf (picked), at.i0, i1, at.t, oneMinusT }, picked));
+        return;
+    }
+    foldInto (lanes, readPicked (AdjacentRows { base, rowsOf (picked), at.i0, at.t, oneMinusT }, picked));
+}
+
 /** The read after the rows are picked. */
 template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
                                                                           const Picked& picked) noexcept
 {
-    const float* base = bank.mips[0][0];
-
     const SamplePositions at = samplePositions (lanes.q);
-    const __m256i i0 = at.i0;
-    const __m256 t = at.t;
-    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
-    const __m256i last = _mm256_set1_epi32 (Bank::frameSize - 1);
-    __m256 sample;
-    if (_mm256_movemask_epi8 (_mm256_cmpeq_epi32 (i0, last)) != 0)
+    if (anyAtRowEnd (at.i0) || ! picked.rowsInStep)
     {
-        const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), last);
-        sample = readPicked (GatheredRows { base, rowsOf (picked), i0, i1, t, oneMinusT }, picked);
+        readUnstepped (bank, lanes, picked);
+        return;
     }
-    else if (picked.rowsInStep)
-    {
-        // By halves, so that no lane's offset waits for its indices to be joined into one register and split
-        // out of it again.
-        SteppedRows rows { base, {}, t, oneMinusT };
-        const __m256i first = rowsOf (picked)[0];
-        byteOffsets (_mm_add_epi32 (_mm256_castsi256_si128 (first), at.iLow),
-                       _mm_add_epi32 (_mm256_extracti128_si256 (first, 1), at.iHigh), rows.at);
-        sample = readPicked (rows, picked);
-    }
-    else
-    {
-        sample = readPicked (AdjacentRows { base, rowsOf (picked), i0, t, oneMinusT }, picked);
-    }
-    _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
+    // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
+    // and split out of it again.
+    SteppedRows rows { bank.mips[0][0], {}, at.t, _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t) };
+    const __m256i first = rowsOf (picked)[0];
+    byteOffsets (_mm_add_epi32 (_mm256_castsi256_si128 (first), at.iLow),
+                 _mm_add_epi32 (_mm256_extracti128_si256 (first, 1), at.iHigh), rows.at);
+    foldInto (lanes, readPicked (rows, picked));
 }
 
 __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
@@ -418,16 +435,21 @@ __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& la
     readRowsWide (bank, lanes, pickRows (bank.frames, lanes));
 }
 
-__attribute__ ((target ("avx2"))) void readWideHeld (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
+/** readWideHeld where the held rows no longer stand: out of line, as the rows stand at most steps. */
+__attribute__ ((target ("avx2"), noinline)) void readWideAfresh (const Bank& bank, ReadLanes& lanes,
+                                                                HeldRows& held) noexcept
 {
-    if (stillHeld (held, bank.frames, lanes))
-    {
-        readRowsWide (bank, lanes, held);
-        return;
-    }
     const RowLanes picked = pickRows (bank.frames, lanes);
     holdRows (held, picked, bank.frames, lanes);
     readRowsWide (bank, lanes, picked);
+}
+
+__attribute__ ((target ("avx2"))) void readWideHeld (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
+{
+    if (stillHeld (held, bank.frames, lanes))
+        readRowsWide (bank, lanes, held);
+    else
+        readWideAfresh (bank, lanes, held);
 }
 
 // Two versions, chosen once when the program loads.
