@@ -390,12 +390,10 @@ __attribute__ ((target ("avx2"), always_inline)) inline void foldInto (ReadLanes
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
 }
 
-/** The read where some lane sits at its row's last sample or the rows are not all in step. Both are rare,
-    so this lies out of line, working the sample positions out again, and the common read's frame holds only
-    what the stepped rows need. */
+/** The read where some lane sits at its row's last sample or the rows are not all in step. */
 template <typename Picked>
-__attribute__ ((target ("avx2"), noinline, cold)) void readUnstepped (const Bank& bank, ReadLanes& lanes,
-                                                                     const Picked& picked) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void readUnstepped (const Bank& bank, ReadLanes& lanes,
+                                                                           const Picked& picked) noexcept
 {
     const float* base = bank.mips[0][0];
     const SamplePositions at = samplePositions (lanes.q);
@@ -410,6 +408,31 @@ __attribute__ ((target ("avx2"), noinline, cold)) void readUnstepped (const Bank
     foldInto (lanes, readPicked (AdjacentRows { base, rowsOf (picked), at.i0, at.t, oneMinusT }, picked));
 }
 
+/** Both are rare, so they lie out of line, working the sample positions (and rows not held) out again, and
+    the common read's frame holds only what the stepped rows need. */
+__attribute__ ((target ("avx2"), noinline, cold)) void readUnsteppedHeld (const Bank& bank, ReadLanes& lanes,
+                                                                         const HeldRows& held) noexcept
+{
+    readUnstepped (bank, lanes, held);
+}
+
+__attribute__ ((target ("avx2"), noinline, cold)) void readUnsteppedAfresh (const Bank& bank, ReadLanes& lanes) noexcept
+{
+    readUnstepped (bank, lanes, pickRows (bank.frames, lanes));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline void readRare (const Bank& bank, ReadLanes& lanes,
+                                                                      const HeldRows& held) noexcept
+{
+    readUnsteppedHeld (bank, lanes, held);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline void readRare (const Bank& bank, ReadLanes& lanes,
+                                                                      const RowLanes&) noexcept
+{
+    readUnsteppedAfresh (bank, lanes);
+}
+
 /** The read after the rows are picked. */
 template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
@@ -418,7 +441,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const
     const SamplePositions at = samplePositions (lanes.q);
     if (anyAtRowEnd (at.i0) || ! picked.rowsInStep)
     {
-        readUnstepped (bank, lanes, picked);
+        readRare (bank, lanes, picked);
         return;
     }
     // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
