@@ -822,7 +822,10 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     {
         static_assert (numVoices <= detail::readLanes && numVoices <= lanes::width);
         constexpr int first = isA ? 0 : 8; // the oscillator's scan, then its five shaping values
-        detail::StagedOscillators staged;
+        constexpr int o = isA ? 0 : 1;
+        auto& hold = shapedPairHold;
+        detail::ShapingLanes shaping;
+        alignas (32) double frequency[detail::readLanes];
         const auto pointOf = [&] (int i)
         {
             const auto& work = voiceWork[i];
@@ -835,9 +838,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         if (shapingShared (first))
         {
             // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
-            // each voice gives only its point, scan, frequency and memories.
+            // each voice gives only its point, scan and frequency.
             const float* shared = sharedFrame.at (first);
-            auto& shaping = staged.lanes;
             for (int i = 0; i < detail::readLanes; ++i)
             {
                 shaping.bend[i] = shared[1];
@@ -848,31 +850,61 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             }
             for (int i = 0; i < count; ++i)
             {
-                auto& voice = voices[active[i]];
                 shaping.read.q[i] = pointOf (i);
                 shaping.read.scan[i] = (*voiceWork[i].frame)[first];
-                staged.frequency[i] = isA ? voice.frequencyA : voice.frequencyB;
-                staged.bends[i] = &voice.bendExponents[isA ? 0 : 1];
-                staged.caches[i] = &voice.oscCaches[isA ? 0 : 1];
+                frequency[i] = isA ? voices[active[i]].frequencyA : voices[active[i]].frequencyB;
             }
         }
         else
         {
             for (int i = 0; i < count; ++i)
             {
-                auto& voice = voices[active[i]];
-                staged.stage (i, pointOf (i), voiceWork[i].frame->at (first), isA ? voice.frequencyA : voice.frequencyB,
-                              voice.bendExponents[isA ? 0 : 1], voice.oscCaches[isA ? 0 : 1]);
+                detail::stageShapingLane (shaping, i, pointOf (i), voiceWork[i].frame->at (first));
+                frequency[i] = isA ? voices[active[i]].frequencyA : voices[active[i]].frequencyB;
             }
         }
-        staged.close (count);
+        // Idle lanes neither bend, warp nor distort.
+        for (int i = count; i < detail::readLanes; ++i)
+        {
+            shaping.read.idle (i);
+            shaping.bend[i] = shaping.asymmetry[i] = shaping.distortion[i] = 0.0f;
+            shaping.sync[i] = 1.0f;
+        }
+        shaping.anyBend = detail::anyLane (shaping.bend, 0.0f);
+        shaping.anyWarp = detail::anyLane (shaping.asymmetry, 0.0f) || detail::anyLane (shaping.sync, 1.0f);
+        shaping.anyDistortion = detail::anyLane (shaping.distortion, 0.0f);
+
+        // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
+        // always; a lane that moved works its own out again, its level through its voice's cache.
+        if (shaping.anyBend && ! hold.bendsStand (o, shaping.bend))
+            hold.holdBends (o, shaping.bend);
+        alignas (32) float ratio[detail::readLanes];
+        for (int i = 0; i < detail::readLanes; ++i)
+            ratio[i] = detail::syncRatio (shaping.sync[i]);
+        const double rate4 = plan.rate4;
+        if (! hold.levelsStand (o, frequency, ratio, count, rate4))
+        {
+            const bool sameRate = hold.rate == rate4;
+            hold.rate = rate4;
+            for (int i = 0; i < count; ++i)
+                if (! sameRate || std::bit_cast<uint64_t> (frequency[i]) != std::bit_cast<uint64_t> (hold.frequency[o][i])
+                    || std::bit_cast<uint32_t> (ratio[i]) != std::bit_cast<uint32_t> (hold.ratio[o][i]))
+                {
+                    hold.frequency[o][i] = frequency[i];
+                    hold.ratio[o][i] = ratio[i];
+                    hold.level[o][i] = detail::cachedLevel (voices[active[i]].oscCaches[o], frequency[i], ratio[i], rate4);
+                }
+        }
+        for (int i = 0; i < count; ++i)
+            shaping.read.level[i] = hold.level[o][i];
+
         // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
         if constexpr (isCarrier)
-            detail::renderStagedCarriers (isA ? a : b, staged, count, plan.rate4);
+            detail::renderHeldCarriers (isA ? a : b, shaping, hold.exponent[o], hold.rows[o]);
         else
-            detail::renderStaged (isA ? a : b, staged, count, plan.rate4);
+            detail::renderHeldModulators (isA ? a : b, shaping, hold.exponent[o], count, hold.rows[o]);
         for (int i = 0; i < count; ++i)
-            (isA ? voiceWork[i].oA : voiceWork[i].oB) = staged.lanes.read.output[i];
+            (isA ? voiceWork[i].oA : voiceWork[i].oB) = shaping.read.output[i];
     };
     if (carriers)
     {
