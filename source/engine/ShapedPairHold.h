@@ -53,13 +53,12 @@ struct ShapedPairHold
         bendsHeld[o] = true;
     }
 
-    /** True while the first `used` lanes' frequencies and sync ratios, and the rate, have the bits oscillator
-        `o`'s levels came from. */
-    [[gnu::always_inline]] bool levelsStand (int o, const double* hz, const float* ratios, int used,
-                                             double sampleRate) const noexcept
+    /** True while every lane's frequency and sync ratio, and the rate, have the bits oscillator `o`'s levels
+        came from. */
+    [[gnu::always_inline]] bool levelsStand (int o, const double* hz, const float* ratios, double sampleRate) const noexcept
     {
         uint64_t moved = std::bit_cast<uint64_t> (sampleRate) ^ std::bit_cast<uint64_t> (rate);
-        for (int i = 0; i < used; ++i)
+        for (int i = 0; i < readLanes; ++i)
             moved |= (std::bit_cast<uint64_t> (hz[i]) ^ std::bit_cast<uint64_t> (frequency[o][i]))
                      | (std::bit_cast<uint32_t> (ratios[i]) ^ std::bit_cast<uint32_t> (ratio[o][i]));
         return moved == 0;
