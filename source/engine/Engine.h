@@ -22,6 +22,7 @@
 #include "engine/Oscillator.h"
 #include "engine/PairLanes.h"
 #include "engine/PairReadHold.h"
+#include "engine/ShapedPairHold.h"
 #include "engine/PlainClocks.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterLanes.h"
@@ -128,6 +129,9 @@ struct Engine
     PairState pairState {};
     // What the pair's reads keep across steps while the bits they came from stand (readPlainPair's alone).
     detail::PairReadHold pairReadHold {};
+    // What the shaped pair's two oscillators keep across steps while the bits they came from stand: each
+    // lane's bend exponent, band-limited level and read rows (renderPair's alone).
+    detail::ShapedPairHold shapedPairHold {};
     // Slots whose voice's three filters hold no wet amount above 0, a bit each: their filters pass nothing on
     // and no pass moves them, so the pair's finish need not read them again. Only that finish sets a bit, when
     // it reads the amounts and finds the voice unfiltered; a filter pass outside it clears them all.

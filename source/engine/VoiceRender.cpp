@@ -818,26 +818,31 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     // Which oscillator plays and whether it is the carrier hold for the whole step: each of the four cases
     // is compiled on its own, so staging a voice is a run of plain copies. The voices go straight into lanes
     // over the one bank, each lane's phase wrapped as the bend stage wraps it, with no job records between.
-    const auto shaped = [&] (auto isA, auto isCarrier)
+    // With every voice sounding, lane i is slot i, and the loops run over all the lanes.
+    const auto shaped = [&] (auto isA, auto isCarrier, auto allVoices)
     {
-        static_assert (numVoices <= detail::readLanes && numVoices <= lanes::width);
+        static_assert (numVoices == detail::readLanes && numVoices == lanes::width);
         constexpr int first = isA ? 0 : 8; // the oscillator's scan, then its five shaping values
-        detail::StagedOscillators staged;
+        constexpr int o = isA ? 0 : 1;
+        const int n = allVoices ? numVoices : count;
+        const auto slot = [active] (int i) { return decltype (allVoices)::value ? i : active[i]; };
+        auto& hold = shapedPairHold;
+        detail::ShapingLanes shaping;
+        alignas (32) double frequency[detail::readLanes];
         const auto pointOf = [&] (int i)
         {
             const auto& work = voiceWork[i];
             float offset = isA ? work.pmA : work.pmB;
             if (isCarrier)
                 offset = (*work.frame)[17] * (isA ? work.oB : work.oA) + offset;
-            const int v = active[i];
+            const int v = slot (i);
             return detail::unitFraction ((double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]));
         };
         if (shapingShared (first))
         {
             // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
-            // each voice gives only its point, scan, frequency and memories.
+            // each voice gives only its point, scan and frequency.
             const float* shared = sharedFrame.at (first);
-            auto& shaping = staged.lanes;
             for (int i = 0; i < detail::readLanes; ++i)
             {
                 shaping.bend[i] = shared[1];
@@ -846,48 +851,84 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                 shaping.read.fold[i] = shared[4];
                 shaping.distortion[i] = shared[5];
             }
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < n; ++i)
             {
-                auto& voice = voices[active[i]];
                 shaping.read.q[i] = pointOf (i);
                 shaping.read.scan[i] = (*voiceWork[i].frame)[first];
-                staged.frequency[i] = isA ? voice.frequencyA : voice.frequencyB;
-                staged.bends[i] = &voice.bendExponents[isA ? 0 : 1];
-                staged.caches[i] = &voice.oscCaches[isA ? 0 : 1];
+                frequency[i] = isA ? voices[slot (i)].frequencyA : voices[slot (i)].frequencyB;
             }
         }
         else
         {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < n; ++i)
             {
-                auto& voice = voices[active[i]];
-                staged.stage (i, pointOf (i), voiceWork[i].frame->at (first), isA ? voice.frequencyA : voice.frequencyB,
-                              voice.bendExponents[isA ? 0 : 1], voice.oscCaches[isA ? 0 : 1]);
+                detail::stageShapingLane (shaping, i, pointOf (i), voiceWork[i].frame->at (first));
+                frequency[i] = isA ? voices[slot (i)].frequencyA : voices[slot (i)].frequencyB;
             }
         }
-        staged.close (count);
+        // Idle lanes neither bend, warp nor distort, and read at level 0 (what a frequency of 0 gives).
+        for (int i = n; i < detail::readLanes; ++i)
+        {
+            shaping.read.idle (i);
+            shaping.bend[i] = shaping.asymmetry[i] = shaping.distortion[i] = 0.0f;
+            shaping.sync[i] = 1.0f;
+            frequency[i] = 0.0;
+        }
+        shaping.anyBend = detail::anyLane (shaping.bend, 0.0f);
+        shaping.anyWarp = detail::anyLane (shaping.asymmetry, 0.0f) || detail::anyLane (shaping.sync, 1.0f);
+        shaping.anyDistortion = detail::anyLane (shaping.distortion, 0.0f);
+
+        // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
+        // always; a lane that moved works its own out again, a sounding one's level through its voice's cache.
+        if (shaping.anyBend && ! hold.bendsStand (o, shaping.bend))
+            hold.holdBends (o, shaping.bend);
+        alignas (32) float ratio[detail::readLanes];
+        for (int i = 0; i < detail::readLanes; ++i)
+            ratio[i] = detail::syncRatio (shaping.sync[i]);
+        const double rate4 = plan.rate4;
+        if (! hold.levelsStand (o, frequency, ratio, rate4))
+        {
+            const bool sameRate = hold.rate == rate4;
+            hold.rate = rate4;
+            for (int i = 0; i < detail::readLanes; ++i)
+                if (! sameRate || std::bit_cast<uint64_t> (frequency[i]) != std::bit_cast<uint64_t> (hold.frequency[o][i])
+                    || std::bit_cast<uint32_t> (ratio[i]) != std::bit_cast<uint32_t> (hold.ratio[o][i]))
+                {
+                    hold.frequency[o][i] = frequency[i];
+                    hold.ratio[o][i] = ratio[i];
+                    hold.level[o][i] = i < n ? detail::cachedLevel (voices[slot (i)].oscCaches[o], frequency[i], ratio[i], rate4)
+                                             : 0.0f;
+                }
+        }
+        for (int i = 0; i < detail::readLanes; ++i)
+            shaping.read.level[i] = hold.level[o][i];
+
         // The carrier's output reaches only the mix, never a phase: its pow and sin may come from the lanes.
         if constexpr (isCarrier)
-            detail::renderStagedCarriers (isA ? a : b, staged, count, plan.rate4);
+            detail::renderHeldCarriers (isA ? a : b, shaping, hold.exponent[o], hold.rows[o]);
         else
-            detail::renderStaged (isA ? a : b, staged, count, plan.rate4);
-        for (int i = 0; i < count; ++i)
-            (isA ? voiceWork[i].oA : voiceWork[i].oB) = staged.lanes.read.output[i];
+            detail::renderHeldModulators (isA ? a : b, shaping, hold.exponent[o], n, hold.rows[o]);
+        for (int i = 0; i < n; ++i)
+            (isA ? voiceWork[i].oA : voiceWork[i].oB) = shaping.read.output[i];
+    };
+    const auto onOscillator = [&] (auto isCarrier, auto allVoices)
+    {
+        if (playA)
+            shaped (std::true_type {}, isCarrier, allVoices);
+        else
+            shaped (std::false_type {}, isCarrier, allVoices);
+    };
+    const auto voicesIn = [&] (auto isCarrier)
+    {
+        if (count == numVoices)
+            onOscillator (isCarrier, std::true_type {});
+        else
+            onOscillator (isCarrier, std::false_type {});
     };
     if (carriers)
-    {
-        if (playA)
-            shaped (std::true_type {}, std::true_type {});
-        else
-            shaped (std::false_type {}, std::true_type {});
-    }
+        voicesIn (std::true_type {});
     else
-    {
-        if (playA)
-            shaped (std::true_type {}, std::false_type {});
-        else
-            shaped (std::false_type {}, std::false_type {});
-    }
+        voicesIn (std::false_type {});
 }
 
 [[gnu::always_inline]] inline void Engine::advancePair (int v, float oA, float oB, float fmA, float fmB,

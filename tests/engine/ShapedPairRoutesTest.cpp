@@ -23,7 +23,7 @@ struct RouteCase
 };
 
 template <typename E>
-void setUp (E& engine, const RouteCase& c)
+void configure (E& engine, const RouteCase& c)
 {
     engine.prepare (48000.0);
     const float shaping[6] { 0.35f, 0.25f, 0.1f, 1.5f, 1.2f, 0.15f };
@@ -40,6 +40,12 @@ void setUp (E& engine, const RouteCase& c)
     engine.parameters[slot] = (float) sourceLfo1;
     engine.parameters[slot + 1] = (float) c.destination;
     engine.parameters[slot + 2] = 0.3f;
+}
+
+template <typename E>
+void setUp (E& engine, const RouteCase& c)
+{
+    configure (engine, c);
     for (int n = 0; n < 4; ++n)
         engine.midi (juce::MidiMessage::noteOn (1, 50 + 5 * n, (juce::uint8) 100));
 }
@@ -72,5 +78,75 @@ TEST (ShapedPairRoutes, EachShapingValueRoutedMovesEveryVoiceAsThePlainEngine)
         }
     }
 }
+
+/** Something a session does to an engine before the sample at `at`. */
+struct SessionMove
+{
+    int at;
+    const char* what;
+    void (*apply) (Engine&);
+    void (*applyReference) (reference::Engine&);
+};
+
+template <typename E>
+void playFiveNotes (E& engine)
+{
+    for (int n = 0; n < 5; ++n)
+        engine.midi (juce::MidiMessage::noteOn (1, 45 + 7 * n, (juce::uint8) 100));
+}
+
+// Each move lands in both engines; the pair's held lanes must let go of whatever it made stale.
+#define BOTH(body) [] (Engine& engine) { body; }, [] (reference::Engine& engine) { body; }
+
+TEST (ShapedPairRoutes, HeldLanesLetGoWhenPitchShapingVoicesOrRateMove)
+{
+    // The moves come far enough apart for the smoothed values to settle between them, so that a held value
+    // would otherwise stand; the first notes wait for the set-up's values to settle.
+    const SessionMove moves[] {
+        { 3000, "five notes, three lanes idle", BOTH (playFiveNotes (engine)) },
+        { 4500, "pitch bend up", BOTH (engine.midi (juce::MidiMessage::pitchWheel (1, 16383))) },
+        { 6000, "A's bend moves", BOTH (engine.parameters[1] = -0.3f) },
+        { 7500, "B's bend moves", BOTH (engine.parameters[9] = 0.4f) },
+        { 9000, "A's sync moves", BOTH (engine.parameters[3] = 2.25f) },
+        { 10500, "B's sync moves", BOTH (engine.parameters[11] = 0.75f) },
+        { 12000, "three more notes fill every slot",
+          BOTH (for (int n = 0; n < 3; ++n) engine.midi (juce::MidiMessage::noteOn (1, 80 + 2 * n, (juce::uint8) 90))) },
+        { 13500, "a ninth note steals a slot", BOTH (engine.midi (juce::MidiMessage::noteOn (1, 33, (juce::uint8) 110))) },
+        { 15000, "pitch bend back to the middle", BOTH (engine.midi (juce::MidiMessage::pitchWheel (1, 8192))) },
+        { 16500, "a new rate", BOTH (engine.prepare (96000.0)) },
+        { 18000, "the first notes again at their first frequencies", BOTH (playFiveNotes (engine)) },
+    };
+    // Noise in every row: each band-limited level, and so each held level, reads differently.
+    const Bank& a = noiseBank();
+    const Bank& b = noiseBank();
+    // A's scan routed leaves the five shaping values shared; B's sync routed gives every voice its own.
+    const RouteCase cases[] { { 0, 0.0f }, { 0, 1.0f }, { 9, 0.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
+        auto reference = std::make_unique<reference::Engine>();
+        auto optimised = std::make_unique<Engine>();
+        configure (*reference, c);
+        configure (*optimised, c);
+        size_t next = 0;
+        for (int n = 0; n < 19500; ++n)
+        {
+            for (; next < std::size (moves) && moves[next].at == n; ++next)
+            {
+                moves[next].applyReference (*reference);
+                moves[next].apply (*optimised);
+            }
+            reference->sample (a, b, nullptr);
+            optimised->sample (a, b, nullptr);
+            ASSERT_NEAR (reference->lastOutput, optimised->lastOutput, outputTolerance)
+                << "sample " << n << " after: " << (next > 0 ? moves[next - 1].what : "set-up");
+            for (int v = 0; v < Engine::numVoices; ++v)
+                ASSERT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])
+                             && sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v]))
+                    << "voice " << v << " at sample " << n << " after: " << (next > 0 ? moves[next - 1].what : "set-up");
+        }
+    }
+}
+#undef BOTH
 } // namespace
 } // namespace tesk::testing

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the shaped A/B pair keeps from one oversampled step to the next, lane by lane, for each of its two
+// oscillators: the band-limited level worked out from a lane's frequency and sync ratio, the bend exponent
+// worked out from its bend, and the rows and weights of its table read. Each held value stands only while the
+// bits it came from stand (and, for a level, the rate), so a lane whose voice moves its pitch, its shaping,
+// falls idle, is stolen or changes places in the step's voice list takes what its inputs give now: lanes are
+// keyed by their contents, never by the voice that sat in them.
+// Also the modulator's and the carrier's render over such lanes: renderStaged's and renderStagedCarriers'
+// operations, lane for lane, with the exponents and levels handed in instead of looked up voice by voice.
+//
+// Threads: the audio thread's, through the engine that owns it; never allocates, locks or waits.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/Curve.h"
+#include "engine/LaneMath.h"
+#include "engine/OscillatorCore.h"
+
+namespace tesk::detail
+{
+struct ShapedPairHold
+{
+    double rate = 0.0; // the oversampled rate the levels were worked out at; 0: no level held
+    bool bendsHeld[2] { false, false };
+    alignas (32) double frequency[2][readLanes] {}; // A's lanes, then B's
+    alignas (32) float ratio[2][readLanes] {};
+    alignas (32) float level[2][readLanes] {};
+    alignas (32) float bend[2][readLanes] {};
+    alignas (32) double exponent[2][readLanes] {}; // curveExponent (bend), widened as the pow takes it
+    HeldRows rows[2];
+
+    /** True while every lane's bend in `bends` has the bits oscillator `o`'s exponents came from. */
+    [[gnu::always_inline]] bool bendsStand (int o, const float* bends) const noexcept
+    {
+        uint32_t moved = bendsHeld[o] ? 0u : 1u;
+        for (int i = 0; i < readLanes; ++i)
+            moved |= std::bit_cast<uint32_t> (bends[i]) ^ std::bit_cast<uint32_t> (bend[o][i]);
+        return moved == 0;
+    }
+
+    /** Works out oscillator `o`'s exponents afresh for the lanes whose bend moved (BendExponent::of's value). */
+    void holdBends (int o, const float* bends) noexcept
+    {
+        for (int i = 0; i < readLanes; ++i)
+            if (! bendsHeld[o] || std::bit_cast<uint32_t> (bends[i]) != std::bit_cast<uint32_t> (bend[o][i]))
+            {
+                bend[o][i] = bends[i];
+                exponent[o][i] = (double) curveExponent (bends[i]);
+            }
+        bendsHeld[o] = true;
+    }
+
+    /** True while every lane's frequency and sync ratio, and the rate, have the bits oscillator `o`'s levels
+        came from. */
+    [[gnu::always_inline]] bool levelsStand (int o, const double* hz, const float* ratios, double sampleRate) const noexcept
+    {
+        uint64_t moved = std::bit_cast<uint64_t> (sampleRate) ^ std::bit_cast<uint64_t> (rate);
+        for (int i = 0; i < readLanes; ++i)
+            moved |= (std::bit_cast<uint64_t> (hz[i]) ^ std::bit_cast<uint64_t> (frequency[o][i]))
+                     | (std::bit_cast<uint32_t> (ratios[i]) ^ std::bit_cast<uint32_t> (ratio[o][i]));
+        return moved == 0;
+    }
+};
+
+/** The sync ratio a lane's level is worked out for, as the stages take it. */
+[[gnu::always_inline]] inline float syncRatio (float sync) noexcept
+{
+    return sync != 1.0f ? sync : 1.0f;
+}
+
+/** renderStaged's operations on closed lanes: the bend by the library's pow with the exponents given, the
+    knee and sync, the distortion by the library's sin, then the read with its rows held in `rows`. The lanes'
+    levels are set by the caller. The point stays exact: the modulator's output reaches the phases. */
+inline void renderHeldModulators (const Bank& bank, ShapingLanes& lanes, const double* exponent, int used,
+                                  HeldRows& rows) noexcept
+{
+    double* q = lanes.read.q;
+    if (lanes.anyBend)
+        for (int i = 0; i < used; ++i)
+            if (lanes.bend[i] != 0.0f)
+                q[i] = std::pow (q[i], exponent[i]);
+    kneeAndSync (lanes);
+    if (lanes.anyDistortion)
+        distortExactly (lanes, used);
+    readInLanes (bank, lanes.read, rows);
+}
+
+/** renderStagedCarriers' operations on closed lanes, with the exponents given and the rows held in `rows`. */
+inline void renderHeldCarriers (const Bank& bank, ShapingLanes& lanes, const double* exponent, HeldRows& rows) noexcept
+{
+    if (lanes.anyBend)
+        lanes::bend (lanes.read.q, lanes.bend, exponent);
+    kneeAndSync (lanes);
+    if (lanes.anyDistortion)
+        lanes::distort (lanes.read.q, lanes.distortion);
+    readInLanes (bank, lanes.read, rows);
+}
+} // namespace tesk::detail
