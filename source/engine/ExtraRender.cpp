@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Oscillators C-F in a voice step: each oscillator's values staged slot by slot from the voices' frames,
@@ -53,9 +54,11 @@ void Engine::stepExtra (int j, const int* active, int count, const detail::Extra
     {
         // The same values in every lane, silent ones too: what they bend, warp or distort is not kept.
         const float* E = sharedFrame.values + slot;
+        float shaping[9];
+        std::copy (E, E + 9, shaping); // held apart from the lanes, so each value is loaded once for all of them
         for (int v = 0; v < detail::extraSlots; ++v)
-            stage (v, E);
-        const double ratio = ratioOf (E[6]);
+            stage (v, shaping);
+        const double ratio = ratioOf (shaping[6]);
         for (int v = 0; v < detail::extraSlots; ++v)
             step.frequency[v] = sounding.baseFrequency[v] * ratio;
     }
