@@ -195,6 +195,7 @@ void Engine::resetVoice (Voice& voice) noexcept
     ++pitchEvents;
     voice.reset();
     pairState.reset (slotOf (voice));
+    extraState.reset (slotOf (voice));
 }
 
 void Engine::resetVoiceForStart (Voice& voice, int noteNumber, float velocity, int midiChannel) noexcept

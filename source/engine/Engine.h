@@ -16,6 +16,7 @@
 #include "engine/Bank.h"
 #include "engine/Breakpoints.h"
 #include "engine/EnvelopeLanes.h"
+#include "engine/ExtraLanes.h"
 #include "engine/ModulationMirror.h"
 #include "engine/ModulationSources.h"
 #include "engine/MotionShape.h"
@@ -127,6 +128,10 @@ struct Engine
     };
     static_assert (numVoices == detail::pairLanes);
     PairState pairState {};
+    // ---- oscillators C-F between steps, kept beside the voices like pairState (slot v is voices[v]'s), each
+    // value side by side across the slots, so their step moves it in place as vectors; resetVoice() resets a
+    // slot with its voice.
+    detail::ExtraState extraState {};
     // What the pair's reads keep across steps while the bits they came from stand (readPlainPair's alone).
     detail::PairReadHold pairReadHold {};
     // What the shaped pair's two oscillators keep across steps while the bits they came from stand: each
@@ -336,9 +341,14 @@ private:
         sample, and writes its last voice's results for the display then. */
     void beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues, VoiceWork& work, bool steady) noexcept;
     void renderExtras (const int* active, int count, int which) noexcept;
-    // ---- oscillators C-F in one pass: when every sounding one shapes its phase, each voice is staged for
-    // all of them at once and finished for all of them at once; false (nothing rendered) otherwise.
+    // ---- oscillators C-F, each one step of all the listed voices side by side in their slots' lanes
+    // (extraState); always true: every sounding one is rendered.
     bool renderShapedExtras (const int* active, int count) noexcept;
+    /** The listed voices' slots and base frequencies, and the frame slots routes write, for stepExtra. */
+    detail::ExtraVoices extraVoices (const int* active, int count) const noexcept;
+    /** Oscillator j's step of the listed voices, its results left in `step`. */
+    void stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
+                    detail::ExtraStep& step) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
     void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
     // ---- the shaped pair's staging: whether no route writes one of the five shaping values after the scan at

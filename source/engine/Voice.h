@@ -1,9 +1,9 @@
 #pragma once
 
 // One voice of an engine: what it plays (note, channel, velocity, glide), its three envelopes and voice
-// filters, the positions of oscillators C-F and the LFOs, its random sources and its sequencer state. The
-// A/B pair's phases, the sub's and the declick are the engine's (Engine::PairState, at the voice's slot):
-// reset a voice through Engine::resetVoice(), which resets both.
+// filters, the positions of the LFOs, its random sources and its sequencer state. The oscillators'
+// phases, the sub's and the declick are the engine's (Engine::PairState and ExtraState, at the voice's
+// slot): reset a voice through Engine::resetVoice(), which resets all three.
 //
 // Threads: owned by an Engine and touched only by that engine's thread (the host's audio thread after
 // construction). A plain record: reset() is a structure assignment and never allocates.
@@ -25,8 +25,7 @@ struct Voice
 
     VoiceFilter filters[3] {};  // filter 1, filter 2 in series, filter 2 on the dry voice
     float routingMix = 0.0f;
-    OscillatorCache oscCaches[6] { { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f },
-                                   { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f } };
+    OscillatorCache oscCaches[2] { { -1.0, -1.0f, 0.0f }, { -1.0, -1.0f, 0.0f } }; // A's and B's
     double lastPitchKey = 1e9;
     double lastTuneA = 1e9;
     double lastTuneB = 1e9;
@@ -38,12 +37,9 @@ struct Voice
     bool gate = false;
     float velocity = 0.0f;
 
-    // Oscillator positions in cycles and the per-cycle means that keep a modulator's DC out of linear FM
-    // (A's and B's, the sub's and the voice's declick live in the engine's PairState, slot by slot).
-    double extraPhases[4] {};
-    double extraDcSums[4] {};
-    int extraDcCounts[4] {};
-    float extraDcMeans[4] {};
+    // The oscillators' positions in cycles and the per-cycle means that keep a modulator's DC out of linear
+    // FM live in the engine, slot by slot: A's and B's, the sub's and the declick in its PairState, C-F's in
+    // its ExtraState.
     double voiceLfoClocks[3] {};
     float rateOffsets[3] {};
 
@@ -72,11 +68,11 @@ struct Voice
     float keyTrackFactor[2] { 1.0f, 1.0f };
 
     // Render caches: the LFO phases of the last step (the values are only worked out where something reads
-    // them), each oscillator's bend exponent, and the sub oscillator's phase step for the current pitch.
+    // them), A's and B's bend exponents, and the sub oscillator's phase step for the current pitch.
     double lfoPhases[3] {};
     ContourCursor contourCursors[3] {};
-    BendExponent bendExponents[6] {};
-    TableRead tableReads[6] {};
+    BendExponent bendExponents[2] {}; // A's and B's
+    TableRead tableReads[2] {};
     double subStep = 0.0;
     double sequencerPosition = 0.0; // the sequencer position of the last step, for a value worked out later
 

@@ -87,11 +87,12 @@ template <typename A, typename B>
             const auto& rv = r.voices[v];
             const auto& ov = o.voices[v];
             const auto& op = o.pairState;
+            const auto& oe = o.extraState;
             const double pairs[][2] {
                 { rv.pitch, ov.pitch },           { rv.phaseA, op.phaseA[v] },
                 { rv.phaseB, op.phaseB[v] },      { rv.subPhase, op.subPhase[v] },
-                { rv.extraPhases[0], ov.extraPhases[0] }, { rv.extraPhases[1], ov.extraPhases[1] },
-                { rv.extraPhases[2], ov.extraPhases[2] }, { rv.extraPhases[3], ov.extraPhases[3] },
+                { rv.extraPhases[0], oe.phase[0][v] }, { rv.extraPhases[1], oe.phase[1][v] },
+                { rv.extraPhases[2], oe.phase[2][v] }, { rv.extraPhases[3], oe.phase[3][v] },
                 { rv.voiceLfoClocks[0], ov.voiceLfoClocks[0] }, { rv.voiceLfoClocks[1], ov.voiceLfoClocks[1] },
                 { rv.voiceLfoClocks[2], ov.voiceLfoClocks[2] }, { rv.sequencerClock, ov.sequencerClock },
             };

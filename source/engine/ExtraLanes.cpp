@@ -1,0 +1,255 @@
+#include "engine/ExtraLanes.h"
+
+#include "engine/Bank.h"
+#include "engine/OscillatorCore.h"
+#include "engine/PhaseWarpLanes.h"
+
+#include <bit>
+#include <cmath>
+#include <immintrin.h>
+
+// The vectors never cross a call boundary by value (every helper is inlined): no call depends on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace tesk::detail
+{
+static_assert (extraSlots == 8 && extraSlots == readLanes && extraSlots == warpLanes);
+
+ExtraState::ExtraState() noexcept
+{
+    for (int v = 0; v < extraSlots; ++v)
+        reset (v);
+}
+
+void ExtraState::reset (int v) noexcept
+{
+    for (int j = 0; j < extraOscillators; ++j)
+    {
+        phase[j][v] = dcSum[j][v] = 0.0;
+        dcCount[j][v] = 0;
+        dcMean[j][v] = 0.0f;
+        keep (j, v, OscillatorCache {});
+        bends[j][v] = BendExponent {};
+    }
+}
+
+void ExtraState::keep (int j, int v, const OscillatorCache& c) noexcept
+{
+    levelFrequency[j][v] = c.frequency;
+    levelRatio[j][v] = c.syncRatio;
+    level[j][v] = c.mipLevel;
+}
+
+namespace
+{
+/** The moves that run across the slots side by side: AVX2 lanes where the machine has them, else one slot
+    after another. Each lane runs the same IEEE operations either way. */
+struct WideMoves
+{
+    __attribute__ ((target ("avx2"))) static __m256i slotMask (uint32_t bits, int h) noexcept
+    {
+        const __m256i lane = _mm256_set_epi64x (8, 4, 2, 1);
+        const __m256i b = _mm256_set1_epi64x ((long long) (bits >> h));
+        return _mm256_cmpeq_epi64 (_mm256_and_si256 (b, lane), lane);
+    }
+
+    /** (0 + phase) - floor (0 + phase): what unitFraction gives for every phase. */
+    __attribute__ ((target ("avx2"))) static void points (const double* phase, double* q) noexcept
+    {
+        for (int h = 0; h < extraSlots; h += 4)
+        {
+            const __m256d x = _mm256_add_pd (_mm256_setzero_pd(), _mm256_load_pd (phase + h));
+            _mm256_store_pd (q + h, _mm256_sub_pd (x, _mm256_floor_pd (x)));
+        }
+    }
+
+    /** q + (0.45 distortion) sine where the distortion is not 0 (a NaN distorts). */
+    __attribute__ ((target ("avx2"))) static void distort (double* q, const float* distortion,
+                                                                          const double* sine) noexcept
+    {
+        for (int h = 0; h < extraSlots; h += 4)
+        {
+            const __m256d amount = _mm256_cvtps_pd (_mm_load_ps (distortion + h));
+            const __m256d point = _mm256_load_pd (q + h);
+            const __m256d distorted = _mm256_add_pd (
+                point, _mm256_mul_pd (_mm256_mul_pd (_mm256_set1_pd (0.45), amount), _mm256_load_pd (sine + h)));
+            const __m256d taken = _mm256_cmp_pd (amount, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+            _mm256_store_pd (q + h, _mm256_blendv_pd (point, distorted, taken));
+        }
+    }
+
+    /** In the live slots: the DC sums take the outputs and the phases move by frequency / rate4, wrapped.
+        Returns the live slots whose phase reached 1 before its wrap. */
+    __attribute__ ((target ("avx2"))) static uint32_t advance (double* phase, double* sum,
+                                                                              const double* frequency,
+                                                                              const float* output, double rate4,
+                                                                              uint32_t live) noexcept
+    {
+        uint32_t wrapped = 0;
+        for (int h = 0; h < extraSlots; h += 4)
+        {
+            const __m256d on = _mm256_castsi256_pd (slotMask (live, h));
+            const __m256d before = _mm256_load_pd (phase + h);
+            const __m256d next = _mm256_add_pd (before, _mm256_div_pd (_mm256_load_pd (frequency + h),
+                                                                       _mm256_set1_pd (rate4)));
+            const __m256d sums = _mm256_load_pd (sum + h);
+            _mm256_store_pd (sum + h, _mm256_blendv_pd (sums, _mm256_add_pd (sums, _mm256_cvtps_pd (_mm_load_ps (output + h))), on));
+            _mm256_store_pd (phase + h, _mm256_blendv_pd (before, _mm256_sub_pd (next, _mm256_floor_pd (next)), on));
+            const __m256d ends = _mm256_and_pd (on, _mm256_cmp_pd (next, _mm256_set1_pd (1.0), _CMP_GE_OQ));
+            wrapped |= (uint32_t) _mm256_movemask_pd (ends) << h;
+        }
+        return wrapped;
+    }
+};
+
+struct PlainMoves
+{
+    static void points (const double* phase, double* q) noexcept
+    {
+        for (int v = 0; v < extraSlots; ++v)
+            q[v] = unitFraction (0.0 + phase[v]);
+    }
+
+    static void distort (double* q, const float* distortion, const double* sine) noexcept
+    {
+        for (int v = 0; v < extraSlots; ++v)
+            if (distortion[v] != 0.0f)
+                q[v] = q[v] + 0.45 * (double) distortion[v] * sine[v];
+    }
+
+    static uint32_t advance (double* phase, double* sum, const double* frequency, const float* output, double rate4,
+                             uint32_t live) noexcept
+    {
+        uint32_t wrapped = 0;
+        for (uint32_t bits = live; bits != 0; bits &= bits - 1)
+        {
+            const int v = std::countr_zero (bits);
+            const double next = phase[v] + frequency[v] / rate4;
+            sum[v] += (double) output[v];
+            phase[v] = unitFraction (next);
+            wrapped |= (uint32_t) (next >= 1.0) << v;
+        }
+        return wrapped;
+    }
+};
+
+/** The shaping before the read: the bend, knee and sync, and the distortion, in the live slots. */
+template <typename Moves>
+[[gnu::always_inline]] inline void shapePoints (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    Moves::points (state.phase[j], q);
+    for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        if (step.bend[v] != 0.0f)
+            q[v] = std::pow (q[v], (double) state.bends[j][v].of (step.bend[v]));
+    }
+    if (anyLane (step.asymmetry, 0.0f) || anyLane (step.sync, 1.0f))
+        kneeAndSyncLanes (q, step.asymmetry, step.sync);
+    if (! anyLane (step.distortion, 0.0f))
+        return;
+    alignas (32) double sine[extraSlots] {};
+    for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        if (step.distortion[v] != 0.0f)
+            sine[v] = std::sin (twoPi * q[v]);
+    }
+    Moves::distort (q, step.distortion, sine);
+}
+
+/** Each live slot's band-limited level for the sync ratio it took, through its memory, staged with its
+    scan and fold; the other slots read as idle lanes do. */
+[[gnu::always_inline]] inline void stageRead (ExtraState& state, int j, const ExtraStep& step, double rate4,
+                                              ReadLanes& read) noexcept
+{
+    const double* frequency = state.levelFrequency[j];
+    const float* ratio = state.levelRatio[j];
+    uint32_t stale = 0;
+    for (int v = 0; v < extraSlots; ++v)
+    {
+        const float r = step.sync[v] != 1.0f ? step.sync[v] : 1.0f;
+        stale |= (uint32_t) (! (frequency[v] == step.frequency[v] && ratio[v] == r)) << v;
+    }
+    for (uint32_t bits = stale & step.live; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        OscillatorCache cache = state.cache (j, v);
+        cachedLevel (cache, step.frequency[v], step.sync[v] != 1.0f ? step.sync[v] : 1.0f, rate4);
+        state.keep (j, v, cache);
+    }
+    for (int v = 0; v < extraSlots; ++v)
+    {
+        read.scan[v] = step.scan[v];
+        read.level[v] = state.level[j][v];
+        read.fold[v] = step.fold[v];
+    }
+    if (step.live != (1u << extraSlots) - 1)
+        for (int v = 0; v < extraSlots; ++v)
+            if (((step.live >> v) & 1) == 0)
+                read.idle (v);
+}
+
+/** The outputs' terms, the DC sums, counts and means, and the phases' moves, in the live slots. */
+template <typename Moves>
+[[gnu::always_inline]] inline void finish (ExtraState& state, int j, ExtraStep& step, const float* output,
+                                           double rate4) noexcept
+{
+    for (int v = 0; v < extraSlots; ++v)
+    {
+        const float o = output[v];
+        const float enabled = o * step.enable[v];
+        step.pm[v] = enabled;
+        step.fm[v] = (o - state.dcMean[j][v]) * step.enable[v];
+        step.term[v] = enabled * step.level[v];
+    }
+    double* sum = state.dcSum[j];
+    uint32_t wrapped = Moves::advance (state.phase[j], sum, step.frequency, output, rate4, step.live);
+    int* count = state.dcCount[j];
+    for (int v = 0; v < extraSlots; ++v)
+        count[v] += (int) ((step.live >> v) & 1);
+    for (; wrapped != 0; wrapped &= wrapped - 1)
+    {
+        const int v = std::countr_zero (wrapped);
+        state.dcMean[j][v] = (float) (sum[v] / count[v]);
+        sum[v] = 0.0;
+        count[v] = 0;
+    }
+}
+
+template <typename Moves>
+[[gnu::always_inline]] inline void step (ExtraState& state, int j, const Bank& bank, ExtraStep& step,
+                                         double rate4) noexcept
+{
+    ReadLanes read;
+    shapePoints<Moves> (state, j, step, read.q);
+    stageRead (state, j, step, rate4, read);
+    readInLanes (bank, read, state.rows[j]);
+    finish<Moves> (state, j, step, read.output, rate4);
+}
+
+// Two versions, chosen once when the program loads.
+__attribute__ ((target ("default"))) void stepChosen (ExtraState& state, int j, const Bank& bank, ExtraStep& s,
+                                                      double rate4) noexcept
+{
+    step<PlainMoves> (state, j, bank, s, rate4);
+}
+
+__attribute__ ((target ("avx2"))) void stepChosen (ExtraState& state, int j, const Bank& bank, ExtraStep& s,
+                                                   double rate4) noexcept
+{
+    step<WideMoves> (state, j, bank, s, rate4);
+}
+} // namespace
+
+void stepExtraLanes (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept
+{
+    stepChosen (state, j, bank, step, rate4);
+}
+
+void stepExtraLanesOneByOne (ExtraState& state, int j, const Bank& bank, ExtraStep& s, double rate4) noexcept
+{
+    step<PlainMoves> (state, j, bank, s, rate4);
+}
+} // namespace tesk::detail

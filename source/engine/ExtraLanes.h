@@ -1,0 +1,87 @@
+#pragma once
+
+// Oscillators C-F between steps and one oscillator's step over every voice slot at once. The state lies
+// beside the voices, slot v being voice v's, each value side by side across the slots, so the step loads
+// and stores it as vectors in place; the step runs every sounding slot's operations exactly as the plain
+// oscillator does on one voice (the library's pow and sin on the same arguments, the same divisions and
+// wraps), so phases and DC means keep their bits.
+//
+// Threads: plain values owned by one engine and touched only by its thread (the audio thread); the step is
+// a pure function of its arguments. Nothing here allocates, locks or waits.
+
+#include <cstdint>
+
+#include "engine/Oscillator.h"
+#include "engine/OscillatorReadLanes.h"
+
+namespace tesk
+{
+struct Bank;
+}
+
+namespace tesk::detail
+{
+inline constexpr int extraOscillators = 4;
+inline constexpr int extraSlots = 8;
+
+/** What oscillators C-F keep from one step to the next, oscillator by oscillator, each row a value of
+    every slot: the phase, the sum and count of the samples since the cycle began and the mean over the last
+    whole cycle (which keeps the oscillator's DC out of linear FM), the band-limited level last chosen and
+    what it was chosen for, the bend exponent, and the rows the shaped step last read. */
+struct ExtraState
+{
+    alignas (32) double phase[extraOscillators][extraSlots];   // cycles
+    alignas (32) double dcSum[extraOscillators][extraSlots];
+    alignas (32) int dcCount[extraOscillators][extraSlots];
+    alignas (32) float dcMean[extraOscillators][extraSlots];
+    alignas (32) double levelFrequency[extraOscillators][extraSlots]; // Hz; -1 matches no real call
+    alignas (32) float levelRatio[extraOscillators][extraSlots];      // sync ratio; -1 matches none
+    alignas (32) float level[extraOscillators][extraSlots];
+    BendExponent bends[extraOscillators][extraSlots];
+    HeldRows rows[extraOscillators]; // keyed on what they were read for: no reset needed
+
+    ExtraState() noexcept;
+    /** Slot v as a fresh voice has it. */
+    void reset (int v) noexcept;
+    /** Slot v's level memory of oscillator j as an OscillatorCache, and back. */
+    OscillatorCache cache (int j, int v) const noexcept { return { levelFrequency[j][v], levelRatio[j][v], level[j][v] }; }
+    void keep (int j, int v, const OscillatorCache& c) noexcept;
+};
+
+/** One oscillator's inputs for a step, slot by slot; slots outside `live` are left as they are. */
+struct ExtraStep
+{
+    alignas (32) double frequency[extraSlots]; // Hz
+    alignas (32) float scan[extraSlots];
+    alignas (32) float bend[extraSlots];
+    alignas (32) float asymmetry[extraSlots];
+    alignas (32) float sync[extraSlots];
+    alignas (32) float fold[extraSlots];
+    alignas (32) float distortion[extraSlots];
+    alignas (32) float enable[extraSlots];
+    alignas (32) float level[extraSlots];
+    uint32_t live = 0; // a bit per sounding slot
+    // results, in live slots: the output x enable (phase modulation), less the DC mean (linear FM), and the
+    // output x enable x level (its term of the extras' sum)
+    alignas (32) float pm[extraSlots];
+    alignas (32) float fm[extraSlots];
+    alignas (32) float term[extraSlots];
+};
+
+/** What every oscillator's step of the same voices shares: their slots, their base frequencies, and the
+    frame slots (below 64) that routes write, a bit each. */
+struct ExtraVoices
+{
+    alignas (32) double baseFrequency[extraSlots]; // Hz; 0 in silent slots
+    uint32_t live = 0;       // a bit per sounding slot
+    uint64_t routedFrame = 0;
+};
+
+/** Oscillator j's shaped step in every live slot of `step` over `bank` at the oversampled `rate4`: the bend
+    (library pow), knee and sync, distortion (library sin), band-limited level through the slot's memory, the
+    read and fold, then the DC mean and the phase move. AVX2 where the machine has it. */
+void stepExtraLanes (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept;
+
+/** The way a machine without AVX2 takes (tests hold both ways to the same bits). */
+void stepExtraLanesOneByOne (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept;
+} // namespace tesk::detail

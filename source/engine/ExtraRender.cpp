@@ -1,0 +1,125 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Oscillators C-F in a voice step: each oscillator's values staged slot by slot from the voices' frames,
+// stepped side by side in the slots' lanes (ExtraLanes), and its outputs handed to the voices' work in
+// oscillator order.
+
+namespace tesk
+{
+detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noexcept
+{
+    detail::ExtraVoices sounding;
+    for (double& hz : sounding.baseFrequency)
+        hz = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        sounding.live |= 1u << active[i];
+        sounding.baseFrequency[active[i]] = voices[active[i]].baseFrequency;
+    }
+    // Every voice's frame holds the shared frame's values outside the routes' target slots.
+    if (routesIntoFrame)
+        for (int n = 0; n < frameTargetCount; ++n)
+            if (frameSlots[n] < 64)
+                sounding.routedFrame |= uint64_t { 1 } << frameSlots[n];
+    return sounding;
+}
+
+void Engine::stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
+                        detail::ExtraStep& step) noexcept
+{
+    const auto first = (Param) (97 + 9 * j);
+    // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
+    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) == 35 && VoiceFrame::slot (132) + 1 < 64);
+    const int slot = VoiceFrame::slot (first);
+    const float engineTune = values[(size_t) first + 6];
+    const auto ratioOf = [&] (float tune)
+    { return tune == engineTune ? tuneRatios[j] : std::exp2 ((double) tune / 12.0); };
+    const auto stage = [&step] (int v, const float* E)
+    {
+        step.scan[v] = E[0];
+        step.bend[v] = E[1];
+        step.asymmetry[v] = E[2];
+        step.sync[v] = E[3];
+        step.fold[v] = E[4];
+        step.distortion[v] = E[5];
+        step.level[v] = E[7];
+        step.enable[v] = E[8];
+    };
+
+    step.live = sounding.live;
+    if (((sounding.routedFrame >> slot) & 0x1FF) == 0)
+    {
+        // The same values in every lane, silent ones too: what they bend, warp or distort is not kept.
+        const float* E = sharedFrame.values + slot;
+        float shaping[9];
+        std::copy (E, E + 9, shaping); // held apart from the lanes, so each value is loaded once for all of them
+        for (int v = 0; v < detail::extraSlots; ++v)
+            stage (v, shaping);
+        const double ratio = ratioOf (shaping[6]);
+        for (int v = 0; v < detail::extraSlots; ++v)
+            step.frequency[v] = sounding.baseFrequency[v] * ratio;
+    }
+    else
+    {
+        static constexpr float silent[9] { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        for (int v = 0; v < detail::extraSlots; ++v)
+        {
+            stage (v, silent);
+            step.frequency[v] = 0.0;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const float* E = voiceWork[i].frame->values + slot;
+            stage (active[i], E);
+            step.frequency[active[i]] = sounding.baseFrequency[active[i]] * ratioOf (E[6]);
+        }
+    }
+    detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
+}
+
+void Engine::renderExtras (const int* active, int count, int which) noexcept
+{
+    detail::ExtraStep step;
+    stepExtra (which, active, count, extraVoices (active, count), step);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& work = voiceWork[i];
+        const int v = active[i];
+        work.pm[which] = step.pm[v];
+        work.fm[which] = step.fm[v];
+        work.extras += step.term[v];
+    }
+}
+
+bool Engine::renderShapedExtras (const int* active, int count) noexcept
+{
+    const auto sounding = extraVoices (active, count);
+    detail::ExtraStep steps[4];
+    int stepped[4];
+    int n = 0;
+    for (int j = 0; j < 4; ++j)
+        if (extraActive[j])
+        {
+            stepExtra (j, active, count, sounding, steps[n]);
+            stepped[n++] = j;
+        }
+    // Each voice's extras take their terms in oscillator order.
+    for (int i = 0; i < count; ++i)
+    {
+        auto& work = voiceWork[i];
+        const int v = active[i];
+        float extras = work.extras;
+        for (int k = 0; k < n; ++k)
+        {
+            work.pm[stepped[k]] = steps[k].pm[v];
+            work.fm[stepped[k]] = steps[k].fm[v];
+            extras += steps[k].term[v];
+        }
+        work.extras = extras;
+    }
+    return true;
+}
+} // namespace tesk

@@ -1,0 +1,177 @@
+// Oscillators C-F step every sounding voice slot side by side. Each sounding slot must get, step after step,
+// the bits one voice gets from the plain oscillator and its own phase, DC and level bookkeeping (its phase and
+// DC mean reach other phases through FM), whatever its neighbours' shaping, frequency or phase; a silent
+// slot must keep every bit of its state. Both ways (AVX2 lanes and one slot after another) are held to it.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "ShapedVoices.h"
+#include "engine/ExtraLanes.h"
+#include "engine/OscillatorCore.h"
+
+namespace
+{
+using tesk::detail::ExtraState;
+using tesk::detail::ExtraStep;
+using tesk::detail::extraSlots;
+constexpr double rate4 = 192000.0;
+constexpr int osc = 2; // the oscillator row under test (E)
+
+template <typename T>
+bool sameOrBothNaN (T a, T b)
+{
+    return std::memcmp (&a, &b, sizeof (T)) == 0 || (std::isnan (a) && std::isnan (b));
+}
+
+/** One voice's oscillator as the plain engine steps it. */
+struct Slot
+{
+    double phase, sum;
+    int count;
+    float mean;
+    tesk::OscillatorCache cache;
+    tesk::BendExponent bend;
+    float pm, fm, term;
+
+    void step (const tesk::Bank& bank, const float* shaping, double frequency, float enable, float level)
+    {
+        const float o = tesk::detail::oscillate (bank, phase, shaping, frequency, rate4, 0.0f, true, &cache, &bend);
+        pm = o * enable;
+        fm = (o - mean) * enable;
+        term = o * enable * level;
+        sum += o;
+        count += 1;
+        const double next = phase + frequency / rate4;
+        if (next >= 1.0)
+        {
+            mean = (float) (sum / count);
+            sum = 0.0;
+            count = 0;
+        }
+        phase = next - std::floor (next);
+    }
+};
+
+using StepFunction = void (*) (ExtraState&, int, const tesk::Bank&, ExtraStep&, double) noexcept;
+
+::testing::AssertionResult slotMatches (const ExtraState& s, int v, const Slot& m)
+{
+    if (! sameOrBothNaN (s.phase[osc][v], m.phase) || ! sameOrBothNaN (s.dcSum[osc][v], m.sum)
+        || s.dcCount[osc][v] != m.count || ! sameOrBothNaN (s.dcMean[osc][v], m.mean)
+        || ! sameOrBothNaN (s.levelFrequency[osc][v], m.cache.frequency)
+        || ! sameOrBothNaN (s.levelRatio[osc][v], m.cache.syncRatio) || ! sameOrBothNaN (s.level[osc][v], m.cache.mipLevel))
+        return ::testing::AssertionFailure() << "slot " << v << " state: phase " << s.phase[osc][v] << " vs " << m.phase
+                                             << ", sum " << s.dcSum[osc][v] << " vs " << m.sum << ", count "
+                                             << s.dcCount[osc][v] << " vs " << m.count << ", mean " << s.dcMean[osc][v]
+                                             << " vs " << m.mean;
+    return ::testing::AssertionSuccess();
+}
+
+/** Runs `voices` eight at a time through `steps` steps with the slots of `live` sounding, against one plain
+    voice per slot; at `rescan` every scan moves (the held rows must follow). */
+void expectSlotBits (StepFunction stepLanes, const tesk::Bank& bank, const std::vector<shapedvoices::Voice>& voices,
+                     uint32_t live, int steps, int rescan)
+{
+    for (size_t first = 0; first < voices.size(); first += extraSlots)
+    {
+        ExtraState state;
+        Slot model[extraSlots];
+        float shaping[extraSlots][6];
+        double frequency[extraSlots];
+        for (int v = 0; v < extraSlots; ++v)
+        {
+            const auto& voice = voices[(first + (size_t) v) % voices.size()];
+            std::memcpy (shaping[v], voice.shaping, sizeof (shaping[v]));
+            frequency[v] = voice.frequency;
+            model[v] = { voice.phase, 0.25 * v, v, 0.1f * (float) v - 0.3f, {}, {}, 0.0f, 0.0f, 0.0f };
+            state.phase[osc][v] = model[v].phase;
+            state.dcSum[osc][v] = model[v].sum;
+            state.dcCount[osc][v] = model[v].count;
+            state.dcMean[osc][v] = model[v].mean;
+        }
+        const ExtraState before = state;
+        for (int n = 0; n < steps; ++n)
+        {
+            if (n == rescan)
+                for (auto& s : shaping)
+                    s[0] = 1.0f - s[0];
+            ExtraStep step;
+            step.live = live;
+            for (int v = 0; v < extraSlots; ++v)
+            {
+                step.frequency[v] = frequency[v];
+                step.scan[v] = shaping[v][0];
+                step.bend[v] = shaping[v][1];
+                step.asymmetry[v] = shaping[v][2];
+                step.sync[v] = shaping[v][3];
+                step.fold[v] = shaping[v][4];
+                step.distortion[v] = shaping[v][5];
+                step.enable[v] = v % 3 == 0 ? 0.0f : 0.6f + 0.05f * (float) v;
+                step.level[v] = 0.5f + 0.1f * (float) v;
+            }
+            stepLanes (state, osc, bank, step, rate4);
+            for (int v = 0; v < extraSlots; ++v)
+            {
+                SCOPED_TRACE (::testing::Message() << "voices from " << first << ", step " << n << ", slots " << live);
+                if (((live >> v) & 1) == 0)
+                {
+                    // Silent: every bit as it was.
+                    ASSERT_EQ (0, std::memcmp (&state.phase[osc][v], &before.phase[osc][v], sizeof (double)));
+                    ASSERT_EQ (0, std::memcmp (&state.dcSum[osc][v], &before.dcSum[osc][v], sizeof (double)));
+                    ASSERT_EQ (state.dcCount[osc][v], before.dcCount[osc][v]);
+                    ASSERT_EQ (0, std::memcmp (&state.dcMean[osc][v], &before.dcMean[osc][v], sizeof (float)));
+                    ASSERT_EQ (0, std::memcmp (&state.levelFrequency[osc][v], &before.levelFrequency[osc][v], sizeof (double)));
+                    ASSERT_EQ (state.bends[osc][v].bend, before.bends[osc][v].bend);
+                    continue;
+                }
+                model[v].step (bank, shaping[v], frequency[v], step.enable[v], step.level[v]);
+                ASSERT_TRUE (slotMatches (state, v, model[v]));
+                ASSERT_TRUE (sameOrBothNaN (step.pm[v], model[v].pm)) << "slot " << v;
+                ASSERT_TRUE (sameOrBothNaN (step.fm[v], model[v].fm)) << "slot " << v;
+                ASSERT_TRUE (sameOrBothNaN (step.term[v], model[v].term)) << "slot " << v;
+            }
+        }
+        // The other oscillators' rows are never touched.
+        for (int j = 0; j < tesk::detail::extraOscillators; ++j)
+        {
+            if (j != osc)
+            {
+                ASSERT_EQ (0, std::memcmp (state.phase[j], before.phase[j], sizeof (state.phase[j])));
+            }
+        }
+    }
+}
+
+const StepFunction bothWays[] { tesk::detail::stepExtraLanes, tesk::detail::stepExtraLanesOneByOne };
+const uint32_t slotSets[] { 0xFFu, 0xA5u, 0x01u, 0x80u, 0x3Cu, 0x00u };
+} // namespace
+
+TEST (ExtraLanes, EdgeVoicesInEverySlotSetGetOneVoicesBits)
+{
+    const auto bank = tesk::Bank::factory();
+    auto voices = shapedvoices::edgeVoices();
+    // And phases that land on 1 exactly, where a cycle ends and its DC mean is taken.
+    for (int v = 0; v < extraSlots; ++v)
+        voices.push_back ({ v % 2 == 0 ? 0.75 : 0.5, 0.0f, v % 2 == 0 ? rate4 / 4.0 : rate4 / 2.0,
+                            { 0.3f, v < 4 ? 0.0f : 0.4f, 0.0f, 1.0f, 0.0f, v % 4 == 3 ? 0.2f : 0.0f } });
+    for (auto stepLanes : bothWays)
+        for (uint32_t live : slotSets)
+            expectSlotBits (stepLanes, *bank, voices, live, 3, 1);
+}
+
+// Hundreds of steps, so phases wrap and DC means move several times, the level memories and held rows carry
+// over, and every scan moves halfway through.
+TEST (ExtraLanes, RunningVoicesKeepOneVoicesBitsAcrossWraps)
+{
+    const auto bank = tesk::Bank::factory();
+    const auto voices = shapedvoices::randomVoices (2207, 64);
+    for (auto stepLanes : bothWays)
+        for (uint32_t live : { 0xFFu, 0x5Au })
+            expectSlotBits (stepLanes, *bank, voices, live, 600, 300);
+}
