@@ -970,8 +970,17 @@ struct RoutedSlots
 
     RoutedSlots (const int16_t* slots, int count) noexcept
     {
+        // Kept in registers: an indexed word would be loaded and stored again for every route.
+        uint64_t low = 0, high = 0;
         for (int k = 0; k < count; ++k)
-            bits[slots[k] >> 6] |= uint64_t { 1 } << (slots[k] & 63);
+        {
+            const int slot = slots[k];
+            const uint64_t bit = uint64_t { 1 } << (slot & 63);
+            low |= slot < 64 ? bit : 0u;
+            high |= slot < 64 ? 0u : bit;
+        }
+        bits[0] = low;
+        bits[1] = high;
     }
     bool has (int slot) const noexcept { return ((bits[slot >> 6] >> (slot & 63)) & 1u) != 0; }
     bool any (int first, int last) const noexcept
