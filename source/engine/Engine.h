@@ -378,6 +378,14 @@ private:
     void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
                           float sub) noexcept;
     float finishVoice (int v, const VoiceWork& work) noexcept;
+    // ---- the general step's pass in lanes: while no route writes the pair's FM amount, ring or levels or
+    // the noise level into a voice's frame, the read voices' phases, mix and unfiltered finish run side by
+    // side in the pair's lanes, and only the filtered voices finish one by one after their filters.
+    /** `subSines`: the sine of each listed voice's sub phase, or null when no voice gives the sub a level;
+        `filtersShared`: no route writes a voice filter's value into a frame. */
+    template <typename AllVoices>
+    float finishStepInLanes (const int* active, int count, bool bModulatesA, const double* subSines, bool filtersShared,
+                             AllVoices) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;

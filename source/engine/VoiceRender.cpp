@@ -776,6 +776,79 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     }
 }
 
+namespace
+{
+/** A filtered voice's two cutoffs from its frame, each scaled by its key tracking. */
+template <typename Work, typename Frame>
+[[gnu::always_inline]] inline void trackFilterKeys (Voice& voice, Work& work, const Frame& F) noexcept
+{
+    const auto pitchNow = (float) voice.pitch;
+    // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
+    auto keyFactor = [&voice, pitchNow] (int filter, float key)
+    {
+        if (key == 0.0f)
+            return 1.0f;
+        if (pitchNow != voice.keyTrackPitch[filter] || key != voice.keyTrackAmount[filter])
+        {
+            voice.keyTrackPitch[filter] = pitchNow;
+            voice.keyTrackAmount[filter] = key;
+            voice.keyTrackFactor[filter] = std::exp2 ((pitchNow - 60.0f) * key / 12.0f);
+        }
+        return voice.keyTrackFactor[filter];
+    };
+    work.cutoff1 = F[290] * keyFactor (0, F[294]);
+    work.cutoff2 = F[297] * keyFactor (1, F[301]);
+}
+
+/** The frame slots a live route writes, a bit each: a slot without one holds the shared frame's value in
+    every voice's frame. */
+struct RoutedSlots
+{
+    uint64_t bits[2] {};
+
+    RoutedSlots (const int16_t* slots, int count) noexcept
+    {
+        // Kept in registers: an indexed word would be loaded and stored again for every route.
+        uint64_t low = 0, high = 0;
+        for (int k = 0; k < count; ++k)
+        {
+            const int slot = slots[k];
+            const uint64_t bit = uint64_t { 1 } << (slot & 63);
+            low |= slot < 64 ? bit : 0u;
+            high |= slot < 64 ? 0u : bit;
+        }
+        bits[0] = low;
+        bits[1] = high;
+    }
+    bool has (int slot) const noexcept { return ((bits[slot >> 6] >> (slot & 63)) & 1u) != 0; }
+    bool any (int first, int last) const noexcept
+    {
+        for (int slot = first; slot <= last; ++slot)
+            if (has (slot))
+                return true;
+        return false;
+    }
+};
+
+/** The listed voices' linear PM and FM of A and B from the extra oscillators, while no route writes the
+    interaction's choice or depths: the shared frame's, chosen once for every voice. */
+template <typename Work, typename Frame>
+[[gnu::always_inline]] inline void prepareSharedInteraction (Work* jobs, int count, const Frame& S) noexcept
+{
+    const int iA = std::clamp ((int) S[aModSourceParam], 0, 4);
+    const int iB = std::clamp ((int) S[bModSourceParam], 0, 4);
+    const float pmDepthA = S[147], fmDepthA = S[148], pmDepthB = S[149], fmDepthB = S[150];
+    for (int i = 0; i < count; ++i)
+    {
+        auto& work = jobs[i];
+        work.pmA = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+        work.fmA = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+        work.pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+        work.fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
+    }
+}
+} // namespace
+
 /** `sub`: the sub oscillator's sample at its level; `frameFilters`: the frame turns filter 1 or 2 on. */
 [[gnu::always_inline]] inline void Engine::mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F,
                                                           bool frameFilters, bool bModulatesA, float sub) noexcept
@@ -790,24 +863,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
     work.filtered = frameFilters || voice.filters[0].wet > 0.0f || voice.filters[1].wet > 0.0f
                     || voice.filters[2].wet > 0.0f;
     if (work.filtered)
-    {
-        const auto pitchNow = (float) voice.pitch;
-        // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
-        auto keyFactor = [&voice, pitchNow] (int filter, float key)
-        {
-            if (key == 0.0f)
-                return 1.0f;
-            if (pitchNow != voice.keyTrackPitch[filter] || key != voice.keyTrackAmount[filter])
-            {
-                voice.keyTrackPitch[filter] = pitchNow;
-                voice.keyTrackAmount[filter] = key;
-                voice.keyTrackFactor[filter] = std::exp2 ((pitchNow - 60.0f) * key / 12.0f);
-            }
-            return voice.keyTrackFactor[filter];
-        };
-        work.cutoff1 = F[290] * keyFactor (0, F[294]);
-        work.cutoff2 = F[297] * keyFactor (1, F[301]);
-    }
+        trackFilterKeys (voice, work, F);
 }
 
 [[gnu::always_inline]] inline float Engine::finishVoice (int v, const VoiceWork& work) noexcept
@@ -850,6 +906,144 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
         values[64 + i] = m[(size_t) (288 + i)];
 }
 
+template <typename AllVoices>
+[[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
+                                                              const double* subSines, bool filtersShared,
+                                                              AllVoices) noexcept
+{
+    // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
+    // state of the sounding voices is gathered into lanes and scattered back. Idle lanes stand still at zero.
+    constexpr bool all = AllVoices::value;
+    const auto slot = [active] (int i) { return all ? i : active[i]; };
+    const int n = all ? numVoices : count;
+    const double rate4 = plan.rate4;
+    auto& pair = pairState;
+    const auto& S = sharedFrame;
+    const bool allFiltered = filtersShared && (S[288] > 0.0f || S[295] > 0.0f);
+
+    detail::PairLanes lanes;
+    uint32_t random = randomState;
+    uint32_t filteredVoices = 0; // a bit per lane
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& voice = voices[slot (i)];
+        auto& work = voiceWork[i];
+        lanes.frequencyA[i] = voice.frequencyA;
+        lanes.frequencyB[i] = voice.frequencyB;
+        lanes.subStep[i] = voice.subStep;
+        lanes.oA[i] = work.oA;
+        lanes.oB[i] = work.oB;
+        lanes.fmA[i] = work.fmA;
+        lanes.fmB[i] = work.fmB;
+        lanes.extras[i] = work.extras;
+        lanes.gain[i] = work.amp * voice.velocity;
+        random = xorshift (random);
+        lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
+    }
+    randomState = random;
+    for (int i = 0; i < n; ++i)
+        lanes.sub[i] = 0.0f;
+    if (subSines != nullptr)
+        for (int i = 0; i < n; ++i)
+        {
+            // A voice with a sub level made its step work out the sines.
+            const float level = (*voiceWork[i].frame)[20];
+            lanes.sub[i] = level != 0.0f ? level * (float) subSines[i] : 0.0f;
+        }
+    if (allFiltered)
+        filteredVoices = (1u << n) - 1u;
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& F = *voiceWork[i].frame;
+            const auto& filters = voices[slot (i)].filters;
+            if (F[288] > 0.0f || F[295] > 0.0f || filters[0].wet > 0.0f || filters[1].wet > 0.0f
+                || filters[2].wet > 0.0f)
+                filteredVoices |= 1u << i;
+        }
+    for (int i = 0; i < n; ++i)
+        voiceWork[i].filtered = ((filteredVoices >> i) & 1u) != 0;
+    pairDryVoices = filteredVoices != 0 ? 0u : pairDryVoices; // the filters below may move any voice's wet amount
+
+    detail::PairLaneState gathered;
+    if constexpr (! all)
+    {
+        for (int i = 0; i < n; ++i)
+            detail::copyLane (pair, slot (i), gathered, i);
+        for (int i = n; i < numVoices; ++i)
+        {
+            gathered.phaseA[i] = gathered.phaseB[i] = gathered.subPhase[i] = gathered.modulatorDcSum[i] = 0.0;
+            gathered.modulatorDcCount[i] = gathered.declickRemaining[i] = 0;
+            gathered.modulatorDcMean[i] = gathered.declickStart[i] = 0.0f;
+            lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
+            lanes.oA[i] = lanes.oB[i] = lanes.fmA[i] = lanes.fmB[i] = 0.0f;
+            lanes.extras[i] = lanes.gain[i] = lanes.sub[i] = lanes.noise[i] = 0.0f;
+        }
+    }
+    detail::PairLaneState& state = all ? static_cast<detail::PairLaneState&> (pair) : gathered;
+    // The lanes fade every voice's output and move its sub phase; a filtered voice's own output is faded
+    // after its filters, from the declick count it had before.
+    alignas (32) int declicksBefore[numVoices];
+    for (int i = 0; i < numVoices; ++i)
+        declicksBefore[i] = state.declickRemaining[i];
+    const int declickLength = std::max (1, (int) (rate4 * 0.003));
+    detail::stepPairLanes (state, lanes, { rate4, S[18], S[19], S[7], S[15], S[21], declickLength, bModulatesA });
+    if constexpr (! all)
+    {
+        for (int i = 0; i < n; ++i)
+            detail::copyLane (gathered, i, pair, slot (i));
+    }
+
+    float sum = 0.0f;
+    if (filteredVoices == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            pair.lastOutput[slot (i)] = lanes.output[i];
+        for (int i = 0; i < n; ++i)
+            sum += lanes.output[i];
+        return sum;
+    }
+    for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+        voiceWork[std::countr_zero (bits)].x = lanes.x[std::countr_zero (bits)];
+    if (filtersShared && S[294] == 0.0f && S[301] == 0.0f)
+    {
+        // No key tracking: every filtered voice takes the shared cutoffs as they are.
+        const float cutoff1 = S[290] * 1.0f, cutoff2 = S[297] * 1.0f;
+        for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+        {
+            voiceWork[std::countr_zero (bits)].cutoff1 = cutoff1;
+            voiceWork[std::countr_zero (bits)].cutoff2 = cutoff2;
+        }
+    }
+    else
+        for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+        {
+            const int i = std::countr_zero (bits);
+            trackFilterKeys (voices[slot (i)], voiceWork[i], *voiceWork[i].frame);
+        }
+    renderFilters (active, count);
+    const float coefficient = fastSmoothing * 0.25f;
+    for (int i = 0; i < n; ++i)
+    {
+        float w = lanes.output[i];
+        if (((filteredVoices >> i) & 1u) != 0)
+        {
+            auto& voice = voices[slot (i)];
+            const auto& work = voiceWork[i];
+            voice.routingMix += ((*work.frame)[302] - voice.routingMix) * coefficient;
+            w = work.amp * (work.y2s + voice.routingMix * ((work.y1 + work.y2p) * 0.5f - work.y2s)) * voice.velocity;
+            if (const int r = declicksBefore[i]; r > 0)
+            {
+                const float q = (float) r / (float) declickLength;
+                w = w * (1.0f - q) + q * state.declickStart[i];
+            }
+        }
+        pair.lastOutput[slot (i)] = w;
+        sum += w;
+    }
+    return sum;
+}
+
 float Engine::renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept
 {
     // Voice by voice each stage is a long chain of dependent operations (library pow and sin, divisions,
@@ -870,12 +1064,16 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     // angle the lanes cover.
     static_assert (numVoices <= lanes::width);
     double subSines[lanes::width];
-    bool anySub = false;
-    for (int i = 0; i < count; ++i)
-    {
-        prepareInteraction (jobs[i]);
-        anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
-    }
+    const RoutedSlots routed (frameSlots, frameTargetCount);
+    bool anySub = sharedFrame[20] != 0.0f;
+    if (routed.any (VoiceFrame::slot (145), VoiceFrame::slot (150)))
+        for (int i = 0; i < count; ++i)
+            prepareInteraction (jobs[i]);
+    else
+        prepareSharedInteraction (jobs, count, sharedFrame);
+    if (routed.has (VoiceFrame::slot (20)))
+        for (int i = 0; i < count; ++i)
+            anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
     if (anySub)
     {
         double subAngles[lanes::width];
@@ -886,6 +1084,16 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
 
     renderPair (active, count, a, b, bModulatesA, false);
     renderPair (active, count, a, b, bModulatesA, true);
+    // While no route writes the FM amount, ring, levels or noise level, the pass runs in lanes.
+    if (! routed.has (VoiceFrame::slot (7)) && ! routed.has (VoiceFrame::slot (15))
+        && ! routed.any (VoiceFrame::slot (18), VoiceFrame::slot (19)) && ! routed.has (VoiceFrame::slot (21)))
+    {
+        const double* sines = anySub ? subSines : nullptr;
+        const bool filtersShared = ! routed.any (VoiceFrame::slot (288), VoiceFrame::slot (302));
+        if (count == numVoices)
+            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, std::true_type {});
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, std::false_type {});
+    }
 
     // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
     // does all three. The noise is drawn in voice order, so the engine's sequence is the same.
