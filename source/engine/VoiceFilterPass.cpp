@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace tesk
 {
@@ -218,17 +219,31 @@ void Engine::renderFilters (const int* active, int count) noexcept
     }
     assert (filtersTaken (rests, voices));
 
+    // Most steps carry all eight voices in slot order: the loops over them then run over fixed slots.
+    static constexpr int slotOrder[n] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const bool inOrder = count == n && std::memcmp (active, slotOrder, sizeof (slotOrder)) == 0;
+    auto eachVoice = [inOrder, active, count] (auto&& body)
+    {
+        if (inOrder)
+            for (int i = 0; i < n; ++i)
+                body (i, i);
+        else
+            for (int i = 0; i < count; ++i)
+                body (i, active[i]);
+    };
+
     FilterFeed feed {};
     uint32_t filtered = 0;
-    for (int i = 0; i < count; ++i)
+    eachVoice ([this, &feed, &filtered] (int i, int v)
+    {
         if (const auto& work = voiceWork[i]; work.filtered)
         {
-            const int v = active[i];
             filtered |= 1u << v;
             feed.input[v] = work.x;
             feed.cutoff1Hz[v] = work.cutoff1;
             feed.cutoff2Hz[v] = work.cutoff2;
         }
+    });
 
     uint32_t joined = filtered;
     if (! stepResting (bank, rests, rule1, voices, 0, filtered, feed.input, feed.cutoff1Hz, ceilingHz, coefficient))
@@ -254,10 +269,10 @@ void Engine::renderFilters (const int* active, int count) noexcept
     // While the frame keeps filter 2 off and both of every voice's filter 2s are bypassed, each hands its
     // input on, as stepSlot would have them do one by one.
     const bool secondPasses = rule2.off && ((rests.passing >> n) & (rests.passing >> (2 * n)) & filtered) == filtered;
-    for (int i = 0; i < count; ++i)
+    eachVoice ([this, &bank, &feed, joined, secondPasses] (int i, int v)
+    {
         if (auto& work = voiceWork[i]; work.filtered)
         {
-            const int v = active[i];
             if ((joined >> v) & 1u)
                 work.y1 = (float) bank.output[v];
             feed.afterFirst[v] = work.y1;
@@ -267,6 +282,7 @@ void Engine::renderFilters (const int* active, int count) noexcept
                 work.y2p = work.x;
             }
         }
+    });
     if (secondPasses)
         return;
 
@@ -305,14 +321,13 @@ void Engine::renderFilters (const int* active, int count) noexcept
     if (joined != 0)
     {
         detail::runFilterLanes (bank, n, 2 * n, joined, rate4);
-        for (int i = 0; i < count; ++i)
+        eachVoice ([this, &bank, joined] (int i, int v)
         {
-            const int v = active[i];
             if ((joined >> (n + v)) & 1u)
                 voiceWork[i].y2s = (float) bank.output[n + v];
             if ((joined >> (2 * n + v)) & 1u)
                 voiceWork[i].y2p = (float) bank.output[2 * n + v];
-        }
+        });
     }
 }
 } // namespace tesk
