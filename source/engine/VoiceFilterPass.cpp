@@ -3,6 +3,8 @@
 #include "engine/VoiceFilterRestLanes.h"
 
 #include <bit>
+#include <cassert>
+#include <cstring>
 
 namespace tesk
 {
@@ -50,6 +52,15 @@ enum class Joined
     return Joined::moved;
 }
 
+/** Writes the flags and cutoff of the filter in `slot` into the rests' copies of them. */
+[[gnu::always_inline]] inline void noteFilter (FilterRests& rests, int slot, const VoiceFilter& f) noexcept
+{
+    const uint32_t bit = 1u << slot;
+    rests.primed = f.primed ? rests.primed | bit : rests.primed & ~bit;
+    rests.fading = f.wetMoving ? rests.fading | bit : rests.fading & ~bit;
+    rests.cutoff[slot] = f.cutoff;
+}
+
 /** One filter of one voice for the step: what the rests let it skip, else joinSlot and what that tells the
     rests. Returns true when the filter joined the bank; false when it passes its input through. The filter's
     settings are the frame's (`rule` tells whether every voice's frame gives the same). */
@@ -71,11 +82,13 @@ enum class Joined
         if (f.wetMoving && f.glideRestingWet (rule.wet, smoothing))
             bank.wet[slot] = f.wet;
         bank.input[slot] = input;
+        noteFilter (rests, slot, f);
         return true;
     }
 
     const auto joined = joinSlot (bank, slot, f, input, settings[0], (int) settings[1], cutoffHz, settings[3],
                                   settings[4], settings[5], cutoffCeilingHz, smoothing);
+    noteFilter (rests, slot, f);
     rests.resting &= ~bit;
     rests.passing &= ~bit;
     if (rule.shared)
@@ -86,6 +99,29 @@ enum class Joined
             rests.passing |= bit;
     }
     return joined != Joined::passing;
+}
+
+/** Takes every filter's flags and cutoff from the voices' records into the rests. */
+void takeFilters (FilterRests& rests, const Voice* voices) noexcept
+{
+    constexpr int n = Engine::numVoices;
+    for (int which = 0; which < 3; ++which)
+        for (int v = 0; v < n; ++v)
+            noteFilter (rests, which * n + v, voices[v].filters[which]);
+}
+
+/** Whether the rests' copies of the filters' flags and cutoffs are what the voices' records hold. */
+[[maybe_unused]] bool filtersTaken (const FilterRests& rests, const Voice* voices) noexcept
+{
+    constexpr int n = Engine::numVoices;
+    for (int slot = 0; slot < FilterRests::slotCount; ++slot)
+    {
+        const auto& f = voices[slot % n].filters[slot / n];
+        if (((rests.primed >> slot) & 1u) != (uint32_t) f.primed || ((rests.fading >> slot) & 1u) != (uint32_t) f.wetMoving
+            || std::bit_cast<uint32_t> (rests.cutoff[slot]) != std::bit_cast<uint32_t> (f.cutoff))
+            return false;
+    }
+    return true;
 }
 
 /** Which of the filter parameters 288-302 live routes move, voice by voice: bit p - 288 for parameter p. */
@@ -108,49 +144,44 @@ constexpr bool routesIntoSettings (uint32_t routed, int first) noexcept
     return ((routed >> (first - 288)) & 0b111011u) != 0;
 }
 
-/** One filter of each voice, indexed by voice: its input and the cutoff its voice gives it this step. */
+/** Each voice's values for its filters this step, indexed by voice: the voice before its filters, filter 1's
+    output and the cutoffs its voice gives each filter. */
 struct FilterFeed
 {
     static constexpr int n = Engine::numVoices;
     alignas (32) float input[n];
-    alignas (32) float cutoffHz[n];
+    alignas (32) float afterFirst[n];
+    alignas (32) float cutoff1Hz[n];
+    alignas (32) float cutoff2Hz[n];
 };
 
 /** stepSlot for filter `which` of every voice in `filtered` (slots which x n + voice) at once, when each of
     them would take its resting step: it rests and is primed, under a frame that does not keep it off. The
     cutoffs move side by side, wet amounts that still fade one by one. Returns false, having changed nothing,
     when any of them would not. */
-[[gnu::always_inline]] inline bool stepResting (FilterBank& bank, const FilterRests& rests, FilterRests::Step rule,
-                                                Voice* voices, int which, uint32_t filtered, const FilterFeed& feed,
-                                                double cutoffCeilingHz, float smoothing) noexcept
+[[gnu::always_inline]] inline bool stepResting (FilterBank& bank, FilterRests& rests, FilterRests::Step rule,
+                                                Voice* voices, int which, uint32_t filtered, const float* input,
+                                                const float* cutoffHz, double cutoffCeilingHz, float smoothing) noexcept
 {
     constexpr int n = Engine::numVoices;
     static_assert (detail::restingLanes == n);
     const int first = which * n;
-    if (rule.off || ((rests.resting >> first) & filtered) != filtered)
-        return false;
-    alignas (32) float cutoff[n];
-    uint32_t unprimed = 0, fading = 0;
-    for (int v = 0; v < n; ++v)
-    {
-        const auto& f = voices[v].filters[which];
-        cutoff[v] = f.cutoff;
-        unprimed |= (uint32_t) ! f.primed << v;
-        fading |= (uint32_t) f.wetMoving << v;
-    }
-    if ((unprimed & filtered) != 0)
+    if (rule.off || ((rests.resting & rests.primed) >> first & filtered) != filtered)
         return false;
 
-    detail::stepRestingLanes (bank, first, filtered, feed.cutoffHz, feed.input, cutoff, cutoffCeilingHz, smoothing);
+    float* const cutoff = rests.cutoff + first;
+    detail::stepRestingLanes (bank, first, filtered, cutoffHz, input, cutoff, cutoffCeilingHz, smoothing);
     // Lanes outside `filtered` give back the cutoff they were given.
     for (int v = 0; v < n; ++v)
         voices[v].filters[which].cutoff = cutoff[v];
-    for (uint32_t bits = fading & filtered; bits != 0; bits &= bits - 1)
+    for (uint32_t bits = (rests.fading >> first) & filtered; bits != 0; bits &= bits - 1)
     {
         const int v = std::countr_zero (bits);
         auto& f = voices[v].filters[which];
         if (f.glideRestingWet (rule.wet, smoothing))
             bank.wet[first + v] = f.wet;
+        else
+            rests.fading &= ~(1u << (first + v));
     }
     return true;
 }
@@ -165,6 +196,7 @@ void Engine::renderFilters (const int* active, int count) noexcept
 {
     constexpr int n = numVoices;
     constexpr uint32_t group = (1u << n) - 1u;
+    static_assert (FilterRests::slotCount == FilterBank::slots);
     auto& bank = filterBank;
     auto& rests = filterRests;
     const double rate4 = plan.rate4;
@@ -180,23 +212,41 @@ void Engine::renderFilters (const int* active, int count) noexcept
     const auto rule1 = rests.begin (0, settings1, ! routesIntoSettings (routed, 288), coefficient, group);
     const auto rule2 = rests.begin (1, settings2, ! routesIntoSettings (routed, 295), coefficient,
                                     group << n | group << (2 * n));
+    if (rests.events != pitchEvents)
+    {
+        takeFilters (rests, voices);
+        rests.events = pitchEvents;
+    }
+    assert (filtersTaken (rests, voices));
 
-    // Each voice's input and cutoffs, by voice, for filters that rest alike.
-    FilterFeed feed1 {}, feed2 {};
+    // Most steps carry all eight voices in slot order: the loops over them then run over fixed slots.
+    static constexpr int slotOrder[n] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const bool inOrder = count == n && std::memcmp (active, slotOrder, sizeof (slotOrder)) == 0;
+    auto eachVoice = [inOrder, active, count] (auto&& body)
+    {
+        if (inOrder)
+            for (int i = 0; i < n; ++i)
+                body (i, i);
+        else
+            for (int i = 0; i < count; ++i)
+                body (i, active[i]);
+    };
+
+    FilterFeed feed {};
     uint32_t filtered = 0;
-    for (int i = 0; i < count; ++i)
+    eachVoice ([this, &feed, &filtered] (int i, int v)
+    {
         if (const auto& work = voiceWork[i]; work.filtered)
         {
-            const int v = active[i];
             filtered |= 1u << v;
-            feed1.input[v] = work.x;
-            feed1.cutoffHz[v] = work.cutoff1;
-            feed2.input[v] = work.x;
-            feed2.cutoffHz[v] = work.cutoff2;
+            feed.input[v] = work.x;
+            feed.cutoff1Hz[v] = work.cutoff1;
+            feed.cutoff2Hz[v] = work.cutoff2;
         }
+    });
 
     uint32_t joined = filtered;
-    if (! stepResting (bank, rests, rule1, voices, 0, filtered, feed1, ceilingHz, coefficient))
+    if (! stepResting (bank, rests, rule1, voices, 0, filtered, feed.input, feed.cutoff1Hz, ceilingHz, coefficient))
     {
         joined = 0;
         for (int i = 0; i < count; ++i)
@@ -214,33 +264,34 @@ void Engine::renderFilters (const int* active, int count) noexcept
         }
     }
     if (joined != 0)
-    {
         detail::runFilterLanes (bank, 0, n, joined, rate4);
-        for (int i = 0; i < count; ++i)
-            if (const int v = active[i]; (joined >> v) & 1u)
-                voiceWork[i].y1 = (float) bank.output[v];
-    }
 
     // While the frame keeps filter 2 off and both of every voice's filter 2s are bypassed, each hands its
     // input on, as stepSlot would have them do one by one.
-    if (rule2.off && ((rests.passing >> n) & (rests.passing >> (2 * n)) & filtered) == filtered)
+    const bool secondPasses = rule2.off && ((rests.passing >> n) & (rests.passing >> (2 * n)) & filtered) == filtered;
+    eachVoice ([this, &bank, &feed, joined, secondPasses] (int i, int v)
     {
-        for (int i = 0; i < count; ++i)
-            if (auto& work = voiceWork[i]; work.filtered)
+        if (auto& work = voiceWork[i]; work.filtered)
+        {
+            if ((joined >> v) & 1u)
+                work.y1 = (float) bank.output[v];
+            feed.afterFirst[v] = work.y1;
+            if (secondPasses)
             {
                 work.y2s = work.y1;
                 work.y2p = work.x;
             }
+        }
+    });
+    if (secondPasses)
         return;
-    }
 
     // Both filter 2s share their settings; only their inputs and wet amounts differ. The one after filter 1
-    // takes its output; the one on the dry voice already has its input in feed2.
-    FilterFeed after = feed2;
-    for (int i = 0; i < count; ++i)
-        after.input[active[i]] = voiceWork[i].y1;
-    const bool afterRests = stepResting (bank, rests, rule2, voices, 1, filtered, after, ceilingHz, coefficient);
-    const bool dryRests = stepResting (bank, rests, rule2, voices, 2, filtered, feed2, ceilingHz, coefficient);
+    // takes its output, the one on the dry voice the voice.
+    const bool afterRests = stepResting (bank, rests, rule2, voices, 1, filtered, feed.afterFirst, feed.cutoff2Hz,
+                                         ceilingHz, coefficient);
+    const bool dryRests = stepResting (bank, rests, rule2, voices, 2, filtered, feed.input, feed.cutoff2Hz, ceilingHz,
+                                       coefficient);
     joined = (afterRests ? filtered << n : 0u) | (dryRests ? filtered << (2 * n) : 0u);
     for (int i = 0; i < count && ! (afterRests && dryRests); ++i)
     {
@@ -270,14 +321,13 @@ void Engine::renderFilters (const int* active, int count) noexcept
     if (joined != 0)
     {
         detail::runFilterLanes (bank, n, 2 * n, joined, rate4);
-        for (int i = 0; i < count; ++i)
+        eachVoice ([this, &bank, joined] (int i, int v)
         {
-            const int v = active[i];
             if ((joined >> (n + v)) & 1u)
                 voiceWork[i].y2s = (float) bank.output[n + v];
             if ((joined >> (2 * n + v)) & 1u)
                 voiceWork[i].y2p = (float) bank.output[2 * n + v];
-        }
+        });
     }
 }
 } // namespace tesk

@@ -40,6 +40,16 @@ struct FilterRests
     uint32_t passing = 0; // a bit per slot: bypassed (not primed, wet amount 0)
     Targets targets[2] {};
 
+    // The filters' own flags and smoothed cutoffs as their records hold them, by slot, so a step of resting
+    // filters reads them side by side instead of from eight voices. The pass writes them wherever it moves
+    // one; a voice reset clears a record outside the pass, so the pass takes them all again from the records
+    // whenever the engine's voice event count differs from `events`.
+    static constexpr int slotCount = 24;
+    uint32_t primed = 0; // a bit per slot: VoiceFilter::primed
+    uint32_t fading = 0; // a bit per slot: VoiceFilter::wetMoving
+    uint64_t events = ~uint64_t { 0 };
+    alignas (32) float cutoff[slotCount] {};
+
     /** Once per step for `filter` (0: filter 1, 1: the filter 2s) over the slots in `slots`, whose frame
         settings are on, type, cutoff, resonance, drive, mix from `settings`. Forgets the slots' rests when the
         targets moved since the last step, and both facts when they are not shared. */

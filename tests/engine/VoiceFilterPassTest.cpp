@@ -120,16 +120,17 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // Filters whose settings rest skip their full glide, and bypassed ones skip it while the frame keeps them off,
 // as long as every voice's frame gives the same settings. Each case lets the filters settle, then moves what
 // that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
-// restarted voice, silent slots among resting filters, a filter fading out to bypass and back. Every
-// filter's smoothed cutoff, wet amount and
-// priming must stay the plain engine's to the bit after every sample, and the output within 1e-5.
+// restarted voice, silent slots among resting filters, voices ending so the sounding slots no longer run in
+// order, a filter fading out to bypass and back. Every filter's smoothed cutoff, wet amount and priming must
+// stay the plain engine's to the bit after every sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
     struct Step
     {
         int atSample;
         int param;     // -1: strike the chord again; -2: route key tracking into `value`'s destination; -3: no route;
-                       // -4: silence every voice and strike five, so three slots stay silent beside sounding ones
+                       // -4: silence every voice and strike five, so three slots stay silent beside sounding ones;
+                       // -5: release voices 2 and 5, so the sounding slots no longer run in order
         float value;
     };
     struct RestCase
@@ -155,6 +156,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 3000, -1, 0.0f }, { 3001, 291, 0.3f }, { 5000, -1, 0.0f } } },
         { "five voices of eight, then eight again", true,
           { { 3000, -4, 0.0f }, { 7500, 291, 0.6f }, { 9000, -1, 0.0f } } },
+        { "voices 2 and 5 end while the others rest", true,
+          { { 2900, 25, 0.01f }, { 3000, -5, 0.0f }, { 9000, 291, 0.6f }, { 12000, -1, 0.0f } } },
         { "filter 1 faded to bypass and back", true,
           { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
     };
@@ -187,6 +190,11 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
                             routeIntoFilter (e, sourceKeyTracking, (int) step.value, 0.6f);
                         else if (step.param == -3)
                             routeIntoFilter (e, sourceOff, 0, 0.0f);
+                        else if (step.param == -5)
+                        {
+                            e.midi (juce::MidiMessage::noteOff (1, 40 + 5 * 2));
+                            e.midi (juce::MidiMessage::noteOff (1, 40 + 5 * 5));
+                        }
                         else if (step.param == -4)
                         {
                             e.panic();
