@@ -236,6 +236,89 @@ TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
     }
 }
 
+// While every voice sounds, the lanes keep what they staged for the reads (scans, folds, band-limited levels,
+// zero modulation) from step to step. Each value must go stale the moment its input moves mid-note: the
+// frame's scan or fold under automation, a voice's frequency (bend, tune), the rate, the voice set (slots
+// falling idle and restruck, a steal), an extra oscillator's modulation coming and going. The events come
+// once the set-up's scans and folds have settled, so that the steps before them do hold their reads.
+TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
+{
+    using M = juce::MidiMessage;
+    constexpr int settled = 3200, later = 4000, total = 4800;
+    struct Event
+    {
+        int sample;
+        int param;    // -1: the MIDI message below; -2: a new rate of `value` Hz, the chord struck again
+        float value;
+        M message {};
+    };
+    struct Case
+    {
+        const char* name;
+        float route;
+        std::vector<Event> events;
+    };
+    const Case cases[] {
+        { "A's scan and B's fold automated", 0.0f, { { settled, 0, 0.81f }, { later, 12, 0.6f } } },
+        { "B's scan and A's fold automated, A modulating", 1.0f, { { settled, 8, 0.05f }, { later, 4, 0.9f } } },
+        { "bend up and back", 0.0f,
+          { { settled, -1, 0.0f, M::pitchWheel (1, 16000) }, { later, -1, 0.0f, M::pitchWheel (1, 8192) } } },
+        { "A's tune moved", 1.0f, { { settled, 6, -5.0f } } },
+        { "B's tune moved", 0.0f, { { settled, 14, 7.0f } } },
+        { "new rate", 0.0f, { { settled, -2, 96000.0f } } },
+        { "slots falling idle and restruck", 0.0f,
+          { { settled, -1, 0.0f, M::noteOff (1, 39) }, { settled + 1, -1, 0.0f, M::noteOff (1, 93) },
+            { later, -1, 0.0f, M::noteOn (1, 41, (juce::uint8) 80) }, { later, -1, 0.0f, M::noteOn (1, 95, (juce::uint8) 40) } } },
+        { "steal", 1.0f, { { settled, -1, 0.0f, M::noteOn (1, 101, (juce::uint8) 30) } } },
+        { "oscillator C modulating A and B, then neither", 0.0f,
+          { { settled, 145, 1.0f }, { settled, 146, 1.0f }, { later, 145, 0.0f }, { later, 146, 0.0f } } },
+    };
+    const auto& banks = sixteenFrameBanks();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        const EdgeCase sound { "", {}, c.route, 0.4f, 0.3f };
+        engines.both ([&sound, &banks] (auto& e) {
+            setUp (e, sound);
+            e.extraBanks[0] = banks[3];
+            e.parameters[97 + 8] = 1.0f; // C sounds, and moves A and B only where chosen as a source
+            e.parameters[97 + 7] = 0.2f;
+            e.parameters[147] = 0.3f; // depths of C's phase and linear FM, for A, then B
+            e.parameters[148] = 0.2f;
+            e.parameters[149] = 0.25f;
+            e.parameters[150] = 0.15f;
+        });
+        int64_t differing = 0, differingState = 0;
+        float peak = 0.0f;
+        for (int n = 0; n < total; ++n)
+        {
+            for (const auto& e : c.events)
+                if (e.sample == n)
+                    engines.both ([&e] (auto& engine) {
+                        if (e.param == -1)
+                        {
+                            engine.midi (e.message);
+                        }
+                        else if (e.param == -2)
+                        {
+                            engine.prepare ((double) e.value);
+                            for (int v = 0; v < Engine::numVoices; ++v)
+                                engine.midi (M::noteOn (1, 30 + 9 * v, (juce::uint8) (60 + 8 * v)));
+                        }
+                        else
+                        {
+                            engine.parameters[(size_t) e.param] = e.value;
+                        }
+                    });
+            compareSample (engines, differing, differingState, peak);
+        }
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (differingState, 0);
+        EXPECT_GT (peak, 0.05f);
+    }
+}
+
 /** A whole number below `range` from any value (a non-finite one gives 7). */
 int whole (double x, int range)
 {
