@@ -2031,7 +2031,6 @@ template <typename AllVoices>
     const auto& F = sharedFrame;
     const double rate4 = plan.rate4;
     auto& pair = pairState;
-    uint32_t random = randomState;
     for (int i = 0; i < n; ++i)
     {
         const auto& voice = voices[slot (i)];
@@ -2039,10 +2038,8 @@ template <typename AllVoices>
         lanes.subStep[i] = voice.subStep;
         lanes.extras[i] = work.extras;
         lanes.gain[i] = work.amp * voice.velocity;
-        random = xorshift (random);
-        lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
     }
-    randomState = random;
+    randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
     const float subLevel = F[20];
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;

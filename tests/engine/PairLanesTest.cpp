@@ -319,7 +319,40 @@ TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
     }
 }
 
-/** A whole number below `range` from any value (a non-finite one gives 7). */
+// The noise draws run as one chain in a vector register on an AVX2 machine; the chain's states and each
+// draw's scaling must be the one-by-one way's bits for any state (0 stays 0; the top bit set; all ones),
+// for every lane count, with the lanes past the count silent.
+TEST (PairLanes, WideNoiseDrawsGiveTheOneByOneBits)
+{
+    std::mt19937 random (77u);
+    std::vector<uint32_t> states { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 2463534242u };
+    for (int i = 0; i < 200; ++i)
+        states.push_back ((uint32_t) random());
+    for (const uint32_t start : states)
+        for (int count = 0; count <= detail::pairLanes; ++count)
+        {
+            float wide[detail::pairLanes], oneByOne[detail::pairLanes];
+            std::fill (std::begin (wide), std::end (wide), 9.0f);
+            std::fill (std::begin (oneByOne), std::end (oneByOne), 9.0f);
+            const uint32_t wideEnd = detail::drawNoiseLanes (start, wide, count);
+            const uint32_t oneByOneEnd = detail::drawNoiseLanesOneByOne (start, oneByOne, count);
+            ASSERT_EQ (wideEnd, oneByOneEnd) << "state " << start << ", " << count << " lanes";
+            for (int i = 0; i < detail::pairLanes; ++i)
+            {
+                ASSERT_TRUE (sameValue (wide[i], oneByOne[i])) << "state " << start << ", lane " << i << " of " << count;
+                if (i >= count)
+                {
+                    ASSERT_EQ (wide[i], 0.0f);
+                }
+                else
+                {
+                    ASSERT_TRUE (wide[i] >= -1.0f && wide[i] <= 1.0f);
+                }
+            }
+        }
+}
+
+
 int whole (double x, int range)
 {
     return std::isfinite (x) ? (int) std::fmod (x * range, (double) range) : 7;
