@@ -12,6 +12,7 @@
 #include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/PairLanes.h"
+#include "engine/PairReadLanes.h"
 #include "engine/PairStaging.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
@@ -1900,11 +1901,8 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     const float* outM = reads[m].output;
     if (all)
     {
-        for (int i = 0; i < numVoices; ++i)
-            qM[i] = (double) pmM[i] + phaseM[i];
-        detail::readInLanes (m == 0 ? a : b, reads[m], hold.rows[m]);
-        for (int i = 0; i < numVoices; ++i)
-            qC[i] = (double) (phaseModulation * outM[i] + pmC[i]) + phaseC[i];
+        detail::readPairInLanes (m == 0 ? a : b, reads[m], hold.rows[m], c == 0 ? a : b, reads[c], hold.rows[c],
+                                 { phaseM, phaseC, pmM, pmC, phaseModulation });
     }
     else
     {
@@ -1913,8 +1911,8 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
         detail::readInLanes (m == 0 ? a : b, reads[m], hold.rows[m]);
         for (int i = 0; i < count; ++i)
             qC[i] = (double) (phaseModulation * outM[i] + pmC[i]) + phaseC[active[i]];
+        detail::readInLanes (c == 0 ? a : b, reads[c], hold.rows[c]);
     }
-    detail::readInLanes (c == 0 ? a : b, reads[c], hold.rows[c]);
     for (int i = 0; i < numVoices; ++i)
     {
         lanes.oA[i] = reads[0].output[i];

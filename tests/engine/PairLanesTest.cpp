@@ -15,6 +15,7 @@
 #include "EquivalenceSupport.h"
 #include "SideBySide.h"
 #include "engine/PairLanes.h"
+#include "engine/PairReadLanes.h"
 
 namespace tesk::testing
 {
@@ -352,7 +353,52 @@ TEST (PairLanes, WideNoiseDrawsGiveTheOneByOneBits)
         }
 }
 
+// The points of both reads run in AVX2 lanes; each lane's point, and so both reads' outputs, must be the
+// one-by-one way's bits for phases and modulation at the edges (signed zeros, wraps, huge, not finite).
+TEST (PairLanes, WidePairReadsGiveTheOneByOneBits)
+{
+    const double phaseEdges[] { 0.0, -0.0, 1.0, std::nextafter (1.0, 0.0), -1.0e-18, 1.0e300, nan, inf, -inf, 0.25 };
+    const float floatEdges[] { 0.0f, -0.0f, 1.0f, -1.0f, 1.0e-30f, 3.0e38f, 0.5f, -0.75f, 1.0e-7f, 2.5f };
+    constexpr int edgeCount = (int) std::size (phaseEdges);
+    const auto& banks = sixteenFrameBanks();
+    std::mt19937 random (99u);
+    std::uniform_real_distribution<double> unit (-1.0, 2.0);
+    for (int shift = 0; shift < 2 * edgeCount; ++shift)
+    {
+        const bool edges = shift < edgeCount;
+        alignas (32) double modulatorPhase[8], carrierPhase[8];
+        alignas (32) float modulatorPm[8], carrierPm[8];
+        detail::ReadLanes reads[2][2]; // [way][modulator, carrier]
+        for (int i = 0; i < 8; ++i)
+        {
+            modulatorPhase[i] = edges ? phaseEdges[(shift + i) % edgeCount] : unit (random);
+            carrierPhase[i] = edges ? phaseEdges[(shift + 3 * i + 1) % edgeCount] : unit (random);
+            modulatorPm[i] = edges ? floatEdges[(shift + 2 * i) % edgeCount] : (float) unit (random);
+            carrierPm[i] = edges ? floatEdges[(shift + i + 5) % edgeCount] : (float) unit (random);
+            for (auto& way : reads)
+                for (int o = 0; o < 2; ++o)
+                    way[o].stage (i, 0.5, 0.1f + 0.11f * (float) i, 0.4f * (float) (i + o), (float) (i % 3) * 0.3f);
+        }
+        const float depth = edges ? floatEdges[shift % edgeCount] : 0.7f;
+        const detail::PairReadPoints points { modulatorPhase, carrierPhase, modulatorPm, carrierPm, depth };
+        detail::HeldRows rows[2][2];
+        detail::readPairInLanes (*banks[1], reads[0][0], rows[0][0], *banks[2], reads[0][1], rows[0][1], points);
+        detail::readPairInLanesOneByOne (*banks[1], reads[1][0], rows[1][0], *banks[2], reads[1][1], rows[1][1], points);
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 8; ++i)
+            {
+                ASSERT_TRUE (sameValue (reads[0][o].q[i], reads[1][o].q[i])) << "shift " << shift << ", lane " << i;
+                ASSERT_TRUE (sameValue (reads[0][o].output[i], reads[1][o].output[i])) << "shift " << shift << ", lane " << i;
+            }
+        if (! edges)
+            for (int i = 0; i < 8; ++i) // running phases: a plain step's carrier point
+            {
+                ASSERT_EQ (reads[0][1].q[i], (double) (depth * reads[0][0].output[i] + carrierPm[i]) + carrierPhase[i]);
+            }
+    }
+}
 
+/** A whole number below `range` from any value (a non-finite one gives 7). */
 int whole (double x, int range)
 {
     return std::isfinite (x) ? (int) std::fmod (x * range, (double) range) : 7;
