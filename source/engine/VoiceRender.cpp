@@ -1864,29 +1864,7 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     // the frequencies they came from stand (holdPairLevels). Idle lanes read the middle of a row at level 0.
     const bool all = count == numVoices;
     if (! all || ! pairStagingStands (lanes))
-    {
-        const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
-        for (int o = 0; o < 2; ++o)
-            for (int i = 0; i < numVoices; ++i)
-            {
-                reads[o].q[i] = 0.5;
-                reads[o].scan[i] = scans[o];
-                reads[o].level[i] = 0.0f;
-                reads[o].fold[i] = folds[o];
-            }
-        for (int i = 0; i < count; ++i)
-        {
-            const auto& voice = voices[active[i]];
-            lanes.frequencyA[i] = voice.frequencyA;
-            lanes.frequencyB[i] = voice.frequencyB;
-        }
-        holdPairLevels (active, count, lanes, reads);
-        hold.staged = all;
-        hold.shaping[0] = std::bit_cast<uint32_t> (F[0]);
-        hold.shaping[1] = std::bit_cast<uint32_t> (F[8]);
-        hold.shaping[2] = std::bit_cast<uint32_t> (F[4]);
-        hold.shaping[3] = std::bit_cast<uint32_t> (F[12]);
-    }
+        stagePairReads (active, count, lanes);
 
     // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
     const int m = bModulatesA ? 1 : 0, c = 1 - m;
@@ -1918,6 +1896,36 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
         lanes.oA[i] = reads[0].output[i];
         lanes.oB[i] = reads[1].output[i];
     }
+}
+
+void Engine::stagePairReads (const int* active, int count, detail::PairLanes& lanes) noexcept
+{
+    // Out of line: most steps keep what the last one staged, and the fast way should not pay for this one.
+    const auto& F = sharedFrame;
+    auto& hold = pairReadHold;
+    auto& reads = hold.reads;
+    const bool all = count == numVoices;
+    const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < numVoices; ++i)
+        {
+            reads[o].q[i] = 0.5;
+            reads[o].scan[i] = scans[o];
+            reads[o].level[i] = 0.0f;
+            reads[o].fold[i] = folds[o];
+        }
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& voice = voices[active[i]];
+        lanes.frequencyA[i] = voice.frequencyA;
+        lanes.frequencyB[i] = voice.frequencyB;
+    }
+    holdPairLevels (active, count, lanes, reads);
+    hold.staged = all;
+    hold.shaping[0] = std::bit_cast<uint32_t> (F[0]);
+    hold.shaping[1] = std::bit_cast<uint32_t> (F[8]);
+    hold.shaping[2] = std::bit_cast<uint32_t> (F[4]);
+    hold.shaping[3] = std::bit_cast<uint32_t> (F[12]);
 }
 
 void Engine::stagePairModulation (int count, detail::PairLanes& lanes) noexcept
