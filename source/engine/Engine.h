@@ -369,6 +369,13 @@ private:
         lanes read harmless points. */
     void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
                         detail::PairLanes& lanes) noexcept;
+    /** The extra oscillators' modulation of the listed voices' A and B into pairReadHold's pm and the lanes'
+        fmA and fmB. */
+    void stagePairModulation (int count, detail::PairLanes& lanes) noexcept;
+    /** The listed voices' reads, frequencies and levels staged afresh into pairReadHold (lane i: active[i]). */
+    [[gnu::noinline]] void stagePairReads (const int* active, int count, detail::PairLanes& lanes) noexcept;
+    /** Whether the reads pairReadHold staged for every voice still hold for this step's frame and voices. */
+    bool pairStagingStands (const detail::PairLanes& lanes) const noexcept;
     /** The listed lanes' band-limited levels for their frequencies in `lanes`, held in pairReadHold. */
     void holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
                          detail::ReadLanes (&reads)[2]) noexcept;

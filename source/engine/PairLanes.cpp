@@ -1,6 +1,7 @@
 #include "engine/PairLanes.h"
 
 #include <cmath>
+#include <cstdint>
 #include <immintrin.h>
 
 // The vectors never cross a call boundary by value (every helper is inlined into stepWide): no call depends
@@ -61,6 +62,33 @@ void mixAndFinish (PairLaneState& state, PairLanes& lanes, const PairStepSetting
         const double s = state.subPhase[i] + lanes.subStep[i];
         state.subPhase[i] = s - std::floor (s);
     }
+}
+
+constexpr double noiseScale = 1.0 / 2147483648.0;
+
+uint32_t xorshift (uint32_t x) noexcept
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+}
+
+uint32_t drawOneByOne (uint32_t state, float* noise, int count) noexcept
+{
+    for (int i = 0; i < pairLanes; ++i)
+    {
+        if (i < count)
+        {
+            state = xorshift (state);
+            noise[i] = (float) ((double) state * noiseScale - 1.0);
+        }
+        else
+        {
+            noise[i] = 0.0f;
+        }
+    }
+    return state;
 }
 
 void stepOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
@@ -189,7 +217,61 @@ __attribute__ ((target ("avx2"))) void stepWide (PairLaneState& state, PairLanes
     mixAndFinishWide (state, lanes, settings);
 }
 
+/** One xorshift of the draw in a vector register's first lane: two instructions a shift, none to move it. */
+__attribute__ ((target ("avx2"))) inline __m128i xorshiftLane (__m128i x) noexcept
+{
+    x = _mm_xor_si128 (x, _mm_slli_epi32 (x, 13));
+    x = _mm_xor_si128 (x, _mm_srli_epi32 (x, 17));
+    return _mm_xor_si128 (x, _mm_slli_epi32 (x, 5));
+}
+
+__attribute__ ((target ("avx2"))) uint32_t drawWide (uint32_t state, float* noise, int count) noexcept
+{
+    alignas (32) uint32_t draws[pairLanes] {};
+    __m128i x = _mm_cvtsi32_si128 ((int) state);
+    if (count == pairLanes)
+    {
+        for (int i = 0; i < pairLanes; ++i)
+        {
+            x = xorshiftLane (x);
+            draws[i] = (uint32_t) _mm_cvtsi128_si32 (x);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            x = xorshiftLane (x);
+            draws[i] = (uint32_t) _mm_cvtsi128_si32 (x);
+        }
+    }
+    // (double) of an unsigned draw: the draw less 2^31 as a signed integer, plus 2^31, both exact.
+    const __m256i biased = _mm256_xor_si256 (_mm256_load_si256 (reinterpret_cast<const __m256i*> (draws)),
+                                             _mm256_set1_epi32 (INT32_MIN));
+    const __m256d half = _mm256_set1_pd (2147483648.0), scale = _mm256_set1_pd (noiseScale), one = _mm256_set1_pd (1.0);
+    const __m256d low = _mm256_add_pd (_mm256_cvtepi32_pd (_mm256_castsi256_si128 (biased)), half);
+    const __m256d high = _mm256_add_pd (_mm256_cvtepi32_pd (_mm256_extracti128_si256 (biased, 1)), half);
+    const __m128 lowNoise = _mm256_cvtpd_ps (_mm256_sub_pd (_mm256_mul_pd (low, scale), one));
+    const __m128 highNoise = _mm256_cvtpd_ps (_mm256_sub_pd (_mm256_mul_pd (high, scale), one));
+    const __m256 all = _mm256_insertf128_ps (_mm256_castps128_ps256 (lowNoise), highNoise, 1);
+    // Lanes past `count` take 0.
+    const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 drawn = _mm256_castsi256_ps (_mm256_cmpgt_epi32 (_mm256_set1_epi32 (count), lane));
+    _mm256_storeu_ps (noise, _mm256_and_ps (all, drawn));
+    return (uint32_t) _mm_cvtsi128_si32 (x);
+}
+
 // Two versions, chosen once when the program loads.
+__attribute__ ((target ("default"))) uint32_t drawChosen (uint32_t state, float* noise, int count) noexcept
+{
+    return drawOneByOne (state, noise, count);
+}
+
+__attribute__ ((target ("avx2"))) uint32_t drawChosen (uint32_t state, float* noise, int count) noexcept
+{
+    return drawWide (state, noise, count);
+}
+
 __attribute__ ((target ("default"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
                                                      const PairStepSettings& settings) noexcept
 {
@@ -202,6 +284,16 @@ __attribute__ ((target ("avx2"))) void stepChosen (PairLaneState& state, PairLan
     stepWide (state, lanes, settings);
 }
 } // namespace
+
+uint32_t drawNoiseLanes (uint32_t state, float* noise, int count) noexcept
+{
+    return drawChosen (state, noise, count);
+}
+
+uint32_t drawNoiseLanesOneByOne (uint32_t state, float* noise, int count) noexcept
+{
+    return drawOneByOne (state, noise, count);
+}
 
 void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {

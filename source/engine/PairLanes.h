@@ -70,6 +70,15 @@ struct PairStepSettings
     bool bModulatesA;
 };
 
+/** The engine's white noise for the first `count` lanes, drawn from `state` in lane order by the engine's
+    xorshift and scaled to [-1, 1) as the voice-by-voice step scales each draw; the other lanes take 0.
+    Returns the state after the last draw. The draws run as one chain either way; on an AVX2 machine the
+    chain stays in a vector register and the scaling runs in lanes. */
+uint32_t drawNoiseLanes (uint32_t state, float* noise, int count) noexcept;
+
+/** The same draws one after another, the way a machine without AVX2 takes. */
+uint32_t drawNoiseLanesOneByOne (uint32_t state, float* noise, int count) noexcept;
+
 /** One step of all eight lanes: in AVX2 lanes where the machine has them, else one lane after another. */
 void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept;
 

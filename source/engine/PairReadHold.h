@@ -6,9 +6,16 @@
 // count, scan and level), so a lane whose voice moves its pitch, changes, falls idle or comes back takes
 // the values its inputs give now; lanes are keyed by their contents, never by the voice that sat in them.
 //
+// The step's lanes themselves stay here too. While every voice sounds, most steps change only the points
+// and what follows from them, so the scans, folds and levels staged by an earlier step stand while the
+// shaping bits and frequencies they came from stand, and zero modulation lanes stay zero.
+//
 // Threads: the audio thread's, through the engine that owns it; never allocates, locks or waits.
 
 #include "engine/OscillatorReadLanes.h"
+#include "engine/PairLanes.h"
+
+#include <cstdint>
 
 namespace tesk::detail
 {
@@ -19,7 +26,22 @@ struct PairReadHold
     alignas (32) float level[2][readLanes] {};
     HeldRows rows[2];
 
+    // The lanes of the last step: both reads (A, then B) and the pair's.
+    ReadLanes reads[2] {};
+    PairLanes lanes {};
+    alignas (32) float pm[2][readLanes] {}; // the extra oscillators' phase modulation of A and B, scaled
+    // While `staged`, lane i is slot i in every lane; the reads hold the scans and folds whose bits are in
+    // `shaping` (A's scan, B's scan, A's fold, B's fold) and the levels of the frequencies in `lanes`, at `rate`.
+    uint32_t shaping[4] {};
+    bool staged = false;
+    bool modulationClear = false; // pm and both fm lanes hold zeros in every lane
+
     /** Forgets everything held: the next step works it all out again. */
-    void clear() noexcept { rate = 0.0; rows[0].held = rows[1].held = false; }
+    void clear() noexcept
+    {
+        rate = 0.0;
+        rows[0].held = rows[1].held = false;
+        staged = modulationClear = false;
+    }
 };
 } // namespace tesk::detail

@@ -11,6 +11,7 @@
 #include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/PairLanes.h"
+#include "engine/PairReadLanes.h"
 #include "engine/PairStaging.h"
 #include "engine/SmoothingTables.h"
 #include "engine/TempoDivisions.h"
@@ -1899,30 +1900,57 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
                             detail::PairLanes& lanes) noexcept
 {
     const auto& F = sharedFrame;
-    // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply.
-    const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
-    const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
-    const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
-
-    float pm[2][numVoices] {}; // [0]: A, [1]: B; 0 where no extra oscillator modulates
-    for (int i = 0; i < numVoices; ++i)
-        lanes.fmA[i] = lanes.fmB[i] = 0.0f;
-    if (iA > 0 || iB > 0)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const auto& work = voiceWork[i];
-            pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
-            lanes.fmA[i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
-            pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
-            lanes.fmB[i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
-        }
-    }
+    auto& hold = pairReadHold;
+    auto& reads = hold.reads;
+    if (! hold.modulationClear || F[aModSourceParam] >= 1.0f || F[bModSourceParam] >= 1.0f)
+        stagePairModulation (count, lanes);
 
     // Each read lane takes the phase as the oscillator's wrap would receive it: the lanes' own wrap and range
     // test give the point the one-voice read takes (see plainPoint). The levels are held lane by lane while
     // the frequencies they came from stand (holdPairLevels). Idle lanes read the middle of a row at level 0.
-    detail::ReadLanes reads[2];
+    const bool all = count == numVoices;
+    if (! all || ! pairStagingStands (lanes))
+        stagePairReads (active, count, lanes);
+
+    // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
+    const int m = bModulatesA ? 1 : 0, c = 1 - m;
+    const double* phases[2] { pairState.phaseA, pairState.phaseB };
+    const float phaseModulation = F[17];
+    const float* pmM = hold.pm[m];
+    const float* pmC = hold.pm[c];
+    const double* phaseM = phases[m];
+    const double* phaseC = phases[c];
+    double* qM = reads[m].q;
+    double* qC = reads[c].q;
+    const float* outM = reads[m].output;
+    if (all)
+    {
+        detail::readPairInLanes (m == 0 ? a : b, reads[m], hold.rows[m], c == 0 ? a : b, reads[c], hold.rows[c],
+                                 { phaseM, phaseC, pmM, pmC, phaseModulation });
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            qM[i] = (double) pmM[i] + phaseM[active[i]];
+        detail::readInLanes (m == 0 ? a : b, reads[m], hold.rows[m]);
+        for (int i = 0; i < count; ++i)
+            qC[i] = (double) (phaseModulation * outM[i] + pmC[i]) + phaseC[active[i]];
+        detail::readInLanes (c == 0 ? a : b, reads[c], hold.rows[c]);
+    }
+    for (int i = 0; i < numVoices; ++i)
+    {
+        lanes.oA[i] = reads[0].output[i];
+        lanes.oB[i] = reads[1].output[i];
+    }
+}
+
+void Engine::stagePairReads (const int* active, int count, detail::PairLanes& lanes) noexcept
+{
+    // Out of line: most steps keep what the last one staged, and the fast way should not pay for this one.
+    const auto& F = sharedFrame;
+    auto& hold = pairReadHold;
+    auto& reads = hold.reads;
+    const bool all = count == numVoices;
     const float scans[2] { F[0], F[8] }, folds[2] { F[4], F[12] };
     for (int o = 0; o < 2; ++o)
         for (int i = 0; i < numVoices; ++i)
@@ -1932,62 +1960,61 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
             reads[o].level[i] = 0.0f;
             reads[o].fold[i] = folds[o];
         }
-    uint64_t moved = 1; // any bit set: some lane's level may have moved
-    if (count == numVoices && pairReadHold.rate == plan.rate4)
+    for (int i = 0; i < count; ++i)
     {
-        // Every voice sounds, so lane i is slot i; mostly no frequency moved, which the same pass tells.
-        const auto& hold = pairReadHold;
-        moved = 0;
-        for (int i = 0; i < numVoices; ++i)
-        {
-            lanes.frequencyA[i] = voices[i].frequencyA;
-            lanes.frequencyB[i] = voices[i].frequencyB;
-            moved |= (std::bit_cast<uint64_t> (lanes.frequencyA[i]) ^ std::bit_cast<uint64_t> (hold.frequency[0][i]))
-                     | (std::bit_cast<uint64_t> (lanes.frequencyB[i]) ^ std::bit_cast<uint64_t> (hold.frequency[1][i]));
-        }
+        const auto& voice = voices[active[i]];
+        lanes.frequencyA[i] = voice.frequencyA;
+        lanes.frequencyB[i] = voice.frequencyB;
     }
-    else
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const auto& voice = voices[active[i]];
-            lanes.frequencyA[i] = voice.frequencyA;
-            lanes.frequencyB[i] = voice.frequencyB;
-        }
-    }
-    if (moved == 0)
-        for (int i = 0; i < numVoices; ++i)
-        {
-            reads[0].level[i] = pairReadHold.level[0][i];
-            reads[1].level[i] = pairReadHold.level[1][i];
-        }
-    else
-        holdPairLevels (active, count, lanes, reads);
+    holdPairLevels (active, count, lanes, reads);
+    hold.staged = all;
+    hold.shaping[0] = std::bit_cast<uint32_t> (F[0]);
+    hold.shaping[1] = std::bit_cast<uint32_t> (F[8]);
+    hold.shaping[2] = std::bit_cast<uint32_t> (F[4]);
+    hold.shaping[3] = std::bit_cast<uint32_t> (F[12]);
+}
 
-    // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
-    const auto pair = [&] (auto allVoices)
-    {
-        const auto slot = [active] (int i) { return decltype (allVoices)::value ? i : active[i]; };
-        const int n = decltype (allVoices)::value ? numVoices : count;
-        const int m = bModulatesA ? 1 : 0, c = 1 - m;
-        const double* phases[2] { pairState.phaseA, pairState.phaseB };
-        const float phaseModulation = F[17];
-        for (int i = 0; i < n; ++i)
-            reads[m].q[i] = (double) pm[m][i] + phases[m][slot (i)];
-        detail::readInLanes (m == 0 ? a : b, reads[m], pairReadHold.rows[m]);
-        for (int i = 0; i < n; ++i)
-            reads[c].q[i] = (double) (phaseModulation * reads[m].output[i] + pm[c][i]) + phases[c][slot (i)];
-        detail::readInLanes (c == 0 ? a : b, reads[c], pairReadHold.rows[c]);
-    };
-    if (count == numVoices)
-        pair (std::true_type {});
-    else
-        pair (std::false_type {});
+void Engine::stagePairModulation (int count, detail::PairLanes& lanes) noexcept
+{
+    // prepareInteraction's choices: which extra oscillator modulates A and B, and how deeply. Lanes no
+    // extra oscillator modulates hold 0; while none does, the zeros of an earlier step stand.
+    const auto& F = sharedFrame;
+    auto& hold = pairReadHold;
+    const int iA = std::clamp ((int) F[aModSourceParam], 0, 4);
+    const int iB = std::clamp ((int) F[bModSourceParam], 0, 4);
     for (int i = 0; i < numVoices; ++i)
+        hold.pm[0][i] = hold.pm[1][i] = lanes.fmA[i] = lanes.fmB[i] = 0.0f;
+    hold.modulationClear = iA == 0 && iB == 0;
+    if (hold.modulationClear)
+        return;
+    const float pmDepthA = F[147], fmDepthA = F[148], pmDepthB = F[149], fmDepthB = F[150];
+    for (int i = 0; i < count; ++i)
     {
-        lanes.oA[i] = reads[0].output[i];
-        lanes.oB[i] = reads[1].output[i];
+        const auto& work = voiceWork[i];
+        hold.pm[0][i] = iA > 0 ? work.pm[iA - 1] * pmDepthA : 0.0f;
+        lanes.fmA[i] = iA > 0 ? work.fm[iA - 1] * fmDepthA : 0.0f;
+        hold.pm[1][i] = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
+        lanes.fmB[i] = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
     }
+}
+
+bool Engine::pairStagingStands (const detail::PairLanes& lanes) const noexcept
+{
+    // Every voice sounds: the reads staged for all eight slots stand while the shaping, the rate and every
+    // slot's frequencies keep the bits they were staged from.
+    const auto& F = sharedFrame;
+    const auto& hold = pairReadHold;
+    if (! hold.staged || hold.rate != plan.rate4)
+        return false;
+    const uint32_t shapingMoved = (std::bit_cast<uint32_t> (F[0]) ^ hold.shaping[0])
+                                  | (std::bit_cast<uint32_t> (F[8]) ^ hold.shaping[1])
+                                  | (std::bit_cast<uint32_t> (F[4]) ^ hold.shaping[2])
+                                  | (std::bit_cast<uint32_t> (F[12]) ^ hold.shaping[3]);
+    uint64_t moved = shapingMoved;
+    for (int i = 0; i < numVoices; ++i)
+        moved |= (std::bit_cast<uint64_t> (voices[i].frequencyA) ^ std::bit_cast<uint64_t> (lanes.frequencyA[i]))
+                 | (std::bit_cast<uint64_t> (voices[i].frequencyB) ^ std::bit_cast<uint64_t> (lanes.frequencyB[i]));
+    return moved == 0;
 }
 
 void Engine::holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
@@ -2056,7 +2083,6 @@ template <typename AllVoices>
     const auto& F = sharedFrame;
     const double rate4 = plan.rate4;
     auto& pair = pairState;
-    uint32_t random = randomState;
     for (int i = 0; i < n; ++i)
     {
         const auto& voice = voices[slot (i)];
@@ -2064,10 +2090,8 @@ template <typename AllVoices>
         lanes.subStep[i] = voice.subStep;
         lanes.extras[i] = work.extras;
         lanes.gain[i] = work.amp * voice.velocity;
-        random = xorshift (random);
-        lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
     }
-    randomState = random;
+    randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
     const float subLevel = F[20];
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
@@ -2161,7 +2185,7 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     // summed in order, so every value is the one the general step gives. Whatever the frame decides is
     // decided once for all the voices.
     static_assert (numVoices == detail::pairLanes);
-    detail::PairLanes lanes;
+    auto& lanes = pairReadHold.lanes;
     readPlainPair (active, count, a, b, bModulatesA, lanes);
     if (count == numVoices)
         return finishPlainPairStep (active, count, bModulatesA, lanes, std::true_type {});

@@ -15,6 +15,7 @@
 #include "EquivalenceSupport.h"
 #include "SideBySide.h"
 #include "engine/PairLanes.h"
+#include "engine/PairReadLanes.h"
 
 namespace tesk::testing
 {
@@ -233,6 +234,167 @@ TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
         EXPECT_EQ (differing, 0);
         EXPECT_EQ (differingState, 0);
         EXPECT_GT (peak, 0.05f);
+    }
+}
+
+// While every voice sounds, the lanes keep what they staged for the reads (scans, folds, band-limited levels,
+// zero modulation) from step to step. Each value must go stale the moment its input moves mid-note: the
+// frame's scan or fold under automation, a voice's frequency (bend, tune), the rate, the voice set (slots
+// falling idle and restruck, a steal), an extra oscillator's modulation coming and going. The events come
+// once the set-up's scans and folds have settled, so that the steps before them do hold their reads.
+TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
+{
+    using M = juce::MidiMessage;
+    constexpr int settled = 3200, later = 4000, total = 4800;
+    struct Event
+    {
+        int sample;
+        int param;    // -1: the MIDI message below; -2: a new rate of `value` Hz, the chord struck again
+        float value;
+        M message {};
+    };
+    struct Case
+    {
+        const char* name;
+        float route;
+        std::vector<Event> events;
+    };
+    const Case cases[] {
+        { "A's scan and B's fold automated", 0.0f, { { settled, 0, 0.81f }, { later, 12, 0.6f } } },
+        { "B's scan and A's fold automated, A modulating", 1.0f, { { settled, 8, 0.05f }, { later, 4, 0.9f } } },
+        { "bend up and back", 0.0f,
+          { { settled, -1, 0.0f, M::pitchWheel (1, 16000) }, { later, -1, 0.0f, M::pitchWheel (1, 8192) } } },
+        { "A's tune moved", 1.0f, { { settled, 6, -5.0f } } },
+        { "B's tune moved", 0.0f, { { settled, 14, 7.0f } } },
+        { "new rate", 0.0f, { { settled, -2, 96000.0f } } },
+        { "slots falling idle and restruck", 0.0f,
+          { { settled, -1, 0.0f, M::noteOff (1, 39) }, { settled + 1, -1, 0.0f, M::noteOff (1, 93) },
+            { later, -1, 0.0f, M::noteOn (1, 41, (juce::uint8) 80) }, { later, -1, 0.0f, M::noteOn (1, 95, (juce::uint8) 40) } } },
+        { "steal", 1.0f, { { settled, -1, 0.0f, M::noteOn (1, 101, (juce::uint8) 30) } } },
+        { "oscillator C modulating A and B, then neither", 0.0f,
+          { { settled, 145, 1.0f }, { settled, 146, 1.0f }, { later, 145, 0.0f }, { later, 146, 0.0f } } },
+    };
+    const auto& banks = sixteenFrameBanks();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SideBySide engines;
+        const EdgeCase sound { "", {}, c.route, 0.4f, 0.3f };
+        engines.both ([&sound, &banks] (auto& e) {
+            setUp (e, sound);
+            e.extraBanks[0] = banks[3];
+            e.parameters[97 + 8] = 1.0f; // C sounds, and moves A and B only where chosen as a source
+            e.parameters[97 + 7] = 0.2f;
+            e.parameters[147] = 0.3f; // depths of C's phase and linear FM, for A, then B
+            e.parameters[148] = 0.2f;
+            e.parameters[149] = 0.25f;
+            e.parameters[150] = 0.15f;
+        });
+        int64_t differing = 0, differingState = 0;
+        float peak = 0.0f;
+        for (int n = 0; n < total; ++n)
+        {
+            for (const auto& e : c.events)
+                if (e.sample == n)
+                    engines.both ([&e] (auto& engine) {
+                        if (e.param == -1)
+                        {
+                            engine.midi (e.message);
+                        }
+                        else if (e.param == -2)
+                        {
+                            engine.prepare ((double) e.value);
+                            for (int v = 0; v < Engine::numVoices; ++v)
+                                engine.midi (M::noteOn (1, 30 + 9 * v, (juce::uint8) (60 + 8 * v)));
+                        }
+                        else
+                        {
+                            engine.parameters[(size_t) e.param] = e.value;
+                        }
+                    });
+            compareSample (engines, differing, differingState, peak);
+        }
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (differingState, 0);
+        EXPECT_GT (peak, 0.05f);
+    }
+}
+
+// The noise draws run as one chain in a vector register on an AVX2 machine; the chain's states and each
+// draw's scaling must be the one-by-one way's bits for any state (0 stays 0; the top bit set; all ones),
+// for every lane count, with the lanes past the count silent.
+TEST (PairLanes, WideNoiseDrawsGiveTheOneByOneBits)
+{
+    std::mt19937 random (77u);
+    std::vector<uint32_t> states { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 2463534242u };
+    for (int i = 0; i < 200; ++i)
+        states.push_back ((uint32_t) random());
+    for (const uint32_t start : states)
+        for (int count = 0; count <= detail::pairLanes; ++count)
+        {
+            float wide[detail::pairLanes], oneByOne[detail::pairLanes];
+            std::fill (std::begin (wide), std::end (wide), 9.0f);
+            std::fill (std::begin (oneByOne), std::end (oneByOne), 9.0f);
+            const uint32_t wideEnd = detail::drawNoiseLanes (start, wide, count);
+            const uint32_t oneByOneEnd = detail::drawNoiseLanesOneByOne (start, oneByOne, count);
+            ASSERT_EQ (wideEnd, oneByOneEnd) << "state " << start << ", " << count << " lanes";
+            for (int i = 0; i < detail::pairLanes; ++i)
+            {
+                ASSERT_TRUE (sameValue (wide[i], oneByOne[i])) << "state " << start << ", lane " << i << " of " << count;
+                if (i >= count)
+                {
+                    ASSERT_EQ (wide[i], 0.0f);
+                }
+                else
+                {
+                    ASSERT_TRUE (wide[i] >= -1.0f && wide[i] <= 1.0f);
+                }
+            }
+        }
+}
+
+// The points of both reads run in AVX2 lanes; each lane's point, and so both reads' outputs, must be the
+// one-by-one way's bits for phases and modulation at the edges (signed zeros, wraps, huge, not finite).
+TEST (PairLanes, WidePairReadsGiveTheOneByOneBits)
+{
+    const double phaseEdges[] { 0.0, -0.0, 1.0, std::nextafter (1.0, 0.0), -1.0e-18, 1.0e300, nan, inf, -inf, 0.25 };
+    const float floatEdges[] { 0.0f, -0.0f, 1.0f, -1.0f, 1.0e-30f, 3.0e38f, 0.5f, -0.75f, 1.0e-7f, 2.5f };
+    constexpr int edgeCount = (int) std::size (phaseEdges);
+    const auto& banks = sixteenFrameBanks();
+    std::mt19937 random (99u);
+    std::uniform_real_distribution<double> unit (-1.0, 2.0);
+    for (int shift = 0; shift < 2 * edgeCount; ++shift)
+    {
+        const bool edges = shift < edgeCount;
+        alignas (32) double modulatorPhase[8], carrierPhase[8];
+        alignas (32) float modulatorPm[8], carrierPm[8];
+        detail::ReadLanes reads[2][2]; // [way][modulator, carrier]
+        for (int i = 0; i < 8; ++i)
+        {
+            modulatorPhase[i] = edges ? phaseEdges[(shift + i) % edgeCount] : unit (random);
+            carrierPhase[i] = edges ? phaseEdges[(shift + 3 * i + 1) % edgeCount] : unit (random);
+            modulatorPm[i] = edges ? floatEdges[(shift + 2 * i) % edgeCount] : (float) unit (random);
+            carrierPm[i] = edges ? floatEdges[(shift + i + 5) % edgeCount] : (float) unit (random);
+            for (auto& way : reads)
+                for (int o = 0; o < 2; ++o)
+                    way[o].stage (i, 0.5, 0.1f + 0.11f * (float) i, 0.4f * (float) (i + o), (float) (i % 3) * 0.3f);
+        }
+        const float depth = edges ? floatEdges[shift % edgeCount] : 0.7f;
+        const detail::PairReadPoints points { modulatorPhase, carrierPhase, modulatorPm, carrierPm, depth };
+        detail::HeldRows rows[2][2];
+        detail::readPairInLanes (*banks[1], reads[0][0], rows[0][0], *banks[2], reads[0][1], rows[0][1], points);
+        detail::readPairInLanesOneByOne (*banks[1], reads[1][0], rows[1][0], *banks[2], reads[1][1], rows[1][1], points);
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 8; ++i)
+            {
+                ASSERT_TRUE (sameValue (reads[0][o].q[i], reads[1][o].q[i])) << "shift " << shift << ", lane " << i;
+                ASSERT_TRUE (sameValue (reads[0][o].output[i], reads[1][o].output[i])) << "shift " << shift << ", lane " << i;
+            }
+        if (! edges)
+            for (int i = 0; i < 8; ++i) // running phases: a plain step's carrier point
+            {
+                ASSERT_EQ (reads[0][1].q[i], (double) (depth * reads[0][0].output[i] + carrierPm[i]) + carrierPhase[i]);
+            }
     }
 }
 
