@@ -462,6 +462,9 @@ private:
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;
+    // ---- a later step of a plain sample stepped at once keeps the first step's list of voices: debug
+    // builds check that `active` lists exactly the sounding voices, `bits` by bit.
+    bool listsSounding (const int* active, int count, uint32_t bits) const noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

@@ -1094,6 +1094,15 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // sounding voices are listed before any of them is stepped.
     int count = 0;
     uint32_t activeBits = 0;
+    // A plain sample stepped at once has no releasing voice, so none falls silent in it: the later steps
+    // sound the voices its first listed, and `active` still lists them.
+    if (start.plain && s > 0 && plainSampleStepped)
+    {
+        count = std::popcount (plainLoaded);
+        assert (listsSounding (active, count, plainLoaded));
+        beginPlainVoices (s, active, count, plainLoaded, start);
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
         if (voices[v].sounding())
         {
@@ -1367,18 +1376,37 @@ void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
             continue;
         const auto& voice = voices[v];
         for (int k = 0; k < 3; ++k)
-        {
-            const auto& lfo = plan.lfos[k];
             lanes.lfoClocks[k][v] = voice.voiceLfoClocks[k];
-            lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
-                                            ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
-                                            : lfo.increment;
-        }
+        // Without a route every offset is zero (of either sign): one test of their bits covers all three.
+        const uint32_t offsetBits = std::bit_cast<uint32_t> (voice.rateOffsets[0]) | std::bit_cast<uint32_t> (voice.rateOffsets[1])
+                                    | std::bit_cast<uint32_t> (voice.rateOffsets[2]);
+        if ((offsetBits & 0x7fffffffu) == 0)
+            for (int k = 0; k < 3; ++k)
+                lanes.lfoIncrements[k][v] = plan.lfos[k].increment;
+        else
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto& lfo = plan.lfos[k];
+                lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
+                                                ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
+                                                : lfo.increment;
+            }
         lanes.sequencerClocks[v] = voice.sequencerClock;
         lanes.randomHolds[v] = voice.randomHold;
         lanes.randomSmooths[v] = voice.randomSmooth;
         lanes.randomStates[v] = voice.randomState;
     }
+}
+
+bool Engine::listsSounding (const int* active, int count, uint32_t bits) const noexcept
+{
+    uint32_t listed = 0;
+    for (int i = 0; i < count; ++i)
+        listed |= 1u << active[i];
+    for (int v = 0; v < numVoices; ++v)
+        if (voices[v].sounding() != (((bits >> v) & 1u) != 0))
+            return false;
+    return listed == bits && (count == 0 || std::is_sorted (active, active + count));
 }
 
 void Engine::storePlainClocks (uint32_t voiceBits) noexcept
