@@ -1192,12 +1192,14 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
     const bool recorded = modulationRecorded;
-    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
-    uint32_t steady = steadyBefore;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
+    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, sustainedBefore, start);
+    assert (! carried || followsHeld (activeBits, start));
+    const uint32_t steadyBefore = carried ? activeBits : s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     if (s == 0)
         envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
@@ -1208,7 +1210,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // Only oscillators C-F write into a voice's work between its begins, so with none sounding, a step of
     // the same voices as the step before finds each work where that step left it, frame and cleared
     // modulation; a held sustain finds its amplitude there too.
-    const bool workStands = s > 0 && activeBits == plainStepVoices && ! plan.anyExtra;
+    const bool workStands = (s > 0 || carried) && activeBits == plainStepVoices && ! plan.anyExtra;
     plainStepVoices = activeBits;
     if (settled && envelopesStepped)
         for (int i = 0; i < count; ++i)
@@ -1227,8 +1229,12 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         }
     else if (settled && workStands)
         for (int i = 0; i < count; ++i)
-            assert (voiceWork[i].frame == start.frame
-                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
+                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output)
+                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
+                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
+                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
+                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output));
     else if (settled)
         for (int i = 0; i < count; ++i)
         {
@@ -1293,6 +1299,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     {
         storePlainClocks (plainLoaded);
         sustainCarried = sustained;
+        markPlainCarry (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
         for (int k = 0; k < 3; ++k)
             carriedSustains[k] = plan.envelopes[k].sustain;
     }
@@ -1342,6 +1349,34 @@ bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeB
         }
     }
     return true;
+}
+
+bool Engine::plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept
+{
+    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. `sustainedBefore`
+    // holds only voices of `sustainCarried`, which every other begin clears.
+    const auto& c = plainCarry;
+    return c.marked && activeBits != 0 && c.voices == activeBits && sustainedBefore == activeBits
+           && c.pitchEvents == pitchEvents && c.frame == start.frame
+           && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
+           && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
+           && std::bit_cast<uint64_t> (c.rate4) == std::bit_cast<uint64_t> (start.rate4)
+           && std::memcmp (c.rateOffsets, start.rateOffsets, sizeof (c.rateOffsets)) == 0;
+}
+
+void Engine::markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept
+{
+    auto& c = plainCarry;
+    c.marked = holds;
+    if (! holds)
+        return;
+    c.pitchEvents = pitchEvents;
+    c.tuneA = start.tuneA;
+    c.tuneB = start.tuneB;
+    std::memcpy (c.rateOffsets, start.rateOffsets, sizeof (c.rateOffsets));
+    c.rate4 = start.rate4;
+    c.frame = start.frame;
+    c.voices = voiceBits;
 }
 
 uint32_t Engine::carriedSustain() const noexcept
@@ -1520,7 +1555,6 @@ void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noe
         return;
     auto& c = layerCarry;
     c.pitchEvents = pitchEvents;
-    std::memcpy (c.bendSemitones, bendSemitones, sizeof (bendSemitones));
     c.tuneA = start.tuneA;
     c.tuneB = start.tuneB;
     c.rate4 = start.rate4;
