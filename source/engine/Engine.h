@@ -483,6 +483,11 @@ private:
     PlainCarry plainCarry {};
     bool plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept;
     void markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept;
+    /** A plain sample's last step hands the clocks back and notes what the next sample may carry. */
+    void endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;
+    /** A later step of a plain sample stepped at once, when its voices settled at the steps before: false
+        (nothing done) otherwise. */
+    bool beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     // ---- a later step of a plain sample stepped at once keeps the first step's list of voices: debug
     // builds check that `active` lists exactly the sounding voices, `bits` by bit.
     bool listsSounding (const int* active, int count, uint32_t bits) const noexcept;

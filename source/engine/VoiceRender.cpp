@@ -1100,7 +1100,8 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     {
         count = std::popcount (plainLoaded);
         assert (listsSounding (active, count, plainLoaded));
-        beginPlainVoices (s, active, count, plainLoaded, start);
+        if (! beginSettledPlainStep (s, active, count, plainLoaded, start))
+            beginPlainVoices (s, active, count, plainLoaded, start);
         return count;
     }
     for (int v = 0; v < numVoices; ++v)
@@ -1296,13 +1297,59 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
+        endPlainSample (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
+}
+
+void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept
+{
+    storePlainClocks (plainLoaded);
+    sustainCarried = sustainHeld;
+    markPlainCarry (activeBits, carry, start);
+    for (int k = 0; k < 3; ++k)
+        carriedSustains[k] = plan.envelopes[k].sustain;
+}
+
+bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
+{
+    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: no records, the
+    // same voices as the step before, all begun and holding their frequencies, no oscillator C-F, and
+    // envelopes that stepped at once or hold their sustains. Each work then stands but for a stepped
+    // amplitude; the records' levels are read only after the sample, from its last step.
+    assert (s > 0 && plainSampleStepped && activeBits == plainLoaded);
+    if (modulationRecorded || activeBits != plainStepVoices || plan.anyExtra || (activeBits & ~unroutedSteady) != 0
+        || ! (envelopesStepped || (activeBits & ~sustainHeld) == 0))
+        return false;
+    const bool last = s == oversampling - 1;
+    if (envelopesStepped)
     {
-        storePlainClocks (plainLoaded);
-        sustainCarried = sustained;
-        markPlainCarry (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
-        for (int k = 0; k < 3; ++k)
-            carriedSustains[k] = plan.envelopes[k].sustain;
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
+            voiceWork[i].amp = outputs[0][active[i]];
+        }
+        if (last)
+            for (int i = 0; i < count; ++i)
+            {
+                stepSources[active[i]].envelope1Level = outputs[1][active[i]];
+                stepSources[active[i]].envelope2Level = outputs[2][active[i]];
+            }
+        sustainHeld |= envelopeLanes.sustainedAfter[s];
     }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
+                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
+    }
+    if (last)
+    {
+        if (count > 0)
+            for (int k = 0; k < 3; ++k)
+                sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
+        endPlainSample (activeBits, true, start);
+    }
+    return true;
 }
 
 static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
