@@ -491,6 +491,35 @@ private:
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;
+    // ---- a plain sample's voices carried into the next while they hold: the last step of a plain sample
+    // without records or extra oscillators, whose voices all followed their pitch and ended their glides,
+    // notes the pitch events (every bend moves with one), tunings, rate, rate offsets and frame they
+    // followed, and the voices. The next sample's first step finds those voices' frequencies, rate offsets
+    // and work as that step left them while all of it still holds and every voice still holds the three
+    // sustains it held then: only a plain last step leaves `sustainCarried` set, and a held sustain leaves
+    // its levels in the voice's record.
+    struct PlainCarry
+    {
+        uint64_t pitchEvents = 0;
+        float tuneA = 0.0f;
+        float tuneB = 0.0f;
+        float rateOffsets[3] {};
+        double rate4 = 0.0;
+        const VoiceFrame* frame = nullptr;
+        uint32_t voices = 0;
+        bool marked = false;
+    };
+    PlainCarry plainCarry {};
+    bool plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept;
+    void markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept;
+    /** A plain sample's last step hands the clocks back and notes what the next sample may carry. */
+    void endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;
+    /** A later step of a plain sample stepped at once, when its voices settled at the steps before: false
+        (nothing done) otherwise. */
+    bool beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    // ---- a later step of a plain sample stepped at once keeps the first step's list of voices: debug
+    // builds check that `active` lists exactly the sounding voices, `bits` by bit.
+    bool listsSounding (const int* active, int count, uint32_t bits) const noexcept;
     /** The step decisions and sequencer values of the `rendered` voices (a bit per voice) for their last
         step of the sample; the last voice's also into `lastSources`. */
     void finishSequencers (uint32_t rendered, int lastVoice, SharedModulation& lastSources) noexcept;

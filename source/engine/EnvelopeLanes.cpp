@@ -26,6 +26,18 @@ template <typename Lanes, typename T>
     std::memcpy (target, &x, sizeof (x));
 }
 
+/** A bit per lane of a mask (each lane 0 or all ones), lane v at bit v: the lanes' weights folded together
+    in three steps rather than a bit taken out of each lane. */
+[[gnu::always_inline]] inline uint32_t laneBits (IntLanes mask) noexcept
+{
+    static_assert (EnvelopeLanes::voices == 8);
+    IntLanes w = mask & IntLanes { 1, 2, 4, 8, 16, 32, 64, 128 };
+    w |= __builtin_shufflevector (w, w, 4, 5, 6, 7, 0, 1, 2, 3);
+    w |= __builtin_shufflevector (w, w, 2, 3, 0, 1, 6, 7, 4, 5);
+    w |= __builtin_shufflevector (w, w, 1, 0, 3, 2, 5, 4, 7, 6);
+    return (uint32_t) w[0];
+}
+
 [[gnu::always_inline]] inline FloatLanes spread (float value) noexcept
 {
     return FloatLanes {} + value;
@@ -65,10 +77,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void stepEnvelopeLanes (Enve
             allSustained &= ~decaying;
             store (lanes.outputs[n][e], levels[e]);
         }
-        uint32_t bits = 0;
-        for (int v = 0; v < EnvelopeLanes::voices; ++v)
-            bits |= (uint32_t) (allSustained[v] & 1) << v;
-        lanes.sustainedAfter[n] = bits;
+        lanes.sustainedAfter[n] = laneBits (allSustained);
     }
 
     for (int e = 0; e < 3; ++e)

@@ -1141,6 +1141,16 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // sounding voices are listed before any of them is stepped.
     int count = 0;
     uint32_t activeBits = 0;
+    // A plain sample stepped at once has no releasing voice, so none falls silent in it: the later steps
+    // sound the voices its first listed, and `active` still lists them.
+    if (start.plain && s > 0 && plainSampleStepped)
+    {
+        count = std::popcount (plainLoaded);
+        assert (listsSounding (active, count, plainLoaded));
+        if (! beginSettledPlainStep (s, active, count, plainLoaded, start))
+            beginPlainVoices (s, active, count, plainLoaded, start);
+        return count;
+    }
     for (int v = 0; v < numVoices; ++v)
         if (voices[v].sounding())
         {
@@ -1230,12 +1240,14 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
     const bool recorded = modulationRecorded;
-    const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
-    uint32_t steady = steadyBefore;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
+    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, sustainedBefore, start);
+    assert (! carried || followsHeld (activeBits, start));
+    const uint32_t steadyBefore = carried ? activeBits : s == 0 ? 0u : unroutedSteady;
+    uint32_t steady = steadyBefore;
     if (s == 0)
         envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
@@ -1246,7 +1258,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // Only oscillators C-F write into a voice's work between its begins, so with none sounding, a step of
     // the same voices as the step before finds each work where that step left it, frame and cleared
     // modulation; a held sustain finds its amplitude there too.
-    const bool workStands = s > 0 && activeBits == plainStepVoices && ! plan.anyExtra;
+    const bool workStands = (s > 0 || carried) && activeBits == plainStepVoices && ! plan.anyExtra;
     plainStepVoices = activeBits;
     if (settled && envelopesStepped)
         for (int i = 0; i < count; ++i)
@@ -1265,8 +1277,12 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         }
     else if (settled && workStands)
         for (int i = 0; i < count; ++i)
-            assert (voiceWork[i].frame == start.frame
-                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
+                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output)
+                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
+                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
+                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
+                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output));
     else if (settled)
         for (int i = 0; i < count; ++i)
         {
@@ -1328,12 +1344,59 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
+        endPlainSample (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
+}
+
+void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept
+{
+    storePlainClocks (plainLoaded);
+    sustainCarried = sustainHeld;
+    markPlainCarry (activeBits, carry, start);
+    for (int k = 0; k < 3; ++k)
+        carriedSustains[k] = plan.envelopes[k].sustain;
+}
+
+bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
+{
+    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: no records, the
+    // same voices as the step before, all begun and holding their frequencies, no oscillator C-F, and
+    // envelopes that stepped at once or hold their sustains. Each work then stands but for a stepped
+    // amplitude; the records' levels are read only after the sample, from its last step.
+    assert (s > 0 && plainSampleStepped && activeBits == plainLoaded);
+    if (modulationRecorded || activeBits != plainStepVoices || plan.anyExtra || (activeBits & ~unroutedSteady) != 0
+        || ! (envelopesStepped || (activeBits & ~sustainHeld) == 0))
+        return false;
+    const bool last = s == oversampling - 1;
+    if (envelopesStepped)
     {
-        storePlainClocks (plainLoaded);
-        sustainCarried = sustained;
-        for (int k = 0; k < 3; ++k)
-            carriedSustains[k] = plan.envelopes[k].sustain;
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
+            voiceWork[i].amp = outputs[0][active[i]];
+        }
+        if (last)
+            for (int i = 0; i < count; ++i)
+            {
+                stepSources[active[i]].envelope1Level = outputs[1][active[i]];
+                stepSources[active[i]].envelope2Level = outputs[2][active[i]];
+            }
+        sustainHeld |= envelopeLanes.sustainedAfter[s];
     }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
+                    && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
+    }
+    if (last)
+    {
+        if (count > 0)
+            for (int k = 0; k < 3; ++k)
+                sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
+        endPlainSample (activeBits, true, start);
+    }
+    return true;
 }
 
 static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
@@ -1382,6 +1445,34 @@ bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeB
     return true;
 }
 
+bool Engine::plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept
+{
+    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. `sustainedBefore`
+    // holds only voices of `sustainCarried`, which every other begin clears.
+    const auto& c = plainCarry;
+    return c.marked && activeBits != 0 && c.voices == activeBits && sustainedBefore == activeBits
+           && c.pitchEvents == pitchEvents && c.frame == start.frame
+           && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
+           && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
+           && std::bit_cast<uint64_t> (c.rate4) == std::bit_cast<uint64_t> (start.rate4)
+           && std::memcmp (c.rateOffsets, start.rateOffsets, sizeof (c.rateOffsets)) == 0;
+}
+
+void Engine::markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept
+{
+    auto& c = plainCarry;
+    c.marked = holds;
+    if (! holds)
+        return;
+    c.pitchEvents = pitchEvents;
+    c.tuneA = start.tuneA;
+    c.tuneB = start.tuneB;
+    std::memcpy (c.rateOffsets, start.rateOffsets, sizeof (c.rateOffsets));
+    c.rate4 = start.rate4;
+    c.frame = start.frame;
+    c.voices = voiceBits;
+}
+
 uint32_t Engine::carriedSustain() const noexcept
 {
     // Every event that moves an envelope between samples (a note, its release, a restart) moves its stage,
@@ -1414,18 +1505,37 @@ void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
             continue;
         const auto& voice = voices[v];
         for (int k = 0; k < 3; ++k)
-        {
-            const auto& lfo = plan.lfos[k];
             lanes.lfoClocks[k][v] = voice.voiceLfoClocks[k];
-            lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
-                                            ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
-                                            : lfo.increment;
-        }
+        // Without a route every offset is zero (of either sign): one test of their bits covers all three.
+        const uint32_t offsetBits = std::bit_cast<uint32_t> (voice.rateOffsets[0]) | std::bit_cast<uint32_t> (voice.rateOffsets[1])
+                                    | std::bit_cast<uint32_t> (voice.rateOffsets[2]);
+        if ((offsetBits & 0x7fffffffu) == 0)
+            for (int k = 0; k < 3; ++k)
+                lanes.lfoIncrements[k][v] = plan.lfos[k].increment;
+        else
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto& lfo = plan.lfos[k];
+                lanes.lfoIncrements[k][v] = ! lfo.synced && voice.rateOffsets[k] != 0.0f
+                                                ? (double) std::clamp (lfo.rateHz + voice.rateOffsets[k], 0.05f, 20.0f) / rate4
+                                                : lfo.increment;
+            }
         lanes.sequencerClocks[v] = voice.sequencerClock;
         lanes.randomHolds[v] = voice.randomHold;
         lanes.randomSmooths[v] = voice.randomSmooth;
         lanes.randomStates[v] = voice.randomState;
     }
+}
+
+bool Engine::listsSounding (const int* active, int count, uint32_t bits) const noexcept
+{
+    uint32_t listed = 0;
+    for (int i = 0; i < count; ++i)
+        listed |= 1u << active[i];
+    for (int v = 0; v < numVoices; ++v)
+        if (voices[v].sounding() != (((bits >> v) & 1u) != 0))
+            return false;
+    return listed == bits && (count == 0 || std::is_sorted (active, active + count));
 }
 
 void Engine::storePlainClocks (uint32_t voiceBits) noexcept
@@ -1539,7 +1649,6 @@ void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noe
         return;
     auto& c = layerCarry;
     c.pitchEvents = pitchEvents;
-    std::memcpy (c.bendSemitones, bendSemitones, sizeof (bendSemitones));
     c.tuneA = start.tuneA;
     c.tuneB = start.tuneB;
     c.rate4 = start.rate4;
