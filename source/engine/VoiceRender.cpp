@@ -1409,12 +1409,9 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     sustainCarried = 0;
     if (liveRouteCount > 0 || mirroring || fillLfos)
-    {
-        layerCarry.marked = false;
         return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
-    }
     // A sample's first step holds the voices the last one left steady while nothing moved them since.
-    const bool carried = s == 0 && layerCarryHolds (start);
+    const bool carried = s == 0 && layerCarryHolds (start, false);
     layerCarry.marked = false;
 
     // The usual layer reads nothing of a record but the amplitude.
@@ -1455,7 +1452,7 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         if (count > 0)
             last = row + active[count - 1];
         if (s == oversampling - 1)
-            markLayerCarry (recorded, start);
+            markLayerCarry (recorded, start, false);
         return count;
     }
     uint32_t steady = steadyBefore;
@@ -1471,24 +1468,25 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         last = row + active[count - 1];
     unroutedSteady = steady;
     if (s == oversampling - 1)
-        markLayerCarry (recorded, start);
+        markLayerCarry (recorded, start, false);
     return count;
 }
 
-bool Engine::layerCarryHolds (const UnroutedStart& start) const noexcept
+bool Engine::layerCarryHolds (const UnroutedStart& start, bool taken) const noexcept
 {
     const auto& c = layerCarry;
-    return c.marked && c.pitchEvents == pitchEvents
+    return c.marked && c.taken == taken && c.pitchEvents == pitchEvents
            && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
            && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
            && std::bit_cast<uint64_t> (c.rate4) == std::bit_cast<uint64_t> (start.rate4)
            && std::memcmp (c.bendSemitones, bendSemitones, sizeof (bendSemitones)) == 0;
 }
 
-void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noexcept
+void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start, bool taken) noexcept
 {
-    // Extra oscillators write into the voices' work, so a sample with any leaves nothing to carry.
-    if (plan.anyExtra)
+    // Extra oscillators write into the voices' work, so a sample with any leaves nothing to carry to a step
+    // that only sets amplitudes (one that takes route results clears their part).
+    if (plan.anyExtra && ! taken)
         return;
     auto& c = layerCarry;
     c.pitchEvents = pitchEvents;
@@ -1497,6 +1495,7 @@ void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noe
     c.tuneB = start.tuneB;
     c.rate4 = start.rate4;
     c.voices = voiceBits;
+    c.taken = taken;
     c.marked = true;
 }
 
@@ -1527,29 +1526,49 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
 {
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
+    // A sample's first step holds the taking voices the last one left steady while nothing moved them since.
+    const bool carried = s == 0 && ! tunesIntoFrame && layerCarryHolds (start, true);
+    layerCarry.marked = false;
     // Bend and the frame's tunings hold still through the sample unless a route moves a tune, so a voice
     // that followed them and ended its glide would only compare what it holds.
-    const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
+    const uint32_t steadyBefore = (s == 0 && ! carried) || tunesIntoFrame ? 0u : takenSteady;
     uint32_t steady = steadyBefore;
     int count = 0;
     const uint32_t recorded = leader.recordedVoices[s];
     assert (marksValidRecords (row, recorded));
-    if (s > 0 && ! mirroring && ! fillLfos && ! plan.anyExtra && recorded == leader.recordedVoices[s - 1]
-        && (recorded & ~(routeTakers & steadyBefore)) == 0)
+    assert (! carried || followsHeld (steadyBefore & recorded, start));
+    const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
+    if ((s > 0 || carried) && ! fillLfos && recorded == before && (recorded & ~(routeTakers & steadyBefore)) == 0)
     {
-        // The voices of the step before, all taking the leader's results and holding their pitch: `active`
-        // still lists them and their work is as that step set it, so only their results and amplitudes move.
+        // The voices of the step before, all taking the leader's results and holding their pitch: their work
+        // is as that step set it, so only their results and amplitudes move, and what oscillators C-F added
+        // goes. Within a sample `active` still lists them; a new sample lists them again and points their
+        // work at this sample's frames. A mirroring layer's random values reach only its own routes, which
+        // voices taking results skip.
         count = voiceCount (recorded);
-        for (int i = 0; i < count; ++i)
+        if (s == 0)
         {
-            const int v = active[i];
-            if (routesIntoFrame)
-                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][v], frameSlots, frameTargetCount);
-            voiceWork[i].amp = row[v].ampLevel;
+            listVoices (recorded, active);
+            for (int i = 0; i < count; ++i)
+                voiceWork[i].frame = routesIntoFrame ? &voiceWork[i].own : &sharedFrame;
         }
+        if (routesIntoFrame)
+            for (int i = 0; i < count; ++i)
+                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][active[i]], frameSlots, frameTargetCount);
+        if (plan.anyExtra)
+            for (int i = 0; i < count; ++i)
+                clearVoiceWork (voiceWork[i], row[active[i]].ampLevel);
+        else
+            for (int i = 0; i < count; ++i)
+            {
+                assert (voiceWork[i].extras == 0.0f);
+                voiceWork[i].amp = row[active[i]].ampLevel;
+            }
         if (count > 0)
             last = row + active[count - 1];
         unroutedSteady = 0;
+        if (s == oversampling - 1)
+            markTakenCarry (recorded, start, fillLfos);
         return count;
     }
     for (int v = 0; v < numVoices; ++v)
@@ -1558,7 +1577,8 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         if (! sources->valid)
             continue;
         auto& voice = voices[v];
-        if (mirroring)
+        const bool taker = ((routeTakers >> v) & 1u) != 0;
+        if (mirroring && ! taker)
         {
             voice.randomHold = sources->randomHold;
             voice.randomSmooth = sources->randomSmooth;
@@ -1575,7 +1595,7 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         }
         // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
         // in rare set-ups.
-        if (((routeTakers >> v) & 1u) != 0)
+        if (taker)
         {
             const bool held = ((steadyBefore >> v) & 1u) != 0;
             beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count], held);
@@ -1595,7 +1615,20 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
     }
     unroutedSteady = 0;
     takenSteady = steady;
+    if (s == oversampling - 1)
+        markTakenCarry (recorded, start, fillLfos);
     return count;
+}
+
+void Engine::markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, bool fillLfos) noexcept
+{
+    // Only voices that all take the leader's results at a tune no route moves can be carried; the frame's
+    // tunings are then the values', which the start holds.
+    if (fillLfos || tunesIntoFrame || (voiceBits & ~takenSteady) != 0)
+        return;
+    assert (std::bit_cast<uint32_t> (start.tuneA) == std::bit_cast<uint32_t> (sharedFrame[6])
+            && std::bit_cast<uint32_t> (start.tuneB) == std::bit_cast<uint32_t> (sharedFrame[14]));
+    markLayerCarry (voiceBits, start, true);
 }
 
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
@@ -1711,7 +1744,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
             fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
     if (! fromLeader)
+    {
         prepareEngineClocks();
+        layerCarry.marked = false; // its own begins leave nothing a layer's carry promises
+    }
     const auto start = unroutedStart (! fromLeader);
     routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
     const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
