@@ -399,6 +399,10 @@ private:
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
     /** beginSharedVoices for layers with routes, or that mirror or fill LFO values: a function of its own,
         which keeps the usual layer's loop as lean as it was. */
+    /** beginSharedVoices for the usual layer's steps other than those over the settled voices of the step
+        before, out of line so that short step stays short. `carried`: the layer carry held at step 0. */
+    [[gnu::noinline]] int beginUsualSharedVoices (int s, const Engine& leader, int* active, const SharedModulation*& last,
+                                                  const UnroutedStart& start, bool carried) noexcept;
     [[gnu::noinline]] int beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                                                   const SharedModulation*& last, const UnroutedStart& start,
                                                   uint32_t routeTakers) noexcept;

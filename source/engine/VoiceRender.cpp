@@ -1413,8 +1413,52 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     // A sample's first step holds the voices the last one left steady while nothing moved them since.
     const bool carried = s == 0 && layerCarryHolds (start, false);
     layerCarry.marked = false;
+    const uint32_t recorded = leader.recordedVoices[s];
+    const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
+    if ((s > 0 || carried) && recorded == before && (recorded & ~unroutedSteady) == 0 && ! plan.anyExtra)
+    {
+        // The usual step, kept short: the voices of the step before, all of which followed their pitch at an
+        // earlier step and ended their glide, their work as it set it (no extra oscillator wrote into it),
+        // so only the amplitude moves. Within a sample `active` still lists them; with every voice sounding
+        // it lists them in slot order.
+        const SharedModulation* row = leader.sharedModulation[s];
+        assert (marksValidRecords (row, recorded));
+        assert (! carried || followsHeld (recorded, start));
+        int count = numVoices;
+        if (recorded == (1u << numVoices) - 1u)
+        {
+            if (s == 0)
+                for (int v = 0; v < numVoices; ++v)
+                    active[v] = v;
+            for (int v = 0; v < numVoices; ++v)
+                voiceWork[v].amp = row[v].ampLevel;
+        }
+        else
+        {
+            count = voiceCount (recorded);
+            if (s == 0)
+                listVoices (recorded, active);
+            for (int i = 0; i < count; ++i)
+                voiceWork[i].amp = row[active[i]].ampLevel;
+        }
+#ifndef NDEBUG
+        int listed[numVoices];
+        listVoices (recorded, listed);
+        for (int i = 0; i < count; ++i)
+            assert (active[i] == listed[i] && voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
+#endif
+        if (count > 0)
+            last = row + active[count - 1];
+        if (s == oversampling - 1)
+            markLayerCarry (recorded, start, false);
+        return count;
+    }
+    return beginUsualSharedVoices (s, leader, active, last, start, carried);
+}
 
-    // The usual layer reads nothing of a record but the amplitude.
+int Engine::beginUsualSharedVoices (int s, const Engine& leader, int* active, const SharedModulation*& last,
+                                    const UnroutedStart& start, bool carried) noexcept
+{
     const SharedModulation* row = leader.sharedModulation[s];
     const uint32_t recorded = leader.recordedVoices[s];
     assert (marksValidRecords (row, recorded));
@@ -1423,32 +1467,17 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     int count = 0;
     if ((s > 0 || carried) && (recorded & ~steadyBefore) == 0)
     {
-        // Every voice of the step followed its pitch at an earlier step and ended its glide. When the step
-        // before rendered the same voices, their work is as that step set it: no extra oscillator wrote
-        // into it since, so only the amplitude moves. Within a sample `active` still lists them.
-        count = voiceCount (recorded);
-        const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
-        if (recorded == before && ! plan.anyExtra)
+        // Every voice of the step followed its pitch at an earlier step and ended its glide, but the step
+        // before rendered other voices or an extra oscillator wrote into their work: it is set afresh.
+        int i = 0;
+        for (uint32_t bits = recorded; bits != 0; bits &= bits - 1, ++i)
         {
-            if (s == 0)
-                listVoices (recorded, active);
-            for (int i = 0; i < count; ++i)
-            {
-                assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
-                voiceWork[i].amp = row[active[i]].ampLevel;
-            }
+            const int v = std::countr_zero (bits);
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], row[v].ampLevel);
+            active[i] = v;
         }
-        else
-        {
-            int i = 0;
-            for (uint32_t bits = recorded; bits != 0; bits &= bits - 1, ++i)
-            {
-                const int v = std::countr_zero (bits);
-                voiceWork[i].frame = start.frame;
-                clearVoiceWork (voiceWork[i], row[v].ampLevel);
-                active[i] = v;
-            }
-        }
+        count = i;
         if (count > 0)
             last = row + active[count - 1];
         if (s == oversampling - 1)
