@@ -1402,7 +1402,7 @@ void Engine::storePlainClocks (uint32_t voiceBits) noexcept
     }
 }
 
-int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
+[[gnu::always_inline]] inline int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
                                int* active, const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
