@@ -1584,7 +1584,8 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         if (routesIntoFrame)
             for (int i = 0; i < count; ++i)
                 copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][active[i]], frameSlots, frameTargetCount);
-        if (plan.anyExtra)
+        // The sample before may have had oscillators C-F where this one has none.
+        if (plan.anyExtra || s == 0)
             for (int i = 0; i < count; ++i)
                 clearVoiceWork (voiceWork[i], row[active[i]].ampLevel);
         else

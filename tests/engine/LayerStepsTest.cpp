@@ -201,3 +201,13 @@ TEST (EngineEquivalence, SteadyLayersWakeWhenTheirPitchMovesBetweenSamples)
         }
 }
 } // namespace tesk::testing
+
+namespace tesk::testing
+{
+// A session of the random sweep in which layers taking route results carry their voices from a sample with
+// an extra oscillator into one without: what the oscillator wrote into their work must not stay.
+TEST (EngineEquivalence, LayersCarryNothingAnExtraOscillatorLeftInTheirWork)
+{
+    EXPECT_GT (compareSession (randomSession (1150u, underSanitizer ? 0.35 : 0.5)), 1e-3f);
+}
+} // namespace tesk::testing
