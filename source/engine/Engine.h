@@ -428,6 +428,10 @@ private:
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;
     /** beginSharedVoices for layers with routes, or that mirror or fill LFO values: a function of its own,
         which keeps the usual layer's loop as lean as it was. */
+    /** beginSharedVoices for the usual layer's steps other than those over the settled voices of the step
+        before, out of line so that short step stays short. `carried`: the layer carry held at step 0. */
+    [[gnu::noinline]] int beginUsualSharedVoices (int s, const Engine& leader, int* active, const SharedModulation*& last,
+                                                  const UnroutedStart& start, bool carried) noexcept;
     [[gnu::noinline]] int beginOtherSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, int* active,
                                                   const SharedModulation*& last, const UnroutedStart& start,
                                                   uint32_t routeTakers) noexcept;
@@ -442,10 +446,11 @@ private:
     uint32_t unroutedSteady = 0;
     // ---- a layer's steady voices carried into the next sample. Every entry point that can start, stop,
     // retune or reset a voice, or move bend, tuning or rate, bumps `pitchEvents`; a usual layer's last
-    // step notes it with the bend, tunings and rate its voices followed and the voices it rendered. A
-    // sample that finds all of them unchanged finds those voices' frequencies and work as that step left
-    // them. Only a layer marks it and any other begin unmarks it, so a layer joining as a copy of the
-    // main engine starts unmarked.
+    // step notes it with the bend, tunings and rate its voices followed and the voices it rendered (a layer
+    // whose voices all take the leader's route results likewise, as a carry of its own kind). A sample
+    // that finds all of them unchanged finds those voices' frequencies and work as that step left them.
+    // Only a layer marks it and any other begin unmarks it, so a layer joining as a copy of the main
+    // engine starts unmarked.
     uint64_t pitchEvents = 0;
     struct LayerCarry
     {
@@ -455,11 +460,13 @@ private:
         float tuneB = 0.0f;
         double rate4 = 0.0;
         uint32_t voices = 0;
+        bool taken = false; // marked by a layer whose voices take the leader's route results
         bool marked = false;
     };
     LayerCarry layerCarry {};
-    bool layerCarryHolds (const UnroutedStart& start) const noexcept;
-    void markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noexcept;
+    bool layerCarryHolds (const UnroutedStart& start, bool taken) const noexcept;
+    void markLayerCarry (uint32_t voiceBits, const UnroutedStart& start, bool taken) noexcept;
+    void markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, bool fillLfos) noexcept;
     static void listVoices (uint32_t voiceBits, int* active) noexcept;
     bool followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
     // ---- a layer's voices that took the leader's route results at an earlier step of this sample, their

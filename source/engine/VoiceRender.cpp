@@ -1559,22 +1559,63 @@ void Engine::storePlainClocks (uint32_t voiceBits) noexcept
     }
 }
 
-int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
+[[gnu::always_inline]] inline int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers,
                                int* active, const SharedModulation*& last, const UnroutedStart& start) noexcept
 {
     // The voices' sequencer values and LFO rate offsets are not written here: nothing reads them before
     // takeLeaderModulation() replaces them with the leader's at the end of the sample.
     sustainCarried = 0;
     if (liveRouteCount > 0 || mirroring || fillLfos)
-    {
-        layerCarry.marked = false;
         return beginOtherSharedVoices (s, leader, mirroring, fillLfos, active, last, start, routeTakers);
-    }
     // A sample's first step holds the voices the last one left steady while nothing moved them since.
-    const bool carried = s == 0 && layerCarryHolds (start);
+    const bool carried = s == 0 && layerCarryHolds (start, false);
     layerCarry.marked = false;
+    const uint32_t recorded = leader.recordedVoices[s];
+    const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
+    if ((s > 0 || carried) && recorded == before && (recorded & ~unroutedSteady) == 0 && ! plan.anyExtra)
+    {
+        // The usual step, kept short: the voices of the step before, all of which followed their pitch at an
+        // earlier step and ended their glide, their work as it set it (no extra oscillator wrote into it),
+        // so only the amplitude moves. Within a sample `active` still lists them; with every voice sounding
+        // it lists them in slot order.
+        const SharedModulation* row = leader.sharedModulation[s];
+        assert (marksValidRecords (row, recorded));
+        assert (! carried || followsHeld (recorded, start));
+        int count = numVoices;
+        if (recorded == (1u << numVoices) - 1u)
+        {
+            if (s == 0)
+                for (int v = 0; v < numVoices; ++v)
+                    active[v] = v;
+            for (int v = 0; v < numVoices; ++v)
+                voiceWork[v].amp = row[v].ampLevel;
+        }
+        else
+        {
+            count = voiceCount (recorded);
+            if (s == 0)
+                listVoices (recorded, active);
+            for (int i = 0; i < count; ++i)
+                voiceWork[i].amp = row[active[i]].ampLevel;
+        }
+#ifndef NDEBUG
+        int listed[numVoices];
+        listVoices (recorded, listed);
+        for (int i = 0; i < count; ++i)
+            assert (active[i] == listed[i] && voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
+#endif
+        if (count > 0)
+            last = row + active[count - 1];
+        if (s == oversampling - 1)
+            markLayerCarry (recorded, start, false);
+        return count;
+    }
+    return beginUsualSharedVoices (s, leader, active, last, start, carried);
+}
 
-    // The usual layer reads nothing of a record but the amplitude.
+int Engine::beginUsualSharedVoices (int s, const Engine& leader, int* active, const SharedModulation*& last,
+                                    const UnroutedStart& start, bool carried) noexcept
+{
     const SharedModulation* row = leader.sharedModulation[s];
     const uint32_t recorded = leader.recordedVoices[s];
     assert (marksValidRecords (row, recorded));
@@ -1583,36 +1624,21 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
     int count = 0;
     if ((s > 0 || carried) && (recorded & ~steadyBefore) == 0)
     {
-        // Every voice of the step followed its pitch at an earlier step and ended its glide. When the step
-        // before rendered the same voices, their work is as that step set it: no extra oscillator wrote
-        // into it since, so only the amplitude moves. Within a sample `active` still lists them.
-        count = voiceCount (recorded);
-        const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
-        if (recorded == before && ! plan.anyExtra)
+        // Every voice of the step followed its pitch at an earlier step and ended its glide, but the step
+        // before rendered other voices or an extra oscillator wrote into their work: it is set afresh.
+        int i = 0;
+        for (uint32_t bits = recorded; bits != 0; bits &= bits - 1, ++i)
         {
-            if (s == 0)
-                listVoices (recorded, active);
-            for (int i = 0; i < count; ++i)
-            {
-                assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
-                voiceWork[i].amp = row[active[i]].ampLevel;
-            }
+            const int v = std::countr_zero (bits);
+            voiceWork[i].frame = start.frame;
+            clearVoiceWork (voiceWork[i], row[v].ampLevel);
+            active[i] = v;
         }
-        else
-        {
-            int i = 0;
-            for (uint32_t bits = recorded; bits != 0; bits &= bits - 1, ++i)
-            {
-                const int v = std::countr_zero (bits);
-                voiceWork[i].frame = start.frame;
-                clearVoiceWork (voiceWork[i], row[v].ampLevel);
-                active[i] = v;
-            }
-        }
+        count = i;
         if (count > 0)
             last = row + active[count - 1];
         if (s == oversampling - 1)
-            markLayerCarry (recorded, start);
+            markLayerCarry (recorded, start, false);
         return count;
     }
     uint32_t steady = steadyBefore;
@@ -1628,24 +1654,25 @@ int Engine::beginSharedVoices (int s, const Engine& leader, bool mirroring, bool
         last = row + active[count - 1];
     unroutedSteady = steady;
     if (s == oversampling - 1)
-        markLayerCarry (recorded, start);
+        markLayerCarry (recorded, start, false);
     return count;
 }
 
-bool Engine::layerCarryHolds (const UnroutedStart& start) const noexcept
+bool Engine::layerCarryHolds (const UnroutedStart& start, bool taken) const noexcept
 {
     const auto& c = layerCarry;
-    return c.marked && c.pitchEvents == pitchEvents
+    return c.marked && c.taken == taken && c.pitchEvents == pitchEvents
            && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
            && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
            && std::bit_cast<uint64_t> (c.rate4) == std::bit_cast<uint64_t> (start.rate4)
            && std::memcmp (c.bendSemitones, bendSemitones, sizeof (bendSemitones)) == 0;
 }
 
-void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noexcept
+void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start, bool taken) noexcept
 {
-    // Extra oscillators write into the voices' work, so a sample with any leaves nothing to carry.
-    if (plan.anyExtra)
+    // Extra oscillators write into the voices' work, so a sample with any leaves nothing to carry to a step
+    // that only sets amplitudes (one that takes route results clears their part).
+    if (plan.anyExtra && ! taken)
         return;
     auto& c = layerCarry;
     c.pitchEvents = pitchEvents;
@@ -1653,6 +1680,7 @@ void Engine::markLayerCarry (uint32_t voiceBits, const UnroutedStart& start) noe
     c.tuneB = start.tuneB;
     c.rate4 = start.rate4;
     c.voices = voiceBits;
+    c.taken = taken;
     c.marked = true;
 }
 
@@ -1683,29 +1711,50 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
 {
     const SharedModulation* row = leader.sharedModulation[s];
     const bool routed = liveRouteCount > 0;
+    // A sample's first step holds the taking voices the last one left steady while nothing moved them since.
+    const bool carried = s == 0 && ! tunesIntoFrame && layerCarryHolds (start, true);
+    layerCarry.marked = false;
     // Bend and the frame's tunings hold still through the sample unless a route moves a tune, so a voice
     // that followed them and ended its glide would only compare what it holds.
-    const uint32_t steadyBefore = s == 0 || tunesIntoFrame ? 0u : takenSteady;
+    const uint32_t steadyBefore = (s == 0 && ! carried) || tunesIntoFrame ? 0u : takenSteady;
     uint32_t steady = steadyBefore;
     int count = 0;
     const uint32_t recorded = leader.recordedVoices[s];
     assert (marksValidRecords (row, recorded));
-    if (s > 0 && ! mirroring && ! fillLfos && ! plan.anyExtra && recorded == leader.recordedVoices[s - 1]
-        && (recorded & ~(routeTakers & steadyBefore)) == 0)
+    assert (! carried || followsHeld (steadyBefore & recorded, start));
+    const uint32_t before = s > 0 ? leader.recordedVoices[s - 1] : layerCarry.voices;
+    if ((s > 0 || carried) && ! fillLfos && recorded == before && (recorded & ~(routeTakers & steadyBefore)) == 0)
     {
-        // The voices of the step before, all taking the leader's results and holding their pitch: `active`
-        // still lists them and their work is as that step set it, so only their results and amplitudes move.
+        // The voices of the step before, all taking the leader's results and holding their pitch: their work
+        // is as that step set it, so only their results and amplitudes move, and what oscillators C-F added
+        // goes. Within a sample `active` still lists them; a new sample lists them again and points their
+        // work at this sample's frames. A mirroring layer's random values reach only its own routes, which
+        // voices taking results skip.
         count = voiceCount (recorded);
-        for (int i = 0; i < count; ++i)
+        if (s == 0)
         {
-            const int v = active[i];
-            if (routesIntoFrame)
-                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][v], frameSlots, frameTargetCount);
-            voiceWork[i].amp = row[v].ampLevel;
+            listVoices (recorded, active);
+            for (int i = 0; i < count; ++i)
+                voiceWork[i].frame = routesIntoFrame ? &voiceWork[i].own : &sharedFrame;
         }
+        if (routesIntoFrame)
+            for (int i = 0; i < count; ++i)
+                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][active[i]], frameSlots, frameTargetCount);
+        // The sample before may have had oscillators C-F where this one has none.
+        if (plan.anyExtra || s == 0)
+            for (int i = 0; i < count; ++i)
+                clearVoiceWork (voiceWork[i], row[active[i]].ampLevel);
+        else
+            for (int i = 0; i < count; ++i)
+            {
+                assert (voiceWork[i].extras == 0.0f);
+                voiceWork[i].amp = row[active[i]].ampLevel;
+            }
         if (count > 0)
             last = row + active[count - 1];
         unroutedSteady = 0;
+        if (s == oversampling - 1)
+            markTakenCarry (recorded, start, fillLfos);
         return count;
     }
     for (int v = 0; v < numVoices; ++v)
@@ -1714,7 +1763,8 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         if (! sources->valid)
             continue;
         auto& voice = voices[v];
-        if (mirroring)
+        const bool taker = ((routeTakers >> v) & 1u) != 0;
+        if (mirroring && ! taker)
         {
             voice.randomHold = sources->randomHold;
             voice.randomSmooth = sources->randomSmooth;
@@ -1731,7 +1781,7 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
         }
         // Layers here follow their pitch at every step: without routes they mirror or fill LFO values only
         // in rare set-ups.
-        if (((routeTakers >> v) & 1u) != 0)
+        if (taker)
         {
             const bool held = ((steadyBefore >> v) & 1u) != 0;
             beginTakenVoice (voice, sources->ampLevel, leader.routeFrames[s][v], voiceWork[count], held);
@@ -1751,7 +1801,20 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
     }
     unroutedSteady = 0;
     takenSteady = steady;
+    if (s == oversampling - 1)
+        markTakenCarry (recorded, start, fillLfos);
     return count;
+}
+
+void Engine::markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, bool fillLfos) noexcept
+{
+    // Only voices that all take the leader's results at a tune no route moves can be carried; the frame's
+    // tunings are then the values', which the start holds.
+    if (fillLfos || tunesIntoFrame || (voiceBits & ~takenSteady) != 0)
+        return;
+    assert (std::bit_cast<uint32_t> (start.tuneA) == std::bit_cast<uint32_t> (sharedFrame[6])
+            && std::bit_cast<uint32_t> (start.tuneB) == std::bit_cast<uint32_t> (sharedFrame[14]));
+    markLayerCarry (voiceBits, start, true);
 }
 
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
@@ -1867,7 +1930,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
             fillLfos = fillLfos || (plan.lfos[k].valueNeeded && ! leader->plan.lfos[k].valueNeeded);
 
     if (! fromLeader)
+    {
         prepareEngineClocks();
+        layerCarry.marked = false; // its own begins leave nothing a layer's carry promises
+    }
     const auto start = unroutedStart (! fromLeader);
     routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
     const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;

@@ -7,6 +7,7 @@
 #include "EquivalenceSupport.h"
 
 #include <span>
+#include <string>
 
 namespace tesk::testing
 {
@@ -97,8 +98,9 @@ namespace tesk::testing
 {
 namespace
 {
-// Layers over held, settled notes carry their voices' pitch from one sample into the next. Each case moves
-// the pitch of a held voice between two samples in one way; the layers must follow at once.
+// Layers over held, settled notes carry their voices' pitch from one sample into the next, with no route or
+// taking the main engine's route results. Each case moves the pitch of a held voice between two samples in
+// one way; the layers must follow at once.
 struct WakeCase
 {
     const char* name;
@@ -110,18 +112,32 @@ struct WakeCase
     std::vector<SessionEvent> events;
 };
 
-RandomSession wakeSession (const WakeCase& c, int64_t total)
+RandomSession wakeSession (const WakeCase& c, int64_t total, bool routed)
 {
     RandomSession s;
     s.bankA = &basicBank();
     s.bankB = &basicBank();
-    s.shared.push_back ({});
+    s.extras = { &basicBank(), nullptr, nullptr, nullptr };
+    SessionShared shared;
+    shared.shapes = { sineMotionShape(), sineMotionShape(), sineMotionShape() };
+    s.shared.push_back (shared);
     auto p = defaultParameterValues();
     p[94] = 2.0f;  // seven layers
     p[95] = 20.0f; // detune
     p[25] = 0.006f;
     p[75] = (float) c.voiceMode;
     p[76] = c.glideSeconds;
+    if (routed)
+    {
+        // The layers take the main engine's results of a route into a global effect's value, later also of
+        // one into A's scan (which each voice's frame holds), and oscillator C writes into every voice's
+        // work at each step.
+        equivalence::setRoute (p, 0, sourceLfo1, 0, 0.4f);
+        p[(size_t) slotFxDestination (1)] = 9.0f;
+        p[105] = 1.0f; // C on
+        p[145] = 1.0f; // C into A
+        p[147] = 0.5f; // as phase modulation
+    }
     for (int64_t at = 0; at < total; at += 256)
     {
         SessionBlock block;
@@ -131,6 +147,8 @@ RandomSession wakeSession (const WakeCase& c, int64_t total)
             block.parameters[6] = 7.0f;
         if (c.rangeAt >= 0 && at >= c.rangeAt)
             block.bendRange = 12;
+        if (routed && at >= 4096)
+            equivalence::setRoute (block.parameters, 1, sourceLfo1, 0, 0.4f);
         s.blocks.push_back (block);
     }
     s.events = c.events;
@@ -167,18 +185,29 @@ TEST (EngineEquivalence, SteadyLayersWakeWhenTheirPitchMovesBetweenSamples)
                                                    { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
         { "new rate", 0, 0.0f, -1, -1, 96000.0, heldChord ({ { 3100, M::noteOn (1, 55, (juce::uint8) 100) } }) },
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto newRate = [&c] (LockStep& run, int64_t position)
+    for (bool routed : { false, true })
+        for (const auto& c : cases)
         {
-            if (c.newRate > 0.0 && position == 3072)
+            SCOPED_TRACE (std::string (c.name) + (routed ? ", layers taking route results" : ""));
+            const auto newRate = [&c] (LockStep& run, int64_t position)
             {
-                run.reference->prepare (c.newRate);
-                run.optimised->prepare (c.newRate);
-            }
-        };
-        EXPECT_GT (compareSession (wakeSession (c, total), newRate), 1e-3f);
-    }
+                if (c.newRate > 0.0 && position == 3072)
+                {
+                    run.reference->prepare (c.newRate);
+                    run.optimised->prepare (c.newRate);
+                }
+            };
+            EXPECT_GT (compareSession (wakeSession (c, total, routed), newRate), 1e-3f);
+        }
+}
+} // namespace tesk::testing
+
+namespace tesk::testing
+{
+// A session of the random sweep in which layers taking route results carry their voices from a sample with
+// an extra oscillator into one without: what the oscillator wrote into their work must not stay.
+TEST (EngineEquivalence, LayersCarryNothingAnExtraOscillatorLeftInTheirWork)
+{
+    EXPECT_GT (compareSession (randomSession (1150u, underSanitizer ? 0.35 : 0.5)), 1e-3f);
 }
 } // namespace tesk::testing
