@@ -61,6 +61,44 @@ struct PairLanes
     alignas (32) float output[pairLanes]; // the unfiltered voice's output, faded
 };
 
+/** Lanes 0 to n-1 of `target` take the states of the voices in `slots`; the lanes past them stand still at
+    zero, in the state and in the step's inputs, so the step wastes no time on stale or odd values there. */
+inline void gatherLanes (const PairLaneState& source, const int* slots, int n, PairLaneState& target,
+                         PairLanes& inputs) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        copyLane (source, slots[i], target, i);
+    for (int i = n; i < pairLanes; ++i)
+    {
+        target.phaseA[i] = target.phaseB[i] = target.subPhase[i] = target.modulatorDcSum[i] = 0.0;
+        target.modulatorDcCount[i] = target.declickRemaining[i] = 0;
+        target.modulatorDcMean[i] = target.declickStart[i] = 0.0f;
+        inputs.frequencyA[i] = inputs.frequencyB[i] = inputs.subStep[i] = 0.0;
+        inputs.oA[i] = inputs.oB[i] = inputs.fmA[i] = inputs.fmB[i] = 0.0f;
+        inputs.extras[i] = inputs.gain[i] = inputs.sub[i] = inputs.noise[i] = 0.0f;
+    }
+}
+
+/** Lanes 0 to n-1 of `source` go back to the voices in `slots`. */
+inline void scatterLanes (const PairLaneState& source, int n, PairLaneState& target, const int* slots) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        copyLane (source, i, target, slots[i]);
+}
+
+/** A step's sum when no voice is filtered: every voice's faded output is its last one, and the outputs are
+    summed in lane order, as voice by voice. `slot` maps a lane to its voice. */
+template <typename Slot>
+inline float sumUnfilteredLanes (const PairLanes& lanes, int n, Slot slot, float* lastOutput) noexcept
+{
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i)
+        lastOutput[slot (i)] = lanes.output[i];
+    for (int i = 0; i < n; ++i)
+        sum += lanes.output[i];
+    return sum;
+}
+
 /** What the step reads that is the same for every voice. */
 struct PairStepSettings
 {

@@ -923,7 +923,6 @@ template <typename AllVoices>
     const bool allFiltered = filtersShared && (S[288] > 0.0f || S[295] > 0.0f);
 
     detail::PairLanes lanes;
-    uint32_t random = randomState;
     uint32_t filteredVoices = 0; // a bit per lane
     for (int i = 0; i < n; ++i)
     {
@@ -938,10 +937,8 @@ template <typename AllVoices>
         lanes.fmB[i] = work.fmB;
         lanes.extras[i] = work.extras;
         lanes.gain[i] = work.amp * voice.velocity;
-        random = xorshift (random);
-        lanes.noise[i] = (float) ((double) random * twoToMinus31 - 1.0);
     }
-    randomState = random;
+    randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
     if (subSines != nullptr)
@@ -968,19 +965,7 @@ template <typename AllVoices>
 
     detail::PairLaneState gathered;
     if constexpr (! all)
-    {
-        for (int i = 0; i < n; ++i)
-            detail::copyLane (pair, slot (i), gathered, i);
-        for (int i = n; i < numVoices; ++i)
-        {
-            gathered.phaseA[i] = gathered.phaseB[i] = gathered.subPhase[i] = gathered.modulatorDcSum[i] = 0.0;
-            gathered.modulatorDcCount[i] = gathered.declickRemaining[i] = 0;
-            gathered.modulatorDcMean[i] = gathered.declickStart[i] = 0.0f;
-            lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
-            lanes.oA[i] = lanes.oB[i] = lanes.fmA[i] = lanes.fmB[i] = 0.0f;
-            lanes.extras[i] = lanes.gain[i] = lanes.sub[i] = lanes.noise[i] = 0.0f;
-        }
-    }
+        detail::gatherLanes (pair, active, n, gathered, lanes);
     detail::PairLaneState& state = all ? static_cast<detail::PairLaneState&> (pair) : gathered;
     // The lanes fade every voice's output and move its sub phase; a filtered voice's own output is faded
     // after its filters, from the declick count it had before.
@@ -990,20 +975,11 @@ template <typename AllVoices>
     const int declickLength = std::max (1, (int) (rate4 * 0.003));
     detail::stepPairLanes (state, lanes, { rate4, S[18], S[19], S[7], S[15], S[21], declickLength, bModulatesA });
     if constexpr (! all)
-    {
-        for (int i = 0; i < n; ++i)
-            detail::copyLane (gathered, i, pair, slot (i));
-    }
+        detail::scatterLanes (gathered, n, pair, active);
 
-    float sum = 0.0f;
     if (filteredVoices == 0)
-    {
-        for (int i = 0; i < n; ++i)
-            pair.lastOutput[slot (i)] = lanes.output[i];
-        for (int i = 0; i < n; ++i)
-            sum += lanes.output[i];
-        return sum;
-    }
+        return detail::sumUnfilteredLanes (lanes, n, slot, pair.lastOutput);
+    float sum = 0.0f;
     for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
         voiceWork[std::countr_zero (bits)].x = lanes.x[std::countr_zero (bits)];
     if (filtersShared && S[294] == 0.0f && S[301] == 0.0f)
@@ -2282,19 +2258,7 @@ template <typename AllVoices>
 
     detail::PairLaneState gathered;
     if constexpr (! all)
-    {
-        for (int i = 0; i < n; ++i)
-            detail::copyLane (pair, slot (i), gathered, i);
-        // Idle lanes stand still at zero.
-        for (int i = n; i < numVoices; ++i)
-        {
-            gathered.phaseA[i] = gathered.phaseB[i] = gathered.subPhase[i] = gathered.modulatorDcSum[i] = 0.0;
-            gathered.modulatorDcCount[i] = gathered.declickRemaining[i] = 0;
-            gathered.modulatorDcMean[i] = gathered.declickStart[i] = 0.0f;
-            lanes.frequencyA[i] = lanes.frequencyB[i] = lanes.subStep[i] = 0.0;
-            lanes.extras[i] = lanes.gain[i] = lanes.sub[i] = lanes.noise[i] = 0.0f;
-        }
-    }
+        detail::gatherLanes (pair, active, n, gathered, lanes);
     detail::PairLaneState& state = all ? static_cast<detail::PairLaneState&> (pair) : gathered;
     // A filtered voice's declick and sub phase move in its own finish, after the filters.
     int keptDeclicks[numVoices];
@@ -2314,20 +2278,11 @@ template <typename AllVoices>
         state.subPhase[i] = keptSubPhases[i];
     }
     if constexpr (! all)
-    {
-        for (int i = 0; i < n; ++i)
-            detail::copyLane (gathered, i, pair, slot (i));
-    }
+        detail::scatterLanes (gathered, n, pair, active);
 
-    float sum = 0.0f;
     if (filteredVoices == 0)
-    {
-        for (int i = 0; i < n; ++i)
-            pair.lastOutput[slot (i)] = lanes.output[i];
-        for (int i = 0; i < n; ++i)
-            sum += lanes.output[i];
-        return sum;
-    }
+        return detail::sumUnfilteredLanes (lanes, n, slot, pair.lastOutput);
+    float sum = 0.0f;
     for (int i = 0; i < n; ++i)
     {
         auto& work = voiceWork[i];

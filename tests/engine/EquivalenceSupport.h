@@ -305,6 +305,17 @@ struct SessionEvent
     juce::MidiMessage message;
 };
 
+/** `notes` struck together at the session's start (channel 1, velocity 100), then `more`. */
+inline std::vector<SessionEvent> chordAtStart (std::initializer_list<int> notes,
+                                               std::initializer_list<SessionEvent> more)
+{
+    std::vector<SessionEvent> events;
+    for (int note : notes)
+        events.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+    events.insert (events.end(), more);
+    return events;
+}
+
 /** A random session: settings anywhere in their ranges, routes, automation, contours, MIDI of every kind,
     polyphony and bend-range changes, panics, transport moves, unison counts and block sizes. */
 struct RandomSession

@@ -19,16 +19,6 @@ namespace tesk::testing
 {
 namespace
 {
-bool sameValue (double a, double b)
-{
-    return (std::isnan (a) && std::isnan (b)) || sameBits (a, b);
-}
-
-bool sameValue (float a, float b)
-{
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
 struct Event
 {
     int sample;
@@ -122,14 +112,7 @@ uint32_t differingVoices (const SideBySide& engines)
     uint32_t differing = 0;
     for (int v = 0; v < Engine::numVoices; ++v)
     {
-        const auto& pv = p.voices[v];
-        const auto& s = o.pairState;
-        const bool same = sameValue (pv.phaseA, s.phaseA[v]) && sameValue (pv.phaseB, s.phaseB[v])
-                          && sameValue (pv.subPhase, s.subPhase[v]) && sameValue (pv.modulatorDcSum, s.modulatorDcSum[v])
-                          && pv.modulatorDcCount == s.modulatorDcCount[v]
-                          && sameValue (pv.modulatorDcMean, s.modulatorDcMean[v])
-                          && sameValue (pv.lastOutput, s.lastOutput[v]) && pv.declickRemaining == s.declickRemaining[v]
-                          && sameValue (pv.routingMix, o.voices[v].routingMix);
+        const bool same = engines.samePairState (v) && sameValue (p.voices[v].routingMix, o.voices[v].routingMix);
         differing |= same ? 0u : 1u << v;
     }
     return differing;

@@ -24,17 +24,6 @@ namespace
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-/** Equal bits, or both NaN (which NaN an operation passes on is the compiler's choice of operand order). */
-bool sameValue (double a, double b)
-{
-    return (std::isnan (a) && std::isnan (b)) || sameBits (a, b);
-}
-
-bool sameValue (float a, float b)
-{
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
 struct EdgeCase
 {
     const char* name;
@@ -100,17 +89,7 @@ void compareSample (SideBySide& engines, int64_t& differing, int64_t& differingS
     differing += sameValue (p.lastOutput, o.lastOutput) ? 0 : 1;
     peak = std::max (peak, std::abs (o.lastOutput));
     for (int v = 0; v < Engine::numVoices; ++v)
-    {
-        const auto& pv = p.voices[v];
-        const auto& s = o.pairState;
-        const bool same = sameValue (pv.phaseA, s.phaseA[v]) && sameValue (pv.phaseB, s.phaseB[v])
-                          && sameValue (pv.subPhase, s.subPhase[v]) && sameValue (pv.modulatorDcSum, s.modulatorDcSum[v])
-                          && pv.modulatorDcCount == s.modulatorDcCount[v]
-                          && sameValue (pv.modulatorDcMean, s.modulatorDcMean[v])
-                          && sameValue (pv.lastOutput, s.lastOutput[v])
-                          && pv.declickRemaining == s.declickRemaining[v];
-        differingState += same ? 0 : 1;
-    }
+        differingState += engines.samePairState (v) ? 0 : 1;
 }
 
 TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)

@@ -61,11 +61,7 @@ RandomSession carrySession (const CarryCase& c, int64_t total)
 
 std::vector<SessionEvent> heldChord (std::initializer_list<SessionEvent> more)
 {
-    std::vector<SessionEvent> events;
-    for (int note : { 48, 55, 60, 64 })
-        events.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
-    events.insert (events.end(), more);
-    return events;
+    return chordAtStart ({ 48, 55, 60, 64 }, more);
 }
 } // namespace
 
