@@ -35,13 +35,5 @@ struct PairReadHold
     uint32_t shaping[4] {};
     bool staged = false;
     bool modulationClear = false; // pm and both fm lanes hold zeros in every lane
-
-    /** Forgets everything held: the next step works it all out again. */
-    void clear() noexcept
-    {
-        rate = 0.0;
-        rows[0].held = rows[1].held = false;
-        staged = modulationClear = false;
-    }
 };
 } // namespace tesk::detail

@@ -92,6 +92,23 @@ void compareSample (SideBySide& engines, int64_t& differing, int64_t& differingS
         differingState += engines.samePairState (v) ? 0 : 1;
 }
 
+/** Renders `samples` samples of both engines, `before (n)` doing what happens before sample n, and expects
+    every output and every voice's pair state to be the plain engine's bits, with some sound. */
+template <typename Before>
+void expectSameBits (SideBySide& engines, int samples, Before&& before)
+{
+    int64_t differing = 0, differingState = 0;
+    float peak = 0.0f;
+    for (int n = 0; n < samples; ++n)
+    {
+        before (n);
+        compareSample (engines, differing, differingState, peak);
+    }
+    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (differingState, 0);
+    EXPECT_GT (peak, 0.05f);
+}
+
 TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
 {
     const double justBelowOne = std::nextafter (1.0, 0.0);
@@ -116,10 +133,7 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
         SCOPED_TRACE (c.name);
         SideBySide engines;
         engines.both ([&c] (auto& e) { setUp (e, c); });
-        int64_t differing = 0, differingState = 0;
-        float peak = 0.0f;
-        for (int n = 0; n < 2400; ++n)
-        {
+        expectSameBits (engines, 2400, [&] (int n) {
             if (n == 200)
             {
                 for (int v = 0; v < Engine::numVoices; ++v)
@@ -129,11 +143,7 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
                 }
             }
             engines.both ([&c, n] (auto& e) { laterEvents (e, c, n); });
-            compareSample (engines, differing, differingState, peak);
-        }
-        EXPECT_EQ (differing, 0);
-        EXPECT_EQ (differingState, 0);
-        EXPECT_GT (peak, 0.05f);
+        });
     }
 }
 
@@ -181,10 +191,7 @@ TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
             e.parameters[(size_t) routeSource] = 0.0f; // off until an event
             e.parameters[(size_t) routeSource + 2] = 0.01f;
         });
-        int64_t differing = 0, differingState = 0;
-        float peak = 0.0f;
-        for (int n = 0; n < 4800; ++n)
-        {
+        expectSameBits (engines, 4800, [&] (int n) {
             if (n == 200)
                 engines.both ([] (auto& e) {
                     e.midi (juce::MidiMessage::noteOff (1, 39));
@@ -208,11 +215,7 @@ TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
                         else
                             engine.parameters[(size_t) e.param] = e.value;
                     });
-            compareSample (engines, differing, differingState, peak);
-        }
-        EXPECT_EQ (differing, 0);
-        EXPECT_EQ (differingState, 0);
-        EXPECT_GT (peak, 0.05f);
+        });
     }
 }
 
@@ -269,10 +272,7 @@ TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
             e.parameters[149] = 0.25f;
             e.parameters[150] = 0.15f;
         });
-        int64_t differing = 0, differingState = 0;
-        float peak = 0.0f;
-        for (int n = 0; n < total; ++n)
-        {
+        expectSameBits (engines, total, [&] (int n) {
             for (const auto& e : c.events)
                 if (e.sample == n)
                     engines.both ([&e] (auto& engine) {
@@ -291,11 +291,7 @@ TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
                             engine.parameters[(size_t) e.param] = e.value;
                         }
                     });
-            compareSample (engines, differing, differingState, peak);
-        }
-        EXPECT_EQ (differing, 0);
-        EXPECT_EQ (differingState, 0);
-        EXPECT_GT (peak, 0.05f);
+        });
     }
 }
 
