@@ -439,6 +439,21 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     lanes.distortion[lane] = shaping[5];
 }
 
+/** Idles the lanes from `used` on (they neither bend, warp nor distort, and read at level 0) and notes which
+    stages any lane takes; a NaN counts as shaping, as != gives. */
+[[gnu::always_inline]] inline void closeShaping (ShapingLanes& lanes, int used) noexcept
+{
+    for (int i = used; i < readLanes; ++i)
+    {
+        lanes.read.idle (i);
+        lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
+        lanes.sync[i] = 1.0f;
+    }
+    lanes.anyBend = anyLane (lanes.bend, 0.0f);
+    lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
+    lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
+}
+
 /** Stages `count` jobs (at most readLanes), each phase wrapped as bendStage wraps it; idle lanes neither
     bend, warp nor distort. */
 [[gnu::always_inline]] inline void stageShaping (const OscillatorJob* jobs, int count, ShapingLanes& lanes) noexcept
@@ -446,16 +461,7 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     // The level is staged later, once the sync ratio is known.
     for (int i = 0; i < count; ++i)
         stageShapingLane (lanes, i, unitFraction ((double) jobs[i].phaseOffset + jobs[i].phase), jobs[i].shaping);
-    for (int i = count; i < readLanes; ++i)
-    {
-        lanes.read.idle (i);
-        lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
-        lanes.sync[i] = 1.0f;
-    }
-    // Tested across the lanes at once rather than job by job; a NaN counts as shaping, as != gives.
-    lanes.anyBend = anyLane (lanes.bend, 0.0f);
-    lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
-    lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
+    closeShaping (lanes, count); // tested across the lanes at once rather than job by job
 }
 
 /** kneeAndSyncStage in every lane. */
@@ -549,16 +555,9 @@ struct StagedOscillators
         takes. */
     [[gnu::always_inline]] void close (int used) noexcept
     {
+        closeShaping (lanes, used);
         for (int i = used; i < readLanes; ++i)
-        {
-            lanes.read.idle (i);
-            lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
-            lanes.sync[i] = 1.0f;
             frequency[i] = 0.0;
-        }
-        lanes.anyBend = anyLane (lanes.bend, 0.0f);
-        lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
-        lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
     }
 };
 

@@ -664,17 +664,10 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                 frequency[i] = isA ? voices[slot (i)].frequencyA : voices[slot (i)].frequencyB;
             }
         }
-        // Idle lanes neither bend, warp nor distort, and read at level 0 (what a frequency of 0 gives).
+        // Idle lanes read at level 0, what a frequency of 0 gives.
+        detail::closeShaping (shaping, n);
         for (int i = n; i < detail::readLanes; ++i)
-        {
-            shaping.read.idle (i);
-            shaping.bend[i] = shaping.asymmetry[i] = shaping.distortion[i] = 0.0f;
-            shaping.sync[i] = 1.0f;
             frequency[i] = 0.0;
-        }
-        shaping.anyBend = detail::anyLane (shaping.bend, 0.0f);
-        shaping.anyWarp = detail::anyLane (shaping.asymmetry, 0.0f) || detail::anyLane (shaping.sync, 1.0f);
-        shaping.anyDistortion = detail::anyLane (shaping.distortion, 0.0f);
 
         // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
         // always; a lane that moved works its own out again, a sounding one's level through its voice's cache.

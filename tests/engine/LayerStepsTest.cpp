@@ -20,7 +20,8 @@ struct StepsCase
     int blockSize;
 };
 
-RandomSession scriptedSession (const StepsCase& c)
+/** A session over the basic banks (oscillator C's too) and moving shapes, at 48 kHz. */
+RandomSession basicSession()
 {
     RandomSession s;
     s.sampleRate = 48000.0;
@@ -30,11 +31,24 @@ RandomSession scriptedSession (const StepsCase& c)
     SessionShared shared;
     shared.shapes = { sineMotionShape(), sineMotionShape(), sineMotionShape() };
     s.shared.push_back (shared);
+    return s;
+}
 
+/** The default sound with seven detuned layers and a release short enough to end between two restrikes,
+    anywhere in a sample. */
+equivalence::ParameterValues sevenLayers()
+{
     auto p = defaultParameterValues();
-    p[94] = 2.0f;   // seven layers
-    p[95] = 20.0f;  // detune
-    p[25] = 0.006f; // a release short enough to end between two restrikes, anywhere in a sample
+    p[94] = 2.0f;  // seven layers
+    p[95] = 20.0f; // detune
+    p[25] = 0.006f;
+    return p;
+}
+
+RandomSession scriptedSession (const StepsCase& c)
+{
+    RandomSession s = basicSession();
+    auto p = sevenLayers();
     if (c.extraOscillator)
     {
         p[105] = 1.0f; // C on
@@ -114,17 +128,8 @@ struct WakeCase
 
 RandomSession wakeSession (const WakeCase& c, int64_t total, bool routed)
 {
-    RandomSession s;
-    s.bankA = &basicBank();
-    s.bankB = &basicBank();
-    s.extras = { &basicBank(), nullptr, nullptr, nullptr };
-    SessionShared shared;
-    shared.shapes = { sineMotionShape(), sineMotionShape(), sineMotionShape() };
-    s.shared.push_back (shared);
-    auto p = defaultParameterValues();
-    p[94] = 2.0f;  // seven layers
-    p[95] = 20.0f; // detune
-    p[25] = 0.006f;
+    RandomSession s = basicSession();
+    auto p = sevenLayers();
     p[75] = (float) c.voiceMode;
     p[76] = c.glideSeconds;
     if (routed)

@@ -80,15 +80,7 @@ void stageHeld (const std::vector<Voice>& voices, size_t first, int count, tesk:
         const Voice& v = voices[first + (size_t) i];
         stageShapingLane (lanes, i, unitFraction ((double) v.phaseOffset + v.phase), v.shaping);
     }
-    for (int i = count; i < readLanes; ++i)
-    {
-        lanes.read.idle (i);
-        lanes.bend[i] = lanes.asymmetry[i] = lanes.distortion[i] = 0.0f;
-        lanes.sync[i] = 1.0f;
-    }
-    lanes.anyBend = anyLane (lanes.bend, 0.0f);
-    lanes.anyWarp = anyLane (lanes.asymmetry, 0.0f) || anyLane (lanes.sync, 1.0f);
-    lanes.anyDistortion = anyLane (lanes.distortion, 0.0f);
+    closeShaping (lanes, count);
     if (lanes.anyBend && ! hold.bendsStand (o, lanes.bend))
         hold.holdBends (o, lanes.bend);
     for (int i = 0; i < count; ++i)
