@@ -134,6 +134,9 @@ struct Engine
     detail::ExtraState extraState {};
     // What the pair's reads keep across steps while the bits they came from stand (readPlainPair's alone).
     detail::PairReadHold pairReadHold {};
+    // Set by a begin that renders the voices of the step before in the same sample, all of them holding
+    // their pitch (nothing but their amplitudes moved): lowered before every begin.
+    bool pairVoicesStand = false;
     // What the shaped pair's two oscillators keep across steps while the bits they came from stand: each
     // lane's bend exponent, band-limited level and read rows (renderPair's alone).
     detail::ShapedPairHold shapedPairHold {};
@@ -361,21 +364,23 @@ private:
     float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
     /** The phases, mix and finish of the read voices; `AllVoices`: every voice sounds (std::true_type). */
     template <typename AllVoices>
-    float finishPlainPairStep (const int* active, int count, bool bModulatesA, detail::PairLanes& lanes, AllVoices) noexcept;
+    float finishPlainPairStep (const int* active, int count, bool bModulatesA, detail::PairLanes& lanes, bool voicesStand,
+                               AllVoices) noexcept;
     /** A bit per lane of the listed voices that go through their filters this step; keeps pairDryVoices. */
     uint32_t filteredPairVoices (const int* active, int count, bool frameFilters) noexcept;
     /** Both oscillators' outputs of the listed voices into the lanes' oA and oB, with the interaction's
         linear FM of each into fmA and fmB and the voices' frequencies into frequencyA and frequencyB; idle
         lanes read harmless points. */
     void readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                        detail::PairLanes& lanes) noexcept;
+                        detail::PairLanes& lanes, bool voicesStand) noexcept;
     /** The extra oscillators' modulation of the listed voices' A and B into pairReadHold's pm and the lanes'
         fmA and fmB. */
     void stagePairModulation (int count, detail::PairLanes& lanes) noexcept;
     /** The listed voices' reads, frequencies and levels staged afresh into pairReadHold (lane i: active[i]). */
     [[gnu::noinline]] void stagePairReads (const int* active, int count, detail::PairLanes& lanes) noexcept;
-    /** Whether the reads pairReadHold staged for every voice still hold for this step's frame and voices. */
-    bool pairStagingStands (const detail::PairLanes& lanes) const noexcept;
+    /** Whether the reads pairReadHold staged for every voice still hold for this step's frame and voices
+        (`voicesStand`: the voices' frequencies are known to be those staged). */
+    bool pairStagingStands (const detail::PairLanes& lanes, bool voicesStand) const noexcept;
     /** The listed lanes' band-limited levels for their frequencies in `lanes`, held in pairReadHold. */
     void holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
                          detail::ReadLanes (&reads)[2]) noexcept;

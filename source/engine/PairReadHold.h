@@ -33,6 +33,11 @@ struct PairReadHold
     // While `staged`, lane i is slot i in every lane; the reads hold the scans and folds whose bits are in
     // `shaping` (A's scan, B's scan, A's fold, B's fold) and the levels of the frequencies in `lanes`, at `rate`.
     uint32_t shaping[4] {};
+    // The voices' velocities, lane i slot i, beside the frequencies and sub steps in `lanes`: while the
+    // step before ran every voice through the lanes in this sample (`current`) and this step's begin kept
+    // the same voices holding their pitch, all three stand.
+    alignas (32) float velocity[readLanes] {};
+    bool current = false;
     bool staged = false;
     bool modulationClear = false; // pm and both fm lanes hold zeros in every lane
 };

@@ -1228,6 +1228,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // the same voices as the step before finds each work where that step left it, frame and cleared
     // modulation; a held sustain finds its amplitude there too.
     const bool workStands = (s > 0 || carried) && activeBits == plainStepVoices && ! plan.anyExtra;
+    // Held voices skip following their pitch below.
+    pairVoicesStand = s > 0 && activeBits == plainStepVoices && (activeBits & ~steadyBefore) == 0;
     plainStepVoices = activeBits;
     if (settled && envelopesStepped)
         for (int i = 0; i < count; ++i)
@@ -1335,6 +1337,7 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
     if (modulationRecorded || activeBits != plainStepVoices || plan.anyExtra || (activeBits & ~unroutedSteady) != 0
         || ! (envelopesStepped || (activeBits & ~sustainHeld) == 0))
         return false;
+    pairVoicesStand = true;
     const bool last = s == oversampling - 1;
     if (envelopesStepped)
     {
@@ -1577,6 +1580,7 @@ void Engine::storePlainClocks (uint32_t voiceBits) noexcept
             last = row + active[count - 1];
         if (s == oversampling - 1)
             markLayerCarry (recorded, start, false);
+        pairVoicesStand = s > 0;
         return count;
     }
     return beginUsualSharedVoices (s, leader, active, last, start, carried);
@@ -1909,9 +1913,11 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // A layer's step may keep the list of the step before when it renders the same voices.
     int active[numVoices];
+    pairReadHold.current = false; // only a step of this sample vouches for the lanes
     for (int s = 0; s < oversampling; ++s)
     {
         int count = 0;
+        pairVoicesStand = false;
         if (! fromLeader)
         {
             advanceEngineClocks();
@@ -2041,7 +2047,7 @@ bool Engine::plainPairStep() const noexcept
 }
 
 void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                            detail::PairLanes& lanes) noexcept
+                            detail::PairLanes& lanes, bool voicesStand) noexcept
 {
     const auto& F = sharedFrame;
     auto& hold = pairReadHold;
@@ -2053,8 +2059,9 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
     // test give the point the one-voice read takes (see plainPoint). The levels are held lane by lane while
     // the frequencies they came from stand (holdPairLevels). Idle lanes read the middle of a row at level 0.
     const bool all = count == numVoices;
-    if (! all || ! pairStagingStands (lanes))
+    if (! all || ! pairStagingStands (lanes, voicesStand))
         stagePairReads (active, count, lanes);
+    hold.current = all;
 
     // The modulators of every voice, then the carriers they move. With every voice sounding, lane i is slot i.
     const int m = bModulatesA ? 1 : 0, c = 1 - m;
@@ -2142,10 +2149,10 @@ void Engine::stagePairModulation (int count, detail::PairLanes& lanes) noexcept
     }
 }
 
-bool Engine::pairStagingStands (const detail::PairLanes& lanes) const noexcept
+bool Engine::pairStagingStands (const detail::PairLanes& lanes, bool voicesStand) const noexcept
 {
     // Every voice sounds: the reads staged for all eight slots stand while the shaping, the rate and every
-    // slot's frequencies keep the bits they were staged from.
+    // slot's frequencies keep the bits they were staged from. Frequencies known to stand are not compared.
     const auto& F = sharedFrame;
     const auto& hold = pairReadHold;
     if (! hold.staged || hold.rate != plan.rate4)
@@ -2154,11 +2161,21 @@ bool Engine::pairStagingStands (const detail::PairLanes& lanes) const noexcept
                                   | (std::bit_cast<uint32_t> (F[8]) ^ hold.shaping[1])
                                   | (std::bit_cast<uint32_t> (F[4]) ^ hold.shaping[2])
                                   | (std::bit_cast<uint32_t> (F[12]) ^ hold.shaping[3]);
-    uint64_t moved = shapingMoved;
+#ifndef NDEBUG
+    // What a begin vouched for: the frequencies, sub steps and velocities the lanes hold.
+    for (int i = 0; i < numVoices && voicesStand; ++i)
+        assert (std::bit_cast<uint64_t> (voices[i].frequencyA) == std::bit_cast<uint64_t> (lanes.frequencyA[i])
+                && std::bit_cast<uint64_t> (voices[i].frequencyB) == std::bit_cast<uint64_t> (lanes.frequencyB[i])
+                && std::bit_cast<uint64_t> (voices[i].subStep) == std::bit_cast<uint64_t> (lanes.subStep[i])
+                && std::bit_cast<uint32_t> (voices[i].velocity) == std::bit_cast<uint32_t> (hold.velocity[i]));
+#endif
+    if (voicesStand)
+        return shapingMoved == 0;
+    uint64_t moved = 0;
     for (int i = 0; i < numVoices; ++i)
         moved |= (std::bit_cast<uint64_t> (voices[i].frequencyA) ^ std::bit_cast<uint64_t> (lanes.frequencyA[i]))
                  | (std::bit_cast<uint64_t> (voices[i].frequencyB) ^ std::bit_cast<uint64_t> (lanes.frequencyB[i]));
-    return moved == 0;
+    return (moved | shapingMoved) == 0;
 }
 
 void Engine::holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
@@ -2217,7 +2234,8 @@ uint32_t Engine::filteredPairVoices (const int* active, int count, bool frameFil
 
 template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishPlainPairStep (const int* active, int count, bool bModulatesA,
-                                                                detail::PairLanes& lanes, AllVoices) noexcept
+                                                                detail::PairLanes& lanes, bool voicesStand,
+                                                                AllVoices) noexcept
 {
     // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
     // state of the sounding voices is gathered into lanes and scattered back.
@@ -2227,13 +2245,27 @@ template <typename AllVoices>
     const auto& F = sharedFrame;
     const double rate4 = plan.rate4;
     auto& pair = pairState;
-    for (int i = 0; i < n; ++i)
+    if (all && voicesStand)
     {
-        const auto& voice = voices[slot (i)];
-        const auto& work = voiceWork[i];
-        lanes.subStep[i] = voice.subStep;
-        lanes.extras[i] = work.extras;
-        lanes.gain[i] = work.amp * voice.velocity;
+        // The sub steps in the lanes and the held velocities are the voices' own: only the amplitudes moved.
+        const float* velocity = pairReadHold.velocity;
+        for (int i = 0; i < n; ++i)
+        {
+            lanes.extras[i] = voiceWork[i].extras;
+            lanes.gain[i] = voiceWork[i].amp * velocity[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& voice = voices[slot (i)];
+            const auto& work = voiceWork[i];
+            lanes.subStep[i] = voice.subStep;
+            lanes.extras[i] = work.extras;
+            lanes.gain[i] = work.amp * voice.velocity;
+            pairReadHold.velocity[i] = voice.velocity;
+        }
     }
     randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
     const float subLevel = F[20];
@@ -2309,9 +2341,11 @@ float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, 
     // decided once for all the voices.
     static_assert (numVoices == detail::pairLanes);
     auto& lanes = pairReadHold.lanes;
-    readPlainPair (active, count, a, b, bModulatesA, lanes);
+    // The voices of the step before, every one in the lanes then and holding its pitch since.
+    const bool voicesStand = pairVoicesStand && pairReadHold.current && count == numVoices;
+    readPlainPair (active, count, a, b, bModulatesA, lanes, voicesStand);
     if (count == numVoices)
-        return finishPlainPairStep (active, count, bModulatesA, lanes, std::true_type {});
-    return finishPlainPairStep (active, count, bModulatesA, lanes, std::false_type {});
+        return finishPlainPairStep (active, count, bModulatesA, lanes, voicesStand, std::true_type {});
+    return finishPlainPairStep (active, count, bModulatesA, lanes, voicesStand, std::false_type {});
 }
 } // namespace tesk
