@@ -37,6 +37,7 @@ struct PairReadHold
     // step before ran every voice through the lanes in this sample (`current`) and this step's begin kept
     // the same voices holding their pitch, all three stand.
     alignas (32) float velocity[readLanes] {};
+    PairStepSettings settings {}; // the lanes' step of the current sample
     bool current = false;
     bool staged = false;
     bool modulationClear = false; // pm and both fm lanes hold zeros in every lane

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <immintrin.h>
 #include <type_traits>
 
 #include "engine/Decimation.h"
@@ -167,7 +168,7 @@ constexpr bool adjacent (size_t offset, size_t size, size_t next, size_t align) 
     return next == (offset + size + align - 1) / align * align;
 }
 
-// The leader's modulation state lies in a voice in three runs of adjacent members, copied as plain bytes:
+// The leader's modulation state lies in a voice in two runs of adjacent members, copied as plain bytes:
 // a wide copy of each run is cheaper than member after member. The asserts keep a member added inside a
 // run from being copied unnoticed.
 static_assert (std::is_trivially_copyable_v<Voice> && std::is_standard_layout_v<Voice>);
@@ -214,16 +215,45 @@ static_assert (voiceCount (0u) == 0 && voiceCount (0xFFu) == 8 && voiceCount (0x
 {
     std::memcpy (reinterpret_cast<char*> (&to) + begin, reinterpret_cast<const char*> (&from) + begin, size);
 }
+
+// The clocks, rate offsets, random values and envelopes lie in one run.
+static_assert (clocksBegin + clocksSize == randomAndEnvelopesBegin);
+constexpr size_t clocksToEnvelopesSize = clocksSize + randomAndEnvelopesSize;
+static_assert (clocksToEnvelopesSize >= 32);
+
+// Each layer copies more than a kilobyte of voice state a sample: where the processor has them, in 32-byte
+// moves (the compiler's own copy keeps to 16), the last one overlapping the one before.
+__attribute__ ((target ("default"))) void copyClocksToEnvelopes (Voice (&to)[Engine::numVoices],
+                                                                 const Voice (&from)[Engine::numVoices]) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        copyRun (to[v], from[v], clocksBegin, clocksToEnvelopesSize);
+}
+
+__attribute__ ((target ("avx2"))) void copyClocksToEnvelopes (Voice (&to)[Engine::numVoices],
+                                                              const Voice (&from)[Engine::numVoices]) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+    {
+        auto* out = reinterpret_cast<char*> (&to[v]) + clocksBegin;
+        const auto* in = reinterpret_cast<const char*> (&from[v]) + clocksBegin;
+        for (size_t i = 0; i + 32 < clocksToEnvelopesSize; i += 32)
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + i),
+                                 _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (in + i)));
+        constexpr size_t last = clocksToEnvelopesSize - 32;
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + last),
+                             _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (in + last)));
+    }
+}
 } // namespace
 
 void Engine::takeLeaderModulation (const Engine& leader) noexcept
 {
+    copyClocksToEnvelopes (voices, leader.voices); // clocks, rate offsets, random, envelopes
     for (int v = 0; v < numVoices; ++v)
     {
         auto& mine = voices[v];
         const auto& theirs = leader.voices[v];
-        copyRun (mine, theirs, clocksBegin, clocksSize);
-        copyRun (mine, theirs, randomAndEnvelopesBegin, randomAndEnvelopesSize); // rate offsets, random, envelopes
         mine.sequencerClock = theirs.sequencerClock;
         mine.sequencerValue = theirs.sequencerValue;
         copyRun (mine, theirs, sequencerBegin, sequencerSize); // start, last step, generation, held step, gate, tie
@@ -2248,12 +2278,13 @@ template <typename AllVoices>
     if (all && voicesStand)
     {
         // The sub steps in the lanes and the held velocities are the voices' own: only the amplitudes moved.
+        // Without oscillators C-F nothing wrote into the work since the step before gathered its zeros.
         const float* velocity = pairReadHold.velocity;
         for (int i = 0; i < n; ++i)
-        {
-            lanes.extras[i] = voiceWork[i].extras;
             lanes.gain[i] = voiceWork[i].amp * velocity[i];
-        }
+        if (plan.anyExtra)
+            for (int i = 0; i < n; ++i)
+                lanes.extras[i] = voiceWork[i].extras;
     }
     else
     {
@@ -2294,8 +2325,11 @@ template <typename AllVoices>
         keptDeclicks[i] = state.declickRemaining[i];
         keptSubPhases[i] = state.subPhase[i];
     }
-    detail::stepPairLanes (state, lanes, { rate4, F[18], F[19], F[7], F[15], F[21], std::max (1, (int) (rate4 * 0.003)),
-                                           bModulatesA });
+    // The frame, rate and route hold through a sample: the step before in it left their settings.
+    auto& settings = pairReadHold.settings;
+    if (! voicesStand)
+        settings = { rate4, F[18], F[19], F[7], F[15], F[21], std::max (1, (int) (rate4 * 0.003)), bModulatesA };
+    detail::stepPairLanes (state, lanes, settings);
     for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
     {
         const int i = std::countr_zero (bits);

@@ -218,29 +218,32 @@ namespace tesk::testing
 namespace
 {
 // With every slot sounding, a later step of a sample over the voices of the step before keeps the
-// frequencies, sub steps and velocities the lanes took from them. Each case moves one of those between two
-// samples, under one engine and under seven layers; the engine must follow at once.
+// frequencies, sub steps and velocities the lanes took from them, and the settings of their step. Each case
+// moves one of those between two samples, under one engine and under seven layers, with and without
+// oscillator C writing into every voice's work; the engine must follow at once.
 struct FullChordCase
 {
     const char* name;
-    int64_t tuneAt;   // A's tune moves here (-1: never)
+    int param = -1;   // written with `value` from sample 2048 on (-1: none)
+    float value = 0.0f;
     int64_t layersAt; // the layers leave here and join again 1000 samples later (-1: never)
     std::vector<SessionEvent> events;
 };
 
-RandomSession fullChordSession (const FullChordCase& c, bool layered)
+RandomSession fullChordSession (const FullChordCase& c, bool layered, bool oscillatorC)
 {
     RandomSession s = basicSession();
     auto p = sevenLayers();
     p[94] = layered ? 2.0f : 0.0f;
+    p[105] = oscillatorC ? 0.6f : 0.0f;
     p[20] = 0.3f; // the sub heard, so its steps count
     for (int64_t at = 0; at < 6000; at += 256)
     {
         SessionBlock block;
         block.size = 256;
         block.parameters = p;
-        if (c.tuneAt >= 0 && at >= c.tuneAt)
-            block.parameters[6] = -5.0f;
+        if (c.param >= 0 && at >= 2048)
+            block.parameters[(size_t) c.param] = c.value;
         if (c.layersAt >= 0 && at >= c.layersAt && at < c.layersAt + 1000)
             block.parameters[94] = 0.0f;
         s.blocks.push_back (block);
@@ -260,19 +263,23 @@ TEST (EngineEquivalence, FullChordsFollowEveryMoveOfTheirVoices)
 {
     using M = juce::MidiMessage;
     const FullChordCase cases[] {
-        { "pitch bend", -1, -1, fullChord ({ { 2001, M::pitchWheel (1, 12000) }, { 3501, M::pitchWheel (1, 8192) } }) },
-        { "A's tune", 2048, -1, fullChord ({}) },
+        { "pitch bend", -1, 0.0f, -1, fullChord ({ { 2001, M::pitchWheel (1, 12000) }, { 3501, M::pitchWheel (1, 8192) } }) },
+        { "A's tune", 6, -5.0f, -1, fullChord ({}) },
+        { "B's level", 15, 0.8f, -1, fullChord ({}) },
+        { "noise level", 21, 0.2f, -1, fullChord ({}) },
         // A ninth note steals the oldest voice's slot: first the oldest's own note, softer (its frequencies
         // stay, its velocity moves), then another note.
-        { "steals", -1, -1,
+        { "steals", -1, 0.0f, -1,
           fullChord ({ { 1501, M::noteOn (1, 36, (juce::uint8) 20) }, { 3003, M::noteOn (1, 70, (juce::uint8) 100) } }) },
-        { "layers leave and join mid-chord", -1, 2048, fullChord ({}) },
+        { "layers leave and join mid-chord", -1, 0.0f, 2048, fullChord ({}) },
     };
-    for (bool layered : { false, true })
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE (std::string (c.name) + (layered ? ", seven layers" : ", one engine"));
-            EXPECT_GT (compareSession (fullChordSession (c, layered)), 1e-3f);
-        }
+    for (bool oscillatorC : { false, true })
+        for (bool layered : { false, true })
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (std::string (c.name) + (layered ? ", seven layers" : ", one engine")
+                              + (oscillatorC ? ", oscillator C" : ""));
+                EXPECT_GT (compareSession (fullChordSession (c, layered, oscillatorC)), 1e-3f);
+            }
 }
 } // namespace tesk::testing
