@@ -2076,8 +2076,9 @@ bool Engine::plainPairStep() const noexcept
     return ! routesIntoFrame && detail::leavesPhase (sharedFrame.at (0)) && detail::leavesPhase (sharedFrame.at (8));
 }
 
-void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                            detail::PairLanes& lanes, bool voicesStand) noexcept
+[[gnu::always_inline]] inline void Engine::readPlainPair (const int* active, int count, const Bank& a, const Bank& b,
+                                                          bool bModulatesA, detail::PairLanes& lanes,
+                                                          bool voicesStand) noexcept
 {
     const auto& F = sharedFrame;
     auto& hold = pairReadHold;
@@ -2118,11 +2119,10 @@ void Engine::readPlainPair (const int* active, int count, const Bank& a, const B
             qC[i] = (double) (phaseModulation * outM[i] + pmC[i]) + phaseC[active[i]];
         detail::readInLanes (c == 0 ? a : b, reads[c], hold.rows[c]);
     }
-    for (int i = 0; i < numVoices; ++i)
-    {
-        lanes.oA[i] = reads[0].output[i];
-        lanes.oB[i] = reads[1].output[i];
-    }
+    // (Whole copies: the lanes never overlap the reads, which a loop would test at every step.)
+    static_assert (sizeof (lanes.oA) == sizeof (reads[0].output) && sizeof (lanes.oB) == sizeof (reads[1].output));
+    std::memcpy (lanes.oA, reads[0].output, sizeof (lanes.oA));
+    std::memcpy (lanes.oB, reads[1].output, sizeof (lanes.oB));
 }
 
 void Engine::stagePairReads (const int* active, int count, detail::PairLanes& lanes) noexcept
@@ -2366,7 +2366,8 @@ template <typename AllVoices>
     return sum;
 }
 
-float Engine::renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept
+[[gnu::always_inline]] inline float Engine::renderPlainPairStep (const int* active, int count, const Bank& a,
+                                                                 const Bank& b, bool bModulatesA) noexcept
 {
     // The operations of renderPair, advancePair, mixVoiceWithSub and finishVoice for every voice at once: the
     // reads of the modulators, then of the carriers, then the phases, mix and finish, each in lanes across
