@@ -59,6 +59,25 @@ __attribute__ ((target ("avx2"))) inline __m256d rowPositions (__m256d q) noexce
     return _mm256_and_pd (_mm256_mul_pd (p, _mm256_set1_pd ((double) Bank::frameSize)), inside);
 }
 
+/** The point's place along a row as rowPositions works it out, before the range test: in [0, frameSize]
+    or NaN. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d untestedPositions (__m256d q) noexcept
+{
+    return _mm256_mul_pd (_mm256_sub_pd (q, _mm256_floor_pd (q)), _mm256_set1_pd ((double) Bank::frameSize));
+}
+
+/** Whether every lane's untested place lies before its row's last sample, so that the lane's point is in
+    [0, 1) and its next sample follows it in its row: the ordered compare fails for NaN, and a point that
+    rounded up to a whole cycle lies beyond the last sample too. The one test stands for the range test and
+    the row-end test of the common read. */
+__attribute__ ((target ("avx2"), always_inline)) inline bool beforeRowEnds (__m256d xLow, __m256d xHigh) noexcept
+{
+    const __m256d last = _mm256_set1_pd ((double) (Bank::frameSize - 1));
+    return _mm256_movemask_pd (_mm256_and_pd (_mm256_cmp_pd (xLow, last, _CMP_LT_OQ),
+                                              _mm256_cmp_pd (xHigh, last, _CMP_LT_OQ)))
+           == 0xf;
+}
+
 /** The sample index of eight points and the fraction between it and the next, as readRows works them out;
     the indices also by halves, lanes 0-3 and 4-7, as they come out of the conversions. */
 struct SamplePositions
@@ -68,10 +87,10 @@ struct SamplePositions
     __m256 t;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePositions (const double* q) noexcept
+/** The index and fraction of places x = p * frameSize of lanes 0-3 and 4-7. */
+__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions splitPositions (__m256d xLow,
+                                                                                       __m256d xHigh) noexcept
 {
-    const __m256d xLow = rowPositions (stagedLanes (q));
-    const __m256d xHigh = rowPositions (stagedLanes (q + 4));
     const __m128i iLow = _mm256_cvttpd_epi32 (xLow); // in [0, 1024): truncation as the (int) cast
     const __m128i iHigh = _mm256_cvttpd_epi32 (xHigh);
     // x less its truncation is x - i0 to the bit (x is whole up to 1024), without waiting for the conversions
@@ -80,6 +99,11 @@ __attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePo
     const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_round_pd (xLow, truncation)));
     const __m128 tHigh = _mm256_cvtpd_ps (_mm256_sub_pd (xHigh, _mm256_round_pd (xHigh, truncation)));
     return { iLow, iHigh, _mm256_set_m128i (iHigh, iLow), _mm256_set_m128 (tHigh, tLow) };
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePositions (const double* q) noexcept
+{
+    return splitPositions (rowPositions (stagedLanes (q)), rowPositions (stagedLanes (q + 4)));
 }
 
 /** Two adjacent samples of two lanes' rows: row[i0], row[i0 + 1] of the first, then of the second. */
@@ -269,12 +293,18 @@ __attribute__ ((target ("avx2"))) inline __m256i bitsOf (const float* values) no
     return _mm256_castps_si256 (stagedLanes (values));
 }
 
+/** A held lane array, written whole by holdRows: one load takes it. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256i heldBitsOf (const float* values) noexcept
+{
+    return _mm256_load_si256 (reinterpret_cast<const __m256i*> (values));
+}
+
 /** Whether `held` was worked out from this frame count and these lanes' scan and level bits. */
 __attribute__ ((target ("avx2"))) inline bool stillHeld (const HeldRows& held, int frames,
                                                         const ReadLanes& lanes) noexcept
 {
-    const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (bitsOf (held.scan), bitsOf (lanes.scan)),
-                                           _mm256_cmpeq_epi32 (bitsOf (held.level), bitsOf (lanes.level)));
+    const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (heldBitsOf (held.scan), bitsOf (lanes.scan)),
+                                           _mm256_cmpeq_epi32 (heldBitsOf (held.level), bitsOf (lanes.level)));
     return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
 }
 
@@ -390,7 +420,43 @@ __attribute__ ((target ("avx2"), always_inline)) inline void foldInto (ReadLanes
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
 }
 
-/** The read where some lane sits at its row's last sample or the rows are not all in step. */
+/** The first rows' offsets of lanes 0-3 and of lanes 4-7, each half loaded on its own where it is held. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsLow (const RowLanes& picked) noexcept
+{
+    return _mm256_castsi256_si128 (picked.rows[0]);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsHigh (const RowLanes& picked) noexcept
+{
+    return _mm256_extracti128_si256 (picked.rows[0], 1);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsLow (const HeldRows& held) noexcept
+{
+    return _mm_load_si128 (reinterpret_cast<const __m128i*> (held.rows[0]));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsHigh (const HeldRows& held) noexcept
+{
+    return _mm_load_si128 (reinterpret_cast<const __m128i*> (held.rows[0] + 4));
+}
+
+/** The read of rows in step (RowLanes::rowsInStep) at points before their rows' last samples. */
+template <typename Picked>
+__attribute__ ((target ("avx2"), always_inline)) inline void readStepped (const Bank& bank, ReadLanes& lanes,
+                                                                         const Picked& picked,
+                                                                         const SamplePositions& at) noexcept
+{
+    // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
+    // and split out of it again.
+    SteppedRows rows { bank.mips[0][0], {}, at.t, _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t) };
+    byteOffsets (_mm_add_epi32 (firstRowsLow (picked), at.iLow), _mm_add_epi32 (firstRowsHigh (picked), at.iHigh),
+                 rows.at);
+    foldInto (lanes, readPicked (rows, picked));
+}
+
+/** The read where some lane's point lies outside [0, 1) or at its row's last sample, or the rows are not all
+    in step. */
 template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readUnstepped (const Bank& bank, ReadLanes& lanes,
                                                                            const Picked& picked) noexcept
@@ -405,11 +471,17 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readUnstepped (cons
         foldInto (lanes, readPicked (GatheredRows { base, rowsOf (picked), at.i0, i1, at.t, oneMinusT }, picked));
         return;
     }
+    if (picked.rowsInStep)
+    {
+        readStepped (bank, lanes, picked, at);
+        return;
+    }
     foldInto (lanes, readPicked (AdjacentRows { base, rowsOf (picked), at.i0, at.t, oneMinusT }, picked));
 }
 
-/** Both are rare, so they lie out of line, working the sample positions (and rows not held) out again, and
-    the common read's frame holds only what the stepped rows need. */
+/** Points outside [0, 1), points at a row's last sample and rows out of step are all rare, so their reads
+    lie out of line, working the sample positions (and rows not held) out again, and the common read's frame
+    holds only what the stepped rows need. */
 __attribute__ ((target ("avx2"), noinline, cold)) void readUnsteppedHeld (const Bank& bank, ReadLanes& lanes,
                                                                          const HeldRows& held) noexcept
 {
@@ -438,19 +510,14 @@ template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
                                                                           const Picked& picked) noexcept
 {
-    const SamplePositions at = samplePositions (lanes.q);
-    if (anyAtRowEnd (at.i0) || ! picked.rowsInStep)
+    const __m256d xLow = untestedPositions (stagedLanes (lanes.q));
+    const __m256d xHigh = untestedPositions (stagedLanes (lanes.q + 4));
+    if (! beforeRowEnds (xLow, xHigh) || ! picked.rowsInStep)
     {
         readRare (bank, lanes, picked);
         return;
     }
-    // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
-    // and split out of it again.
-    SteppedRows rows { bank.mips[0][0], {}, at.t, _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t) };
-    const __m256i first = rowsOf (picked)[0];
-    byteOffsets (_mm_add_epi32 (_mm256_castsi256_si128 (first), at.iLow),
-                 _mm_add_epi32 (_mm256_extracti128_si256 (first, 1), at.iHigh), rows.at);
-    foldInto (lanes, readPicked (rows, picked));
+    readStepped (bank, lanes, picked, splitPositions (xLow, xHigh));
 }
 
 __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
