@@ -246,7 +246,8 @@ __attribute__ ((target ("avx2"))) inline __m256 clampOrLowLanes (__m256 value, f
     floats from the bank's first band-limited sample. */
 struct RowLanes
 {
-    __m256i rows[4]; // frame 0 and 1 at the lower level, then at the upper level
+    __m256 scan, level; // as the lanes hold them, for holdRows to keep
+    __m256i rows[4];    // frame 0 and 1 at the lower level, then at the upper level
     __m256 frameWeight, levelWeight, oneFrame, oneLevel;
     bool anyTwoFrames, anyTwoLevels;
     bool rowsInStep; // every lane's first row lies at least a frame and a level before the bank's last row
@@ -261,16 +262,17 @@ __attribute__ ((target ("avx2"))) inline __m256i offset (__m256i f, __m256i l) n
 
 __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const ReadLanes& lanes) noexcept
 {
+    RowLanes picked;
+    picked.scan = stagedLanes (lanes.scan);
+    picked.level = levelsOf (lanes);
     const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
-    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame),
-                                     clampOrLowLanes (stagedLanes (lanes.scan), 1.0f));
+    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame), clampOrLowLanes (picked.scan, 1.0f));
     const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
     const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
-    const __m256 lv = clampOrLowLanes (levelsOf (lanes), 9.0f);
+    const __m256 lv = clampOrLowLanes (picked.level, 9.0f);
     const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
     const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
 
-    RowLanes picked;
     picked.rows[0] = offset (f0, l0);
     picked.rows[1] = offset (f1, l0);
     picked.rows[2] = offset (f0, l1);
@@ -360,13 +362,12 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 oneLevelOf (const
     return _mm256_load_ps (reinterpret_cast<const float*> (held.oneLevel));
 }
 
-__attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames,
-                                                       const ReadLanes& lanes) noexcept
+__attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames) noexcept
 {
     held.held = true;
     held.frames = frames;
-    _mm256_store_ps (held.scan, stagedLanes (lanes.scan));
-    _mm256_store_ps (held.level, stagedLanes (lanes.level));
+    _mm256_store_ps (held.scan, picked.scan);
+    _mm256_store_ps (held.level, picked.level);
     for (int r = 0; r < 4; ++r)
         _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
     _mm256_store_ps (held.frameWeight, picked.frameWeight);
@@ -530,7 +531,7 @@ __attribute__ ((target ("avx2"), noinline)) void readWideAfresh (const Bank& ban
                                                                 HeldRows& held) noexcept
 {
     const RowLanes picked = pickRows (bank.frames, lanes);
-    holdRows (held, picked, bank.frames, lanes);
+    holdRows (held, picked, bank.frames);
     readRowsWide (bank, lanes, picked);
 }
 
