@@ -342,6 +342,33 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 levelWeightOf (co
     return _mm256_load_ps (held.levelWeight);
 }
 
+/** 1 - weight, the lower row's share of a blend: worked out where the rows are picked, kept where they are
+    held. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 restOf (__m256 weight) noexcept
+{
+    return _mm256_sub_ps (_mm256_set1_ps (1.0f), weight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameRestOf (const RowLanes& picked) noexcept
+{
+    return restOf (picked.frameWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameRestOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.frameRest);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelRestOf (const RowLanes& picked) noexcept
+{
+    return restOf (picked.levelWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelRestOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.levelRest);
+}
+
 __attribute__ ((target ("avx2"), always_inline)) inline __m256 oneFrameOf (const RowLanes& picked) noexcept
 {
     return picked.oneFrame;
@@ -372,6 +399,8 @@ __attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const Ro
         _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
     _mm256_store_ps (held.frameWeight, picked.frameWeight);
     _mm256_store_ps (held.levelWeight, picked.levelWeight);
+    _mm256_store_ps (held.frameRest, restOf (picked.frameWeight));
+    _mm256_store_ps (held.levelRest, restOf (picked.levelWeight));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneFrame), _mm256_castps_si256 (picked.oneFrame));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneLevel), _mm256_castps_si256 (picked.oneLevel));
     held.anyTwoFrames = picked.anyTwoFrames;
@@ -389,8 +418,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 blendFrames (cons
         return a0;
     const __m256 a1 = row (first + 1);
     const __m256 u = frameWeightOf (picked);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, _mm256_sub_ps (_mm256_set1_ps (1.0f), u)),
-                                          _mm256_mul_ps (a1, u));
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, frameRestOf (picked)), _mm256_mul_ps (a1, u));
     return _mm256_blendv_ps (blended, a0, oneFrameOf (picked));
 }
 
@@ -404,8 +432,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 readPicked (const
         return a;
     const __m256 b = blendFrames (row, 2, picked);
     const __m256 v = levelWeightOf (picked);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (_mm256_set1_ps (1.0f), v)),
-                                          _mm256_mul_ps (b, v));
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, levelRestOf (picked)), _mm256_mul_ps (b, v));
     return _mm256_blendv_ps (blended, a, oneLevelOf (picked));
 }
 
