@@ -59,6 +59,25 @@ __attribute__ ((target ("avx2"))) inline __m256d rowPositions (__m256d q) noexce
     return _mm256_and_pd (_mm256_mul_pd (p, _mm256_set1_pd ((double) Bank::frameSize)), inside);
 }
 
+/** The point's place along a row as rowPositions works it out, before the range test: in [0, frameSize]
+    or NaN. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d untestedPositions (__m256d q) noexcept
+{
+    return _mm256_mul_pd (_mm256_sub_pd (q, _mm256_floor_pd (q)), _mm256_set1_pd ((double) Bank::frameSize));
+}
+
+/** Whether every lane's untested place lies before its row's last sample, so that the lane's point is in
+    [0, 1) and its next sample follows it in its row: the ordered compare fails for NaN, and a point that
+    rounded up to a whole cycle lies beyond the last sample too. The one test stands for the range test and
+    the row-end test of the common read. */
+__attribute__ ((target ("avx2"), always_inline)) inline bool beforeRowEnds (__m256d xLow, __m256d xHigh) noexcept
+{
+    const __m256d last = _mm256_set1_pd ((double) (Bank::frameSize - 1));
+    return _mm256_movemask_pd (_mm256_and_pd (_mm256_cmp_pd (xLow, last, _CMP_LT_OQ),
+                                              _mm256_cmp_pd (xHigh, last, _CMP_LT_OQ)))
+           == 0xf;
+}
+
 /** The sample index of eight points and the fraction between it and the next, as readRows works them out;
     the indices also by halves, lanes 0-3 and 4-7, as they come out of the conversions. */
 struct SamplePositions
@@ -68,10 +87,10 @@ struct SamplePositions
     __m256 t;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePositions (const double* q) noexcept
+/** The index and fraction of places x = p * frameSize of lanes 0-3 and 4-7. */
+__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions splitPositions (__m256d xLow,
+                                                                                       __m256d xHigh) noexcept
 {
-    const __m256d xLow = rowPositions (stagedLanes (q));
-    const __m256d xHigh = rowPositions (stagedLanes (q + 4));
     const __m128i iLow = _mm256_cvttpd_epi32 (xLow); // in [0, 1024): truncation as the (int) cast
     const __m128i iHigh = _mm256_cvttpd_epi32 (xHigh);
     // x less its truncation is x - i0 to the bit (x is whole up to 1024), without waiting for the conversions
@@ -80,6 +99,11 @@ __attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePo
     const __m128 tLow = _mm256_cvtpd_ps (_mm256_sub_pd (xLow, _mm256_round_pd (xLow, truncation)));
     const __m128 tHigh = _mm256_cvtpd_ps (_mm256_sub_pd (xHigh, _mm256_round_pd (xHigh, truncation)));
     return { iLow, iHigh, _mm256_set_m128i (iHigh, iLow), _mm256_set_m128 (tHigh, tLow) };
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline SamplePositions samplePositions (const double* q) noexcept
+{
+    return splitPositions (rowPositions (stagedLanes (q)), rowPositions (stagedLanes (q + 4)));
 }
 
 /** Two adjacent samples of two lanes' rows: row[i0], row[i0 + 1] of the first, then of the second. */
@@ -222,7 +246,8 @@ __attribute__ ((target ("avx2"))) inline __m256 clampOrLowLanes (__m256 value, f
     floats from the bank's first band-limited sample. */
 struct RowLanes
 {
-    __m256i rows[4]; // frame 0 and 1 at the lower level, then at the upper level
+    __m256 scan, level; // as the lanes hold them, for holdRows to keep
+    __m256i rows[4];    // frame 0 and 1 at the lower level, then at the upper level
     __m256 frameWeight, levelWeight, oneFrame, oneLevel;
     bool anyTwoFrames, anyTwoLevels;
     bool rowsInStep; // every lane's first row lies at least a frame and a level before the bank's last row
@@ -237,16 +262,17 @@ __attribute__ ((target ("avx2"))) inline __m256i offset (__m256i f, __m256i l) n
 
 __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const ReadLanes& lanes) noexcept
 {
+    RowLanes picked;
+    picked.scan = stagedLanes (lanes.scan);
+    picked.level = levelsOf (lanes);
     const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
-    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame),
-                                     clampOrLowLanes (stagedLanes (lanes.scan), 1.0f));
+    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame), clampOrLowLanes (picked.scan, 1.0f));
     const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
     const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
-    const __m256 lv = clampOrLowLanes (levelsOf (lanes), 9.0f);
+    const __m256 lv = clampOrLowLanes (picked.level, 9.0f);
     const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
     const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
 
-    RowLanes picked;
     picked.rows[0] = offset (f0, l0);
     picked.rows[1] = offset (f1, l0);
     picked.rows[2] = offset (f0, l1);
@@ -269,12 +295,18 @@ __attribute__ ((target ("avx2"))) inline __m256i bitsOf (const float* values) no
     return _mm256_castps_si256 (stagedLanes (values));
 }
 
+/** A held lane array, written whole by holdRows: one load takes it. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256i heldBitsOf (const float* values) noexcept
+{
+    return _mm256_load_si256 (reinterpret_cast<const __m256i*> (values));
+}
+
 /** Whether `held` was worked out from this frame count and these lanes' scan and level bits. */
 __attribute__ ((target ("avx2"))) inline bool stillHeld (const HeldRows& held, int frames,
                                                         const ReadLanes& lanes) noexcept
 {
-    const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (bitsOf (held.scan), bitsOf (lanes.scan)),
-                                           _mm256_cmpeq_epi32 (bitsOf (held.level), bitsOf (lanes.level)));
+    const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (heldBitsOf (held.scan), bitsOf (lanes.scan)),
+                                           _mm256_cmpeq_epi32 (heldBitsOf (held.level), bitsOf (lanes.level)));
     return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
 }
 
@@ -310,6 +342,33 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 levelWeightOf (co
     return _mm256_load_ps (held.levelWeight);
 }
 
+/** 1 - weight, the lower row's share of a blend: worked out where the rows are picked, kept where they are
+    held. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 restOf (__m256 weight) noexcept
+{
+    return _mm256_sub_ps (_mm256_set1_ps (1.0f), weight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameRestOf (const RowLanes& picked) noexcept
+{
+    return restOf (picked.frameWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 frameRestOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.frameRest);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelRestOf (const RowLanes& picked) noexcept
+{
+    return restOf (picked.levelWeight);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 levelRestOf (const HeldRows& held) noexcept
+{
+    return _mm256_load_ps (held.levelRest);
+}
+
 __attribute__ ((target ("avx2"), always_inline)) inline __m256 oneFrameOf (const RowLanes& picked) noexcept
 {
     return picked.oneFrame;
@@ -330,17 +389,18 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 oneLevelOf (const
     return _mm256_load_ps (reinterpret_cast<const float*> (held.oneLevel));
 }
 
-__attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames,
-                                                       const ReadLanes& lanes) noexcept
+__attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const RowLanes& picked, int frames) noexcept
 {
     held.held = true;
     held.frames = frames;
-    _mm256_store_ps (held.scan, stagedLanes (lanes.scan));
-    _mm256_store_ps (held.level, stagedLanes (lanes.level));
+    _mm256_store_ps (held.scan, picked.scan);
+    _mm256_store_ps (held.level, picked.level);
     for (int r = 0; r < 4; ++r)
         _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
     _mm256_store_ps (held.frameWeight, picked.frameWeight);
     _mm256_store_ps (held.levelWeight, picked.levelWeight);
+    _mm256_store_ps (held.frameRest, restOf (picked.frameWeight));
+    _mm256_store_ps (held.levelRest, restOf (picked.levelWeight));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneFrame), _mm256_castps_si256 (picked.oneFrame));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneLevel), _mm256_castps_si256 (picked.oneLevel));
     held.anyTwoFrames = picked.anyTwoFrames;
@@ -358,8 +418,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 blendFrames (cons
         return a0;
     const __m256 a1 = row (first + 1);
     const __m256 u = frameWeightOf (picked);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, _mm256_sub_ps (_mm256_set1_ps (1.0f), u)),
-                                          _mm256_mul_ps (a1, u));
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a0, frameRestOf (picked)), _mm256_mul_ps (a1, u));
     return _mm256_blendv_ps (blended, a0, oneFrameOf (picked));
 }
 
@@ -373,8 +432,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 readPicked (const
         return a;
     const __m256 b = blendFrames (row, 2, picked);
     const __m256 v = levelWeightOf (picked);
-    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, _mm256_sub_ps (_mm256_set1_ps (1.0f), v)),
-                                          _mm256_mul_ps (b, v));
+    const __m256 blended = _mm256_add_ps (_mm256_mul_ps (a, levelRestOf (picked)), _mm256_mul_ps (b, v));
     return _mm256_blendv_ps (blended, a, oneLevelOf (picked));
 }
 
@@ -390,7 +448,43 @@ __attribute__ ((target ("avx2"), always_inline)) inline void foldInto (ReadLanes
     _mm256_store_ps (lanes.output, wavefoldLanes (sample, stagedLanes (lanes.fold)));
 }
 
-/** The read where some lane sits at its row's last sample or the rows are not all in step. */
+/** The first rows' offsets of lanes 0-3 and of lanes 4-7, each half loaded on its own where it is held. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsLow (const RowLanes& picked) noexcept
+{
+    return _mm256_castsi256_si128 (picked.rows[0]);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsHigh (const RowLanes& picked) noexcept
+{
+    return _mm256_extracti128_si256 (picked.rows[0], 1);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsLow (const HeldRows& held) noexcept
+{
+    return _mm_load_si128 (reinterpret_cast<const __m128i*> (held.rows[0]));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m128i firstRowsHigh (const HeldRows& held) noexcept
+{
+    return _mm_load_si128 (reinterpret_cast<const __m128i*> (held.rows[0] + 4));
+}
+
+/** The read of rows in step (RowLanes::rowsInStep) at points before their rows' last samples. */
+template <typename Picked>
+__attribute__ ((target ("avx2"), always_inline)) inline void readStepped (const Bank& bank, ReadLanes& lanes,
+                                                                         const Picked& picked,
+                                                                         const SamplePositions& at) noexcept
+{
+    // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
+    // and split out of it again.
+    SteppedRows rows { bank.mips[0][0], {}, at.t, _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t) };
+    byteOffsets (_mm_add_epi32 (firstRowsLow (picked), at.iLow), _mm_add_epi32 (firstRowsHigh (picked), at.iHigh),
+                 rows.at);
+    foldInto (lanes, readPicked (rows, picked));
+}
+
+/** The read where some lane's point lies outside [0, 1) or at its row's last sample, or the rows are not all
+    in step. */
 template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readUnstepped (const Bank& bank, ReadLanes& lanes,
                                                                            const Picked& picked) noexcept
@@ -405,11 +499,17 @@ __attribute__ ((target ("avx2"), always_inline)) inline void readUnstepped (cons
         foldInto (lanes, readPicked (GatheredRows { base, rowsOf (picked), at.i0, i1, at.t, oneMinusT }, picked));
         return;
     }
+    if (picked.rowsInStep)
+    {
+        readStepped (bank, lanes, picked, at);
+        return;
+    }
     foldInto (lanes, readPicked (AdjacentRows { base, rowsOf (picked), at.i0, at.t, oneMinusT }, picked));
 }
 
-/** Both are rare, so they lie out of line, working the sample positions (and rows not held) out again, and
-    the common read's frame holds only what the stepped rows need. */
+/** Points outside [0, 1), points at a row's last sample and rows out of step are all rare, so their reads
+    lie out of line, working the sample positions (and rows not held) out again, and the common read's frame
+    holds only what the stepped rows need. */
 __attribute__ ((target ("avx2"), noinline, cold)) void readUnsteppedHeld (const Bank& bank, ReadLanes& lanes,
                                                                          const HeldRows& held) noexcept
 {
@@ -438,19 +538,14 @@ template <typename Picked>
 __attribute__ ((target ("avx2"), always_inline)) inline void readRowsWide (const Bank& bank, ReadLanes& lanes,
                                                                           const Picked& picked) noexcept
 {
-    const SamplePositions at = samplePositions (lanes.q);
-    if (anyAtRowEnd (at.i0) || ! picked.rowsInStep)
+    const __m256d xLow = untestedPositions (stagedLanes (lanes.q));
+    const __m256d xHigh = untestedPositions (stagedLanes (lanes.q + 4));
+    if (! beforeRowEnds (xLow, xHigh) || ! picked.rowsInStep)
     {
         readRare (bank, lanes, picked);
         return;
     }
-    // The offsets by halves, so that no lane's offset waits for its indices to be joined into one register
-    // and split out of it again.
-    SteppedRows rows { bank.mips[0][0], {}, at.t, _mm256_sub_ps (_mm256_set1_ps (1.0f), at.t) };
-    const __m256i first = rowsOf (picked)[0];
-    byteOffsets (_mm_add_epi32 (_mm256_castsi256_si128 (first), at.iLow),
-                 _mm_add_epi32 (_mm256_extracti128_si256 (first, 1), at.iHigh), rows.at);
-    foldInto (lanes, readPicked (rows, picked));
+    readStepped (bank, lanes, picked, splitPositions (xLow, xHigh));
 }
 
 __attribute__ ((target ("avx2"))) void readWide (const Bank& bank, ReadLanes& lanes) noexcept
@@ -463,7 +558,7 @@ __attribute__ ((target ("avx2"), noinline)) void readWideAfresh (const Bank& ban
                                                                 HeldRows& held) noexcept
 {
     const RowLanes picked = pickRows (bank.frames, lanes);
-    holdRows (held, picked, bank.frames, lanes);
+    holdRows (held, picked, bank.frames);
     readRowsWide (bank, lanes, picked);
 }
 

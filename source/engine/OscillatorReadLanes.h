@@ -56,6 +56,8 @@ struct HeldRows
     alignas (32) uint32_t rows[4][readLanes] {};    // frame 0 and 1 at the lower level, then at the upper level
     alignas (32) float frameWeight[readLanes] {};
     alignas (32) float levelWeight[readLanes] {};
+    alignas (32) float frameRest[readLanes] {};     // 1 - frameWeight
+    alignas (32) float levelRest[readLanes] {};     // 1 - levelWeight
     alignas (32) uint32_t oneFrame[readLanes] {};   // all ones where the lane reads one frame
     alignas (32) uint32_t oneLevel[readLanes] {};   // all ones where the lane reads one level
     bool anyTwoFrames = false, anyTwoLevels = false;

@@ -350,3 +350,58 @@ TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
         }
     }
 }
+
+TEST (OscillatorReadLanes, AnyPointReadsAlikeThroughHeldRows)
+{
+    // The common read takes every lane's point at once and turns to the careful one when any lane's point lies
+    // outside [0, 1) or at its row's last sample. Each point below sits in one lane at a time, the others at
+    // ordinary points, over rows in step, rows out of step (the sixteen-frame bank's last rows) and a one-frame
+    // bank; each set is read afresh, then twice through its held rows, and must give the one-lane-at-a-time
+    // bits in every lane.
+    const BankBeforeAGuardPage guarded (16);
+    const auto four = awkwardBank (4, 51);
+    const auto one = awkwardBank (1, 52);
+    const double belowOne = std::nextafter (1.0, 0.0);
+    const double lastPlace = 1023.0 / 1024.0;
+    const double points[] { 0.0, -0.0, belowOne, 1.0, 1.5, 2.0, -1e-17, -0.25, -1.0, -1.5, lastPlace,
+                            std::nextafter (lastPlace, 0.0), std::nextafter (lastPlace, 1.0), 1022.5 / 1024.0,
+                            1023.5 / 1024.0, 1.0 + 1023.25 / 1024.0, -0.5 / 1024.0, -1.0 / 1024.0, 4.9e-324, 1e300,
+                            -7e18, inf, -inf, notANumber };
+    struct RowSet
+    {
+        const char* name;
+        const tesk::Bank* bank;
+        float scan, level;
+    };
+    const RowSet rowSets[] { { "rows in step", four.get(), 0.4f, 2.5f },
+                             { "rows out of step", guarded.bank, 1.0f, 8.5f },
+                             { "one frame", one.get(), 0.7f, 0.0f } };
+    std::mt19937 random (17);
+    std::uniform_real_distribution<double> ordinary (0.0, 0.99);
+    for (const auto& set : rowSets)
+        for (double q : points)
+            for (int lane = 0; lane < tesk::detail::readLanes; ++lane)
+            {
+                tesk::detail::ReadLanes lanes;
+                for (int i = 0; i < tesk::detail::readLanes; ++i)
+                    lanes.stage (i, i == lane ? q : ordinary (random), set.scan, set.level + 0.125f * (float) (i % 3),
+                                 i % 4 == 1 ? 1.5f : 0.0f);
+                auto afresh = lanes, unheld = lanes;
+                tesk::detail::readLanesOneByOne (*set.bank, afresh);
+                tesk::detail::readInLanes (*set.bank, unheld);
+                tesk::detail::HeldRows held;
+                for (int read = 0; read < 3; ++read)
+                {
+                    tesk::detail::readInLanes (*set.bank, lanes, held);
+                    for (int i = 0; i < tesk::detail::readLanes; ++i)
+                    {
+                        const auto expected = std::bit_cast<uint32_t> (afresh.output[i]);
+                        ASSERT_EQ (std::bit_cast<uint32_t> (unheld.output[i]), expected)
+                            << set.name << ", q " << q << " in lane " << lane << ", lane " << i;
+                        ASSERT_EQ (std::bit_cast<uint32_t> (lanes.output[i]), expected)
+                            << set.name << " through held rows, read " << read << ", q " << q << " in lane " << lane
+                            << ", lane " << i;
+                    }
+                }
+            }
+}
