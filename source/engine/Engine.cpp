@@ -98,7 +98,7 @@ void Engine::prepare (double newSampleRate) noexcept
     std::fill (std::begin (pressure), std::end (pressure), 0.0f);
     std::fill (std::begin (bendSemitones), std::end (bendSemitones), 0.0f);
     voiceCounter = 0;
-    randomState = 1234567u;
+    randomState.reset(); // the seed, and nothing owed
 
     values = parameters.read();
     modulated = values;

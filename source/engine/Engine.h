@@ -174,7 +174,9 @@ struct Engine
     float decimationTaps[decimationLength] {};
     float decimationHistory[2 * decimationLength] {}; // a ring written twice over (see decimateMirrored)
     int decimationWrite = 0;
-    uint32_t randomState = 1234567u;
+    // The voices' white noise, drawn in voice order every step. Steps in which no voice can hear it owe
+    // their draws instead: read the chain's place with current(), never its `state` alone.
+    detail::NoiseChain randomState {};
     uint64_t voiceCounter = 0;
     float bendSemitones[16] {};
     bool sustain[16] {};

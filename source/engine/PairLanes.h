@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/NoiseJump.h"
+
 namespace tesk::detail
 {
 inline constexpr int pairLanes = 8;
@@ -113,6 +115,22 @@ struct PairStepSettings
     Returns the state after the last draw. The draws run as one chain either way; on an AVX2 machine the
     chain stays in a vector register and the scaling runs in lanes. */
 uint32_t drawNoiseLanes (uint32_t state, float* noise, int count) noexcept;
+
+/** drawNoiseLanes from the chain while a voice may hear its noise (`heard`); otherwise the chain owes the
+    draws and every lane takes 0. Either way a level of +0 or -0 adds a zero to the voice's mix, only its
+    sign may differ; that sign could reach the mix only through a zero sum of the pair and sub plus extras
+    of -0, and the extras, a sum begun at +0, are never -0: the mix keeps its bits. */
+inline void drawNoiseLanes (NoiseChain& chain, float* noise, int count, bool heard) noexcept
+{
+    if (heard)
+    {
+        chain.state = drawNoiseLanes (chain.settled(), noise, count);
+        return;
+    }
+    chain.owe ((uint64_t) count);
+    for (int i = 0; i < pairLanes; ++i)
+        noise[i] = 0.0f;
+}
 
 /** The same draws one after another, the way a machine without AVX2 takes. */
 uint32_t drawNoiseLanesOneByOne (uint32_t state, float* noise, int count) noexcept;

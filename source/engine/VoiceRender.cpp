@@ -961,7 +961,8 @@ template <typename AllVoices>
         lanes.extras[i] = work.extras;
         lanes.gain[i] = work.amp * voice.velocity;
     }
-    randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
+    // No route writes the noise level here: the shared frame's decides whether any voice hears the draws.
+    detail::drawNoiseLanes (randomState, lanes.noise, n, S[21] != 0.0f);
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
     if (subSines != nullptr)
@@ -1097,10 +1098,14 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
 
     // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
     // does all three. The noise is drawn in voice order, so the engine's sequence is the same.
-    // The pass is compiled for each direction of the pair, so no voice tests it again.
-    uint32_t random = randomState;
+    // The pass is compiled for each direction of the pair, so no voice tests it again. A voice whose noise
+    // level is 0 owes its draw instead (see drawNoiseLanes), and the next voice that hears one settles first;
+    // while no route writes the level and the shared one sounds, every voice draws and none need test it.
+    const bool everyVoiceHears = ! routed.has (VoiceFrame::slot (21)) && sharedFrame[21] != 0.0f;
+    uint32_t random = everyVoiceHears ? randomState.settled() : randomState.state;
+    uint64_t owed = everyVoiceHears ? 0 : randomState.owed;
     bool anyFiltered = false;
-    const auto pass = [&] (auto modulatesA)
+    const auto pass = [&] (auto modulatesA, auto allHear)
     {
         for (int i = 0; i < count; ++i)
         {
@@ -1109,19 +1114,40 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
             auto& work = jobs[i];
             const auto& F = *work.frame;
             advancePair (v, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
-            random = xorshift (random);
-            work.noise = (float) ((double) random * twoToMinus31 - 1.0);
+            if (allHear || F[21] != 0.0f)
+            {
+                if (! allHear && owed != 0) [[unlikely]]
+                {
+                    random = detail::jumpNoise (random, owed);
+                    owed = 0;
+                }
+                random = xorshift (random);
+                work.noise = (float) ((double) random * twoToMinus31 - 1.0);
+            }
+            else
+            {
+                ++owed;
+                work.noise = 0.0f;
+            }
             // A voice with a sub level made `anySub` true, so its sine was worked out.
             const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
             mixVoiceWithSub (voice, work, F, F[288] > 0.0f || F[295] > 0.0f, modulatesA, sub);
             anyFiltered = anyFiltered || work.filtered;
         }
     };
-    if (bModulatesA)
-        pass (std::true_type {});
+    if (everyVoiceHears)
+    {
+        if (bModulatesA)
+            pass (std::true_type {}, std::true_type {});
+        else
+            pass (std::false_type {}, std::true_type {});
+    }
+    else if (bModulatesA)
+        pass (std::true_type {}, std::false_type {});
     else
-        pass (std::false_type {});
-    randomState = random;
+        pass (std::false_type {}, std::false_type {});
+    randomState.state = random;
+    randomState.owed = owed;
     pairDryVoices = anyFiltered ? 0u : pairDryVoices; // the filters below may move any voice's wet amount
 
     // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
@@ -2298,7 +2324,7 @@ template <typename AllVoices>
             pairReadHold.velocity[i] = voice.velocity;
         }
     }
-    randomState = detail::drawNoiseLanes (randomState, lanes.noise, n);
+    detail::drawNoiseLanes (randomState, lanes.noise, n, F[21] != 0.0f);
     const float subLevel = F[20];
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
