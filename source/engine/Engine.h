@@ -349,7 +349,8 @@ private:
     // ---- oscillators C-F, each one step of all the listed voices side by side in their slots' lanes
     // (extraState); always true: every sounding one is rendered.
     bool renderShapedExtras (const int* active, int count) noexcept;
-    /** The listed voices' slots and base frequencies, and the frame slots routes write, for stepExtra. */
+    /** The listed voices' slots and base frequencies, the frame slots routes write, and the oscillators a
+        voice's phase may take, for stepExtra. */
     detail::ExtraVoices extraVoices (const int* active, int count) const noexcept;
     /** Oscillator j's step of the listed voices, its results left in `step`. */
     void stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,

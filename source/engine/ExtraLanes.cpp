@@ -1,9 +1,11 @@
 #include "engine/ExtraLanes.h"
 
 #include "engine/Bank.h"
+#include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 #include "engine/PhaseWarpLanes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <immintrin.h>
@@ -133,30 +135,91 @@ struct PlainMoves
     }
 };
 
+/** The library's bend and distortion, slot by slot: what a carrier's phase takes must keep its bits. */
+struct LibraryShaping
+{
+    [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
+    {
+        for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
+        {
+            const int v = std::countr_zero (bits);
+            if (step.bend[v] != 0.0f)
+                q[v] = std::pow (q[v], (double) state.bends[j][v].of (step.bend[v]));
+        }
+    }
+
+    template <typename Moves>
+    [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
+    {
+        constexpr double twoPi = 6.283185307179586476925286766559;
+        alignas (32) double sine[extraSlots] {};
+        for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
+        {
+            const int v = std::countr_zero (bits);
+            if (step.distortion[v] != 0.0f)
+                sine[v] = std::sin (twoPi * q[v]);
+        }
+        Moves::distort (q, step.distortion, sine);
+    }
+};
+
+/** The lanes' bend and distortion (within 1e-12 of the library's), for an oscillator no phase takes: its
+    outputs reach only the sound (and read points, which accumulate nowhere), so rounding-level error there
+    stays rounding-level error. Silent slots take an amount of 0, which leaves them and their memory alone. */
+struct LaneShaping
+{
+    static_assert (extraSlots == lanes::width);
+
+    [[gnu::always_inline]] static void amountsOfLiveSlots (const float* amount, uint32_t live, float* taken) noexcept
+    {
+        for (int v = 0; v < extraSlots; ++v)
+            taken[v] = ((live >> v) & 1) != 0 ? amount[v] : 0.0f;
+    }
+
+    [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
+    {
+        alignas (32) float amount[extraSlots];
+        alignas (32) double exponent[extraSlots];
+        amountsOfLiveSlots (step.bend, step.live, amount);
+        bool any = false;
+        for (int v = 0; v < extraSlots; ++v)
+        {
+            const bool bent = amount[v] != 0.0f; // a NaN bends
+            exponent[v] = bent ? (double) state.bends[j][v].of (amount[v]) : 1.0;
+            any = any || bent;
+        }
+        if (any)
+            lanes::bend (q, amount, exponent);
+    }
+
+    template <typename Moves>
+    [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
+    {
+        alignas (32) float amount[extraSlots];
+        amountsOfLiveSlots (step.distortion, step.live, amount);
+        lanes::distort (q, amount);
+    }
+};
+
 /** The shaping before the read: the bend, knee and sync, and the distortion, in the live slots. */
+template <typename Moves, typename Shaping>
+[[gnu::always_inline]] inline void shapeWith (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
+{
+    Moves::points (state.phase[j], q);
+    Shaping::bend (state, j, step, q);
+    if (anyLane (step.asymmetry, 0.0f) || anyLane (step.sync, 1.0f))
+        kneeAndSyncLanes (q, step.asymmetry, step.sync);
+    if (anyLane (step.distortion, 0.0f))
+        Shaping::template distort<Moves> (step, q);
+}
+
 template <typename Moves>
 [[gnu::always_inline]] inline void shapePoints (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
-    Moves::points (state.phase[j], q);
-    for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
-    {
-        const int v = std::countr_zero (bits);
-        if (step.bend[v] != 0.0f)
-            q[v] = std::pow (q[v], (double) state.bends[j][v].of (step.bend[v]));
-    }
-    if (anyLane (step.asymmetry, 0.0f) || anyLane (step.sync, 1.0f))
-        kneeAndSyncLanes (q, step.asymmetry, step.sync);
-    if (! anyLane (step.distortion, 0.0f))
-        return;
-    alignas (32) double sine[extraSlots] {};
-    for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
-    {
-        const int v = std::countr_zero (bits);
-        if (step.distortion[v] != 0.0f)
-            sine[v] = std::sin (twoPi * q[v]);
-    }
-    Moves::distort (q, step.distortion, sine);
+    if (step.reachesPhase)
+        shapeWith<Moves, LibraryShaping> (state, j, step, q);
+    else
+        shapeWith<Moves, LaneShaping> (state, j, step, q);
 }
 
 /** Each live slot's band-limited level for the sync ratio it took, through its memory, staged with its
@@ -242,6 +305,26 @@ __attribute__ ((target ("avx2"))) void stepChosen (ExtraState& state, int j, con
     step<WideMoves> (state, j, bank, s, rate4);
 }
 } // namespace
+
+uint32_t phasesTakingExtras (const ExtraInteraction& how) noexcept
+{
+    const auto moves = [&how] (float depth, uint32_t routed) { return depth != 0.0f || (how.routed & routed) != 0; };
+    const bool pairMoves = moves (how.pairFm, ExtraInteraction::routedPairFm);
+    const auto taken = [&] (float source, uint32_t sourceRouted, float pm, uint32_t pmRouted, float fm,
+                            uint32_t fmRouted) -> uint32_t
+    {
+        if (! moves (fm, fmRouted) && ! (pairMoves && moves (pm, pmRouted)))
+            return 0;
+        if ((how.routed & sourceRouted) != 0)
+            return (1u << extraOscillators) - 1;
+        const int chosen = std::clamp ((int) source, 0, extraOscillators); // as the voice render reads it
+        return chosen > 0 ? 1u << (chosen - 1) : 0;
+    };
+    return taken (how.sourceA, ExtraInteraction::routedSourceA, how.pmA, ExtraInteraction::routedPmA, how.fmA,
+                  ExtraInteraction::routedFmA)
+           | taken (how.sourceB, ExtraInteraction::routedSourceB, how.pmB, ExtraInteraction::routedPmB, how.fmB,
+                    ExtraInteraction::routedFmB);
+}
 
 void stepExtraLanes (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept
 {

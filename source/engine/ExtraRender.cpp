@@ -24,6 +24,15 @@ detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noe
         for (int n = 0; n < frameTargetCount; ++n)
             if (frameSlots[n] < 64)
                 sounding.routedFrame |= uint64_t { 1 } << frameSlots[n];
+    // From the values prepareInteraction and advancePair read: no route writes a source, and outside the
+    // routes' target slots every voice's frame holds the shared frame's values.
+    const VoiceFrame& F = sharedFrame;
+    static_assert (VoiceFrame::slot (145) + 5 == VoiceFrame::slot (150) && VoiceFrame::slot (150) < 64);
+    static_assert (detail::ExtraInteraction::routedFmB == 1u << 5 && detail::ExtraInteraction::routedPairFm == 1u << 6);
+    const auto routedInteraction = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (145)) & 0x3F);
+    const auto routedPairFm = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (18)) & 1);
+    sounding.takenByPhases = detail::phasesTakingExtras (
+        { F[145], F[146], F[147], F[148], F[149], F[150], F[18], routedInteraction | routedPairFm << 6 });
     return sounding;
 }
 
@@ -77,6 +86,7 @@ void Engine::stepExtra (int j, const int* active, int count, const detail::Extra
             step.frequency[active[i]] = sounding.baseFrequency[active[i]] * ratioOf (E[6]);
         }
     }
+    step.reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
     detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
 }
 

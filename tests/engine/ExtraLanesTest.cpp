@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "ShapedVoices.h"
@@ -150,6 +152,75 @@ void expectSlotBits (StepFunction stepLanes, const tesk::Bank& bank, const std::
 
 const StepFunction bothWays[] { tesk::detail::stepExtraLanes, tesk::detail::stepExtraLanesOneByOne };
 const uint32_t slotSets[] { 0xFFu, 0xA5u, 0x01u, 0x80u, 0x3Cu, 0x00u };
+
+/** Within `tolerance` of `expected`, relative to max (1, |expected|); two NaNs agree. */
+bool near (double expected, double got, double tolerance)
+{
+    return (std::isnan (expected) && std::isnan (got))
+           || std::abs (got - expected) <= tolerance * std::max (1.0, std::abs (expected));
+}
+
+/** Steps `voices` eight at a time through `steps` steps twice in lock step, as when a carrier's phase takes
+    the outputs and as when none does, and expects the second to keep the phases, counts and level memories to
+    the bit, its outputs and DC means within `tolerance`, and its silent slots as they were. */
+void expectWithinRounding (StepFunction stepLanes, const tesk::Bank& bank,
+                           const std::vector<shapedvoices::Voice>& voices, uint32_t live, int steps,
+                           double tolerance)
+{
+    for (size_t first = 0; first < voices.size(); first += extraSlots)
+    {
+        ExtraState exact, lanes;
+        for (int v = 0; v < extraSlots; ++v)
+            exact.phase[osc][v] = voices[(first + (size_t) v) % voices.size()].phase;
+        lanes = exact;
+        const ExtraState before = lanes;
+        for (int n = 0; n < steps; ++n)
+        {
+            ExtraStep taken;
+            taken.live = live;
+            for (int v = 0; v < extraSlots; ++v)
+            {
+                const auto& voice = voices[(first + (size_t) v) % voices.size()];
+                taken.frequency[v] = voice.frequency;
+                taken.scan[v] = voice.shaping[0];
+                taken.bend[v] = voice.shaping[1];
+                taken.asymmetry[v] = voice.shaping[2];
+                taken.sync[v] = voice.shaping[3];
+                taken.fold[v] = voice.shaping[4];
+                taken.distortion[v] = voice.shaping[5];
+                taken.enable[v] = v % 3 == 0 ? 0.0f : 0.7f;
+                taken.level[v] = 0.4f + 0.1f * (float) v;
+            }
+            ExtraStep heard = taken;
+            heard.reachesPhase = false;
+            stepLanes (exact, osc, bank, taken, rate4);
+            stepLanes (lanes, osc, bank, heard, rate4);
+            for (int v = 0; v < extraSlots; ++v)
+            {
+                SCOPED_TRACE (::testing::Message() << "voices from " << first << ", step " << n << ", slot " << v
+                                                   << ", slots " << live);
+                const ExtraState& expected = ((live >> v) & 1) != 0 ? exact : before;
+                ASSERT_EQ (0, std::memcmp (&lanes.phase[osc][v], &expected.phase[osc][v], sizeof (double)));
+                ASSERT_EQ (lanes.dcCount[osc][v], expected.dcCount[osc][v]);
+                ASSERT_TRUE (sameOrBothNaN (lanes.levelFrequency[osc][v], expected.levelFrequency[osc][v]));
+                ASSERT_TRUE (sameOrBothNaN (lanes.levelRatio[osc][v], expected.levelRatio[osc][v]));
+                ASSERT_TRUE (sameOrBothNaN (lanes.level[osc][v], expected.level[osc][v]));
+                ASSERT_TRUE (sameOrBothNaN (lanes.bends[osc][v].bend, expected.bends[osc][v].bend));
+                if (((live >> v) & 1) == 0)
+                {
+                    ASSERT_EQ (0, std::memcmp (&lanes.dcSum[osc][v], &before.dcSum[osc][v], sizeof (double)));
+                    ASSERT_EQ (0, std::memcmp (&lanes.dcMean[osc][v], &before.dcMean[osc][v], sizeof (float)));
+                    continue;
+                }
+                ASSERT_TRUE (near (exact.dcMean[osc][v], lanes.dcMean[osc][v], tolerance))
+                    << exact.dcMean[osc][v] << " vs " << lanes.dcMean[osc][v];
+                ASSERT_TRUE (near (taken.pm[v], heard.pm[v], tolerance)) << taken.pm[v] << " vs " << heard.pm[v];
+                ASSERT_TRUE (near (taken.fm[v], heard.fm[v], tolerance)) << taken.fm[v] << " vs " << heard.fm[v];
+                ASSERT_TRUE (near (taken.term[v], heard.term[v], tolerance)) << taken.term[v] << " vs " << heard.term[v];
+            }
+        }
+    }
+}
 } // namespace
 
 TEST (ExtraLanes, EdgeVoicesInEverySlotSetGetOneVoicesBits)
@@ -174,4 +245,58 @@ TEST (ExtraLanes, RunningVoicesKeepOneVoicesBitsAcrossWraps)
     for (auto stepLanes : bothWays)
         for (uint32_t live : { 0xFFu, 0x5Au })
             expectSlotBits (stepLanes, *bank, voices, live, 600, 300);
+}
+
+// While no carrier's phase takes an oscillator's output, its bend and distortion run through the lanes' pow and
+// sin: its phase and the rest of its bookkeeping keep their bits, its outputs (which reach only the sound and
+// read points) and DC means stray from the library's by rounding alone, and its silent slots stay as they were.
+TEST (ExtraLanes, OutputsNoPhaseTakesStayWithinRoundingOfTheLibrarys)
+{
+    constexpr double tolerance = 1e-6; // a few float steps of the read's interpolation, times a row's slope
+    const auto bank = tesk::Bank::factory();
+    const auto edges = shapedvoices::edgeVoices();
+    const auto running = shapedvoices::randomVoices (4409, 64);
+    for (auto stepLanes : bothWays)
+    {
+        for (uint32_t live : { 0xFFu, 0xA5u, 0x3Cu })
+            expectWithinRounding (stepLanes, *bank, edges, live, 3, tolerance);
+        for (uint32_t live : { 0xFFu, 0x5Au })
+            expectWithinRounding (stepLanes, *bank, running, live, 600, tolerance);
+    }
+}
+
+// A voice's A or B phase takes an extra oscillator's output through its FM depth, or through its PM depth
+// while the pair's FM carries the phase-modulated oscillator's output into the other's phase. The sources
+// truncate and limit as the voice render's do; routed values count as any value.
+TEST (ExtraLanes, PhasesTakeTheOscillatorsTheVoiceRenderFeedsThem)
+{
+    using tesk::detail::ExtraInteraction;
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        ExtraInteraction how;
+        uint32_t taken; // a bit per oscillator C-F
+    };
+    const Case cases[] {
+        { "no sources", { 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f }, 0 },
+        { "C into A as FM", { 1, 0, 0, 0.3f, 0, 0, 0 }, 0b0001 },
+        { "F into B as FM", { 0, 4, 0, 0, 0, -0.2f, 0 }, 0b1000 },
+        { "D and E at FM 0", { 2, 3, 0, 0, 0, 0, 1.0f }, 0 },
+        { "C into A as PM, no pair FM", { 1, 0, 0.7f, 0, 0, 0, 0 }, 0 },
+        { "C into A as PM, pair FM", { 1, 0, 0.7f, 0, 0, 0, 0.5f }, 0b0001 },
+        { "E into B as PM, pair FM", { 0, 3, 0, 0, -0.4f, 0, 0.5f }, 0b0100 },
+        { "D into A, E into B, both FM", { 2, 3, 0, 0.1f, 0, 0.1f, 0 }, 0b0110 },
+        { "sources truncate", { 2.9f, 1.2f, 0, 0.1f, 0, 0.1f, 0 }, 0b0011 },
+        { "sources limit", { 7.0f, -3.0f, 0, 0.1f, 0, 0.1f, 0 }, 0b1000 },
+        { "a NaN FM depth", { 1, 0, 0, notANumber, 0, 0, 0 }, 0b0001 },
+        { "FM routed from 0", { 3, 0, 0, 0, 0, 0, 0, ExtraInteraction::routedFmA }, 0b0100 },
+        { "PM and pair FM routed from 0",
+          { 0, 2, 0, 0, 0, 0, 0, ExtraInteraction::routedPmB | ExtraInteraction::routedPairFm }, 0b0010 },
+        { "PM routed, no pair FM", { 0, 2, 0, 0, 0, 0, 0, ExtraInteraction::routedPmB }, 0 },
+        { "pair FM routed, no PM", { 1, 0, 0, 0, 0, 0, 0, ExtraInteraction::routedPairFm }, 0 },
+        { "a routed source", { 0, 0, 0, 0, 0, 0.2f, 0, ExtraInteraction::routedSourceB }, 0b1111 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tesk::detail::phasesTakingExtras (c.how), c.taken) << c.name;
 }

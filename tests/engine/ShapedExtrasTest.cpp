@@ -7,6 +7,8 @@
 
 #include "EquivalenceSupport.h"
 
+#include <cstring>
+
 namespace tesk::testing
 {
 namespace
@@ -42,6 +44,73 @@ RandomSession allFourShaped (uint32_t seed, double seconds)
         }
     return session;
 }
+
+/** How a session's voices take oscillators C-F into A and B, held in every block, and which oscillator's
+    output a carrier's phase then takes (-1: none). */
+struct Interaction
+{
+    const char* name;
+    float sourceA, sourceB, pmA, fmA, pmB, fmB, pairFm;
+    int depthRoute;      // an LFO's route into this interaction depth (1-4: 147-150), 0 for none
+    bool shapingRoutes;  // LFOs routed into C's bend and distortion, so each voice shapes C its own way
+    int reached;
+};
+
+/** Route slot `slot` (1-12) from `source` into `target` through its three kinds of destination. */
+void routeInto (equivalence::ParameterValues& p, int slot, float source, int ext, int depth, float amount)
+{
+    const auto q = (size_t) slotParams[(size_t) (slot - 1)];
+    p[q] = source;
+    p[q + 1] = 0.0f;
+    p[q + 2] = amount;
+    p[(size_t) slotExtDestination (slot)] = (float) ext;
+    p[(size_t) slotDepthDestination (slot)] = (float) depth;
+    p[(size_t) slotFxDestination (slot)] = 0.0f;
+    p[(size_t) slotMute (slot)] = 0.0f;
+}
+
+/** allFourShaped with `how`'s interaction in every block: no block moves what decides whether a phase takes
+    an oscillator's output. */
+RandomSession interacting (uint32_t seed, const Interaction& how, double seconds)
+{
+    auto session = allFourShaped (seed, seconds);
+    for (auto& block : session.blocks)
+    {
+        auto& p = block.parameters;
+        const float held[] { how.sourceA, how.sourceB, how.pmA, how.fmA, how.pmB, how.fmB };
+        for (int i = 0; i < 6; ++i)
+            p[(size_t) (145 + i)] = held[i];
+        p[18] = how.pairFm;
+        for (int slot = 1; slot <= 12; ++slot) // no random route into a depth or the pair's FM
+            if (routeTarget (p, slot) == 18 || (routeTarget (p, slot) >= 147 && routeTarget (p, slot) <= 150))
+                p[(size_t) slotParams[(size_t) (slot - 1)]] = 0.0f;
+        if (how.depthRoute > 0)
+            routeInto (p, 1, (float) sourceLfo1, 0, how.depthRoute, 0.8f);
+        if (how.shapingRoutes)
+        {
+            routeInto (p, 2, (float) sourceLfo2, 2, 0, 0.6f); // C's bend
+            routeInto (p, 3, (float) sourceLfo3, 6, 0, 0.5f); // C's distortion
+        }
+    }
+    return session;
+}
+
+/** How many layers' voices hold a DC sum or mean of oscillator j other than the reference's, to the bit. */
+int differingDcSums (const LockStep& run, int j)
+{
+    int differing = 0;
+    for (int k = 0; k < run.reference->count; ++k)
+        for (int v = 0; v < Engine::numVoices; ++v)
+        {
+            const auto& r = run.reference->engines[(size_t) k].voices[v];
+            const auto& o = run.optimised->engines[(size_t) k].extraState;
+            differing += sameBits (r.extraDcSums[j], o.dcSum[j][v])
+                                 && std::memcmp (&r.extraDcMeans[j], &o.dcMean[j][v], sizeof (float)) == 0
+                             ? 0
+                             : 1;
+        }
+    return differing;
+}
 } // namespace
 
 TEST (ShapedExtras, AllFourShapedMatchTheReference)
@@ -54,5 +123,35 @@ TEST (ShapedExtras, AllFourShapedMatchTheReference)
         audible += compareSession (allFourShaped ((uint32_t) seed, underSanitizer ? 0.02 : 0.1)) > 1e-3f ? 1 : 0;
     }
     EXPECT_GE (audible, sessions / 2);
+}
+
+// An oscillator a carrier's phase takes (as linear FM, or as the PM of the oscillator whose output drives the
+// pair's FM) keeps the library's shaping: its outputs, and so its DC sums and means, keep the reference's bits
+// block after block. One no phase takes shapes through the lanes; every phase still keeps its bits and the
+// sound stays within the tolerance.
+TEST (ShapedExtras, OutputsAPhaseTakesKeepTheLibrarysBits)
+{
+    const Interaction cases[] {
+        { "no source", 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0, false, -1 },
+        { "C into A at FM 0", 1, 0, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, false, -1 },
+        { "C into A as PM, no pair FM", 1, 0, 0.6f, 0.0f, 0.0f, 0.0f, 0.0f, 0, false, -1 },
+        { "C into A as FM", 1, 0, 0.0f, 0.8f, 0.0f, 0.0f, 0.0f, 0, false, 0 },
+        { "E into B as FM", 0, 3, 0.0f, 0.0f, 0.4f, 0.5f, 0.0f, 0, false, 2 },
+        { "D into A as PM, pair FM", 2, 0, 0.6f, 0.0f, 0.0f, 0.0f, 1.0f, 0, false, 1 },
+        { "F into B, FM routed from 0", 0, 4, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 4, false, 3 },
+        { "C into A as FM, routed shaping", 1, 0, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0, true, 0 },
+    };
+    const int seeds = underSanitizer ? 1 : 2;
+    for (const auto& how : cases)
+        for (int seed = 331; seed < 331 + seeds; ++seed)
+        {
+            SCOPED_TRACE (::testing::Message() << how.name << ", seed " << seed);
+            compareSession (interacting ((uint32_t) seed, how, underSanitizer ? 0.02 : 0.1),
+                            [&how] (LockStep& run, int64_t)
+                            {
+                                if (how.reached >= 0)
+                                    ASSERT_EQ (differingDcSums (run, how.reached), 0) << "oscillator " << how.reached;
+                            });
+        }
 }
 } // namespace tesk::testing
