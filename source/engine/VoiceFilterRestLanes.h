@@ -52,10 +52,16 @@ using RestingFloats = float __attribute__ ((vector_size (restingLanes * sizeof (
                                     : __builtin_shufflevector (now, now, 4, 5, 6, 7);
         const Half inHalf = h == 0 ? __builtin_shufflevector (input, input, 0, 1, 2, 3)
                                    : __builtin_shufflevector (input, input, 4, 5, 6, 7);
-        const uint64_t bits = lanes >> (4 * h);
-        const auto pick = (BitLanes { bits, bits, bits, bits } & BitLanes { 1u, 2u, 4u, 8u }) != 0u;
         double* const cutoffSlots = bank.cutoffHz + first + 4 * h;
         double* const inputSlots = bank.input + first + 4 * h;
+        if (lanes == (1u << restingLanes) - 1u) // every lane: nothing of the slots to keep
+        {
+            storeLanes (cutoffSlots, __builtin_convertvector (nowHalf, DoubleLanes));
+            storeLanes (inputSlots, __builtin_convertvector (inHalf, DoubleLanes));
+            continue;
+        }
+        const uint64_t bits = lanes >> (4 * h);
+        const auto pick = (BitLanes { bits, bits, bits, bits } & BitLanes { 1u, 2u, 4u, 8u }) != 0u;
         storeLanes (cutoffSlots, pick ? __builtin_convertvector (nowHalf, DoubleLanes) : loadLanes (cutoffSlots));
         storeLanes (inputSlots, pick ? __builtin_convertvector (inHalf, DoubleLanes) : loadLanes (inputSlots));
     }
