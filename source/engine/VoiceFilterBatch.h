@@ -35,7 +35,8 @@ public:
     void run (double sampleRate) noexcept;
 
 private:
-    detail::FilterBank bank; // left uninitialised: join() fills every slot it uses
+    // Uninitialised but for the rate that voids every kept coefficient: join() fills every slot it uses.
+    detail::FilterBank bank;
     VoiceFilter* filters[capacity];
     float* outputs[capacity];
     int used = 0;

@@ -1,5 +1,6 @@
 #include "engine/VoiceFilterLanes.h"
 
+#include <bit>
 #include <limits>
 #include <numbers>
 
@@ -22,12 +23,18 @@ using Mask = MaskLanes;
     return m ? a : b;
 }
 
+/** True when any bit of any lane is set: the halves, then the quarters, folded together by shuffles. */
+[[gnu::always_inline]] inline bool anyBits (BitLanes m) noexcept
+{
+    static_assert (driveLanes == 4);
+    const BitLanes halves = m | __builtin_shufflevector (m, m, 2, 3, 0, 1);
+    const BitLanes quarters = halves | __builtin_shufflevector (halves, halves, 1, 0, 3, 2);
+    return quarters[0] != 0;
+}
+
 [[gnu::always_inline]] inline bool anyLane (Mask m) noexcept
 {
-    Mask folded = m;
-    for (int i = 1; i < driveLanes; ++i)
-        folded[0] |= m[i];
-    return folded[0] != 0;
+    return anyBits ((BitLanes) m);
 }
 
 /** All ones in the lanes whose slot's bit is set in `bits` (bit 0: the register's first lane). */
@@ -54,9 +61,13 @@ struct StageLanes
 // fed a non-finite value) restarts from silence with all outputs 0. Lanes outside `run` keep their states
 // and give 0.
 [[gnu::always_inline]] inline StageLanes runStage (FilterBank& bank, int at, int i0, int i1, DoubleLanes v,
-                                                   DoubleLanes g, DoubleLanes damping, DoubleLanes denominator,
+                                                   const double* dampings, const double* denominators,
                                                    Mask run) noexcept
 {
+    // The coefficients are read where they are used, so they need no register while the drive runs.
+    const DoubleLanes g = loadLanes (bank.g + at);
+    const DoubleLanes damping = loadLanes (dampings + at);
+    const DoubleLanes denominator = loadLanes (denominators + at);
     const DoubleLanes state0 = loadLanes (bank.states[i0] + at);
     const DoubleLanes state1 = loadLanes (bank.states[i1] + at);
     const DoubleLanes hp = (v - damping * state0 - state1) / denominator;
@@ -73,35 +84,66 @@ struct StageLanes
     storeLanes (bank.states[i1] + at, select (run, select (finite, next1, zero), state1));
     return { select (heard, lp, zero), select (heard, bp, zero), select (heard, hp, zero) };
 }
+
+// A key no cutoff takes: the bank's cutoffs are floats widened, whose low bits are 0 even in a NaN.
+constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
+
+/** Works out the coefficients of the register of slots from `at` from its cutoffs and k at the rate, and
+    keeps them in the bank with the cutoffs and k. */
+[[gnu::always_inline]] inline void workOutCoefficients (FilterBank& bank, int at, double sampleRate) noexcept
+{
+    const DoubleLanes cutoffHz = loadLanes (bank.cutoffHz + at);
+    const DoubleLanes k = loadLanes (bank.k + at);
+    // tan x by its series to the ninth power: accurate to under a part per million up to the highest
+    // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
+    const DoubleLanes x = std::numbers::pi * cutoffHz / sampleRate;
+    const DoubleLanes x2 = x * x;
+    const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
+    const DoubleLanes mainDamping = k + g;
+    const DoubleLanes secondDamping = butterworthDamping + g;
+    storeLanes (bank.coefficientCutoffHz + at, cutoffHz);
+    storeLanes (bank.coefficientK + at, k);
+    storeLanes (bank.g + at, g);
+    storeLanes (bank.mainDamping + at, mainDamping);
+    storeLanes (bank.mainDenominator + at, 1.0 + g * mainDamping);
+    storeLanes (bank.secondDamping + at, secondDamping);
+    storeLanes (bank.secondDenominator + at, 1.0 + g * secondDamping);
+}
+
+/** Whether the bank keeps the coefficients of the registers of slots from `at` and `at` + driveLanes for
+    their cutoffs and k: no bit differs from the keys. */
+[[gnu::always_inline]] inline bool coefficientsKept (const FilterBank& bank, int at) noexcept
+{
+    auto differs = [&bank] (int from)
+    {
+        return ((BitLanes) loadLanes (bank.cutoffHz + from) ^ (BitLanes) loadLanes (bank.coefficientCutoffHz + from))
+               | ((BitLanes) loadLanes (bank.k + from) ^ (BitLanes) loadLanes (bank.coefficientK + from));
+    };
+    return ! anyBits (differs (at) | differs (at + driveLanes));
+}
 } // namespace
 
 // One group of slots, two registers starting at slot `first`. Each phase of the work runs for both registers
 // before the next, so the core follows both chains of dependent divisions and polynomials at once; every
-// lane still runs exactly its own operations.
+// lane still runs exactly its own operations. With `allJoined` every slot of the group joined, and the
+// masks that spare the others fall away.
+template <bool allJoined>
 [[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double sampleRate) noexcept
 {
     constexpr int halves = FilterBank::group / driveLanes;
     static_assert (halves == 2);
-    DoubleLanes input[halves], k[halves], g[halves], mainDamping[halves], mainDenominator[halves];
-    DoubleLanes secondDamping[halves], secondDenominator[halves], v[halves];
+    DoubleLanes v[halves];
     Mask join[halves], drive[halves];
+
+    // A group whose cutoffs and k stand takes the coefficients it worked out for them.
+    if (! coefficientsKept (bank, first))
+        for (int h = 0; h < halves; ++h)
+            workOutCoefficients (bank, first + h * driveLanes, sampleRate);
 
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
-        join[h] = laneMask (joined >> at);
-        input[h] = loadLanes (bank.input + at);
-        k[h] = loadLanes (bank.k + at);
-
-        // tan x by its series to the ninth power: accurate to under a part per million up to the highest
-        // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-        const DoubleLanes x = std::numbers::pi * loadLanes (bank.cutoffHz + at) / sampleRate;
-        const DoubleLanes x2 = x * x;
-        g[h] = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
-        mainDamping[h] = k[h] + g[h];
-        mainDenominator[h] = 1.0 + g[h] * (k[h] + g[h]);
-        secondDamping[h] = butterworthDamping + g[h];
-        secondDenominator[h] = 1.0 + g[h] * (butterworthDamping + g[h]);
+        join[h] = allJoined ? Mask {} == Mask {} : laneMask (joined >> at);
         drive[h] = (loadLanes (bank.driven + at) > 0.0) & join[h];
     }
 
@@ -110,49 +152,48 @@ struct StageLanes
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
+        const DoubleLanes input = loadLanes (bank.input + at);
         v[h] = anyDrive ? select (drive[h],
-                                  tanhLanes (loadLanes (bank.driveGain + at) * input[h]) / loadLanes (bank.driveRootGain + at),
-                                  input[h])
-                        : input[h];
+                                  tanhLanes (loadLanes (bank.driveGain + at) * input) / loadLanes (bank.driveRootGain + at),
+                                  input)
+                        : input;
     }
 
     StageLanes main[halves];
     for (int h = 0; h < halves; ++h)
-        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], g[h], mainDamping[h], mainDenominator[h], join[h]);
+        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainDenominator, join[h]);
 
     // The second stages only run while their response is heard; otherwise their states wait untouched. A
     // group none of whose lanes hears one skips it: that is what every lane would do alone.
-    DoubleLanes wLowPass24[halves], wHighPass24[halves];
     Mask runLowPass[halves], runHighPass[halves];
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
-        wLowPass24[h] = weightLanes (bank, at, VoiceFilter::lowPass24);
-        wHighPass24[h] = weightLanes (bank, at, VoiceFilter::highPass24);
-        runLowPass[h] = (wLowPass24[h] > (double) stageWeightThreshold) & join[h];
-        runHighPass[h] = (wHighPass24[h] > (double) stageWeightThreshold) & join[h];
+        runLowPass[h] = (weightLanes (bank, at, VoiceFilter::lowPass24) > (double) stageWeightThreshold) & join[h];
+        runHighPass[h] = (weightLanes (bank, at, VoiceFilter::highPass24) > (double) stageWeightThreshold) & join[h];
     }
     DoubleLanes secondLowPass[halves] {}, secondHighPass[halves] {};
     if (anyLane (runLowPass[0] | runLowPass[1]))
         for (int h = 0; h < halves; ++h)
-            secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, g[h], secondDamping[h],
-                                         secondDenominator[h], runLowPass[h])
+            secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
+                                         bank.secondDenominator, runLowPass[h])
                                    .lowPass;
     if (anyLane (runHighPass[0] | runHighPass[1]))
         for (int h = 0; h < halves; ++h)
-            secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, g[h], secondDamping[h],
-                                          secondDenominator[h], runHighPass[h])
+            secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
+                                          bank.secondDenominator, runHighPass[h])
                                     .highPass;
 
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
-        const DoubleLanes bandPassOut = k[h] * main[h].bandPass;
+        const DoubleLanes input = loadLanes (bank.input + at);
+        const DoubleLanes bandPassOut = loadLanes (bank.k + at) * main[h].bandPass;
         const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
         DoubleLanes y = (weightLanes (bank, at, VoiceFilter::lowPass12) * main[h].lowPass
-                         + wLowPass24[h] * secondLowPass[h]
+                         + weightLanes (bank, at, VoiceFilter::lowPass24) * secondLowPass[h]
                          + weightLanes (bank, at, VoiceFilter::highPass12) * main[h].highPass
-                         + wHighPass24[h] * secondHighPass[h]
+                         + weightLanes (bank, at, VoiceFilter::highPass24) * secondHighPass[h]
                          + weightLanes (bank, at, VoiceFilter::bandPass) * bandPassOut
                          + weightLanes (bank, at, VoiceFilter::notch) * notchOut)
                         * loadLanes (bank.compensation + at);
@@ -160,18 +201,29 @@ struct StageLanes
         y = select (outputLimit < y, broadcast (outputLimit), y);
         // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to
         // every recursive stage after this one: that step goes silent instead.
-        const Mask finiteInput = absoluteLanes (input[h]) <= std::numeric_limits<double>::max();
+        const Mask finiteInput = absoluteLanes (input) <= std::numeric_limits<double>::max();
         storeLanes (bank.output + at,
-                    select (finiteInput, input[h] + loadLanes (bank.wet + at) * (y - input[h]), DoubleLanes {}));
+                    select (finiteInput, input + loadLanes (bank.wet + at) * (y - input), DoubleLanes {}));
     }
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterBank& bank, int first, int count,
                                                                         uint32_t joined, double sampleRate) noexcept
 {
+    if (! (bank.coefficientRateHz == sampleRate))
+    {
+        for (double& key : bank.coefficientCutoffHz)
+            key = std::bit_cast<double> (voidCutoffBits);
+        bank.coefficientRateHz = sampleRate;
+    }
     constexpr uint32_t groupBits = (1u << FilterBank::group) - 1u;
     for (int at = first; at < first + count; at += FilterBank::group)
-        if (((joined >> at) & groupBits) != 0)
-            runGroup (bank, at, joined, sampleRate);
+    {
+        const uint32_t bits = (joined >> at) & groupBits;
+        if (bits == groupBits)
+            runGroup<true> (bank, at, joined, sampleRate);
+        else if (bits != 0)
+            runGroup<false> (bank, at, joined, sampleRate);
+    }
 }
 } // namespace tesk::detail

@@ -11,6 +11,7 @@
 // whole with its engine.
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "engine/DriveTanh.h"
@@ -36,6 +37,18 @@ struct FilterBank
     alignas (32) double states[6][slots];    // the integrator pairs, as VoiceFilter::state holds them
     alignas (32) double input[slots];
     alignas (32) double output[slots];       // input + wet x (clamped filtered - input); 0 for a non-finite input
+
+    // The coefficients that follow from the cutoff and k, with the cutoff and k (as bits) and the rate they
+    // were worked out for: while a group's cutoffs and k stand, its filters take them as they are instead of
+    // the series and the divisions again. A rate other than `coefficientRateHz` voids every slot's.
+    alignas (32) double coefficientCutoffHz[slots];
+    alignas (32) double coefficientK[slots];
+    alignas (32) double g[slots];
+    alignas (32) double mainDamping[slots];
+    alignas (32) double mainDenominator[slots];
+    alignas (32) double secondDamping[slots];
+    alignas (32) double secondDenominator[slots];
+    double coefficientRateHz = std::numeric_limits<double>::quiet_NaN(); // matches no rate: nothing kept yet
 
     /** Writes all of a slot's settings. */
     void setSettings (int slot, const VoiceFilter::LaneSettings& s) noexcept

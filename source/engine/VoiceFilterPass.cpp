@@ -6,6 +6,9 @@
 #include <cassert>
 #include <cstring>
 
+// Lanes pass by value only between always-inlined functions here: no call depends on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace tesk
 {
 namespace
@@ -144,15 +147,15 @@ constexpr bool routesIntoSettings (uint32_t routed, int first) noexcept
     return ((routed >> (first - 288)) & 0b111011u) != 0;
 }
 
-/** Each voice's values for its filters this step, indexed by voice: the voice before its filters, filter 1's
-    output and the cutoffs its voice gives each filter. */
+using detail::RestingFloats;
+
+/** Each voice's values for its filters this step, a lane per voice (a voice without filters leaves its lanes
+    unspecified): the voice before its filters, filter 1's output and the cutoffs its voice gives each filter.
+    Kept in registers: the resting step and the bank take them as lanes, with no store of a lane read back
+    as a wider load. */
 struct FilterFeed
 {
-    static constexpr int n = Engine::numVoices;
-    alignas (32) float input[n];
-    alignas (32) float afterFirst[n];
-    alignas (32) float cutoff1Hz[n];
-    alignas (32) float cutoff2Hz[n];
+    RestingFloats input, afterFirst, cutoff1Hz, cutoff2Hz;
 };
 
 /** stepSlot for filter `which` of every voice in `filtered` (slots which x n + voice) at once, when each of
@@ -160,8 +163,8 @@ struct FilterFeed
     cutoffs move side by side, wet amounts that still fade one by one. Returns false, having changed nothing,
     when any of them would not. */
 [[gnu::always_inline]] inline bool stepResting (FilterBank& bank, FilterRests& rests, FilterRests::Step rule,
-                                                Voice* voices, int which, uint32_t filtered, const float* input,
-                                                const float* cutoffHz, double cutoffCeilingHz, float smoothing) noexcept
+                                                Voice* voices, int which, uint32_t filtered, RestingFloats input,
+                                                RestingFloats cutoffHz, double cutoffCeilingHz, float smoothing) noexcept
 {
     constexpr int n = Engine::numVoices;
     static_assert (detail::restingLanes == n);
@@ -170,10 +173,13 @@ struct FilterFeed
         return false;
 
     float* const cutoff = rests.cutoff + first;
-    detail::stepRestingLanes (bank, first, filtered, cutoffHz, input, cutoff, cutoffCeilingHz, smoothing);
+    RestingFloats now;
+    std::memcpy (&now, cutoff, sizeof (now));
+    now = detail::stepRestingCutoffs (bank, first, filtered, cutoffHz, input, now, cutoffCeilingHz, smoothing);
+    std::memcpy (cutoff, &now, sizeof (now));
     // Lanes outside `filtered` give back the cutoff they were given.
     for (int v = 0; v < n; ++v)
-        voices[v].filters[which].cutoff = cutoff[v];
+        voices[v].filters[which].cutoff = now[v];
     for (uint32_t bits = (rests.fading >> first) & filtered; bits != 0; bits &= bits - 1)
     {
         const int v = std::countr_zero (bits);
@@ -185,6 +191,23 @@ struct FilterFeed
     }
     return true;
 }
+
+/** One value of each of the first eight voices' work, a lane each. */
+template <typename Work>
+[[gnu::always_inline]] inline RestingFloats voiceLanes (const Work* w, float Work::*value) noexcept
+{
+    return RestingFloats { w[0].*value, w[1].*value, w[2].*value, w[3].*value,
+                           w[4].*value, w[5].*value, w[6].*value, w[7].*value };
+}
+
+/** The outputs of the eight slots from `first` as floats, a lane per voice. */
+[[gnu::always_inline]] inline RestingFloats slotOutputs (const FilterBank& bank, int first) noexcept
+{
+    using Half = float __attribute__ ((vector_size (detail::doubleLanes * sizeof (float))));
+    const Half low = __builtin_convertvector (detail::loadLanes (bank.output + first), Half);
+    const Half high = __builtin_convertvector (detail::loadLanes (bank.output + first + detail::doubleLanes), Half);
+    return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
 } // namespace
 
 // The filters of all voices run side by side in the engine's bank: filter 1 first, as the filter 2 after it
@@ -192,7 +215,7 @@ struct FilterFeed
 // arithmetic is its own, so the grouping changes no result. Filters that pass their input through never join.
 // The frame's settings are decided once per step for every voice (FilterRests), so a filter whose settings
 // rest only moves its cutoff; while one filter of every voice rests, they move theirs side by side.
-void Engine::renderFilters (const int* active, int count) noexcept
+__attribute__ ((target_clones ("avx2", "default"))) void Engine::renderFilters (const int* active, int count) noexcept
 {
     constexpr int n = numVoices;
     constexpr uint32_t group = (1u << n) - 1u;
@@ -234,16 +257,31 @@ void Engine::renderFilters (const int* active, int count) noexcept
 
     FilterFeed feed {};
     uint32_t filtered = 0;
-    eachVoice ([this, &feed, &filtered] (int i, int v)
+    if (inOrder)
     {
-        if (const auto& work = voiceWork[i]; work.filtered)
-        {
-            filtered |= 1u << v;
-            feed.input[v] = work.x;
-            feed.cutoff1Hz[v] = work.cutoff1;
-            feed.cutoff2Hz[v] = work.cutoff2;
-        }
-    });
+        // Every lane straight from its voice: the lanes of voices without filters go unused.
+        feed.input = voiceLanes (voiceWork, &VoiceWork::x);
+        feed.cutoff1Hz = voiceLanes (voiceWork, &VoiceWork::cutoff1);
+        feed.cutoff2Hz = voiceLanes (voiceWork, &VoiceWork::cutoff2);
+        for (int i = 0; i < n; ++i)
+            filtered |= (uint32_t) voiceWork[i].filtered << i;
+    }
+    else
+    {
+        alignas (32) float input[n] {}, cutoff1Hz[n] {}, cutoff2Hz[n] {};
+        for (int i = 0; i < count; ++i)
+            if (const auto& work = voiceWork[i]; work.filtered)
+            {
+                const int v = active[i];
+                filtered |= 1u << v;
+                input[v] = work.x;
+                cutoff1Hz[v] = work.cutoff1;
+                cutoff2Hz[v] = work.cutoff2;
+            }
+        std::memcpy (&feed.input, input, sizeof (input));
+        std::memcpy (&feed.cutoff1Hz, cutoff1Hz, sizeof (cutoff1Hz));
+        std::memcpy (&feed.cutoff2Hz, cutoff2Hz, sizeof (cutoff2Hz));
+    }
 
     uint32_t joined = filtered;
     if (! stepResting (bank, rests, rule1, voices, 0, filtered, feed.input, feed.cutoff1Hz, ceilingHz, coefficient))
@@ -269,20 +307,39 @@ void Engine::renderFilters (const int* active, int count) noexcept
     // While the frame keeps filter 2 off and both of every voice's filter 2s are bypassed, each hands its
     // input on, as stepSlot would have them do one by one.
     const bool secondPasses = rule2.off && ((rests.passing >> n) & (rests.passing >> (2 * n)) & filtered) == filtered;
-    eachVoice ([this, &bank, &feed, joined, secondPasses] (int i, int v)
+    if (inOrder && joined == group)
     {
-        if (auto& work = voiceWork[i]; work.filtered)
+        feed.afterFirst = slotOutputs (bank, 0);
+        for (int i = 0; i < n; ++i)
         {
-            if ((joined >> v) & 1u)
-                work.y1 = (float) bank.output[v];
-            feed.afterFirst[v] = work.y1;
+            auto& work = voiceWork[i];
+            work.y1 = feed.afterFirst[i];
             if (secondPasses)
             {
                 work.y2s = work.y1;
                 work.y2p = work.x;
             }
         }
-    });
+    }
+    else
+    {
+        alignas (32) float afterFirst[n] {};
+        eachVoice ([this, &bank, &afterFirst, joined, secondPasses] (int i, int v)
+        {
+            if (auto& work = voiceWork[i]; work.filtered)
+            {
+                if ((joined >> v) & 1u)
+                    work.y1 = (float) bank.output[v];
+                afterFirst[v] = work.y1;
+                if (secondPasses)
+                {
+                    work.y2s = work.y1;
+                    work.y2p = work.x;
+                }
+            }
+        });
+        std::memcpy (&feed.afterFirst, afterFirst, sizeof (afterFirst));
+    }
     if (secondPasses)
         return;
 
@@ -318,16 +375,25 @@ void Engine::renderFilters (const int* active, int count) noexcept
                 work.y2p = work.x;
         }
     }
-    if (joined != 0)
+    if (joined == 0)
+        return;
+    detail::runFilterLanes (bank, n, 2 * n, joined, rate4);
+    if (inOrder && joined == (group << n | group << (2 * n)))
     {
-        detail::runFilterLanes (bank, n, 2 * n, joined, rate4);
-        eachVoice ([this, &bank, joined] (int i, int v)
+        const RestingFloats afterFirst = slotOutputs (bank, n), dry = slotOutputs (bank, 2 * n);
+        for (int i = 0; i < n; ++i)
         {
-            if ((joined >> (n + v)) & 1u)
-                voiceWork[i].y2s = (float) bank.output[n + v];
-            if ((joined >> (2 * n + v)) & 1u)
-                voiceWork[i].y2p = (float) bank.output[2 * n + v];
-        });
+            voiceWork[i].y2s = afterFirst[i];
+            voiceWork[i].y2p = dry[i];
+        }
+        return;
     }
+    eachVoice ([this, &bank, joined] (int i, int v)
+    {
+        if ((joined >> (n + v)) & 1u)
+            voiceWork[i].y2s = (float) bank.output[n + v];
+        if ((joined >> (2 * n + v)) & 1u)
+            voiceWork[i].y2p = (float) bank.output[2 * n + v];
+    });
 }
 } // namespace tesk

@@ -2,20 +2,72 @@
 
 // The step of resting filters side by side: while a filter rests (VoiceFilterRests.h), its step moves only the
 // smoothed cutoff toward its target and hands the bank its input. The filter pass gathers that for one filter
-// of every voice into arrays indexed by voice and steps them all at once here. Each lane runs exactly the
+// of every voice into lanes indexed by voice and steps them all at once here. Each lane runs exactly the
 // operations VoiceFilter::cutoffTargetHz and VoiceFilter::glideRestingCutoff run for one filter, in the same
 // order, so every cutoff is the one-by-one cutoff to the bit.
 //
-// Threads: a pure function over its arguments, called by the engine's filter pass on the audio thread; it
-// never allocates, locks or waits.
+// Threads: pure functions over their arguments, called by the engine's filter pass on the audio thread; they
+// never allocate, lock or wait.
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/VoiceFilterLanes.h"
 
 namespace tesk::detail
 {
 inline constexpr int restingLanes = 2 * driveLanes; // one filter of each of eight voices
+
+/** A float of each of the eight voices. */
+using RestingFloats = float __attribute__ ((vector_size (restingLanes * sizeof (float))));
+
+// Lanes pass by value only between always-inlined functions, so no call ever depends on their ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+/** stepRestingLanes on lanes held in registers: returns the cutoffs `cutoff` moved in the lanes of `lanes`
+    (the others as they were), and writes the slots as stepRestingLanes does. Inlined into callers compiled
+    for the same processor as the rest of their lanes. */
+[[gnu::always_inline]] inline RestingFloats stepRestingCutoffs (FilterBank& bank, int first, uint32_t lanes,
+                                                                 RestingFloats cutoffHz, RestingFloats input,
+                                                                 RestingFloats cutoff, double cutoffCeilingHz,
+                                                                 float smoothing) noexcept
+{
+    using Bits = int32_t __attribute__ ((vector_size (restingLanes * sizeof (float))));
+    using Half = float __attribute__ ((vector_size (doubleLanes * sizeof (float))));
+    static_assert (restingLanes == 8 && doubleLanes == 4);
+
+    // (float) std::min ((double) c, ceiling) for a float c is the ceiling rounded to a float when c lies above
+    // that, else c itself (a NaN too): no float lies strictly between the ceiling and its rounding.
+    const auto ceiling = (float) cutoffCeilingHz;
+    const Bits each { 1, 2, 4, 8, 16, 32, 64, 128 };
+    const Bits chosen = ((Bits {} + (int32_t) lanes) & each) != 0;
+    const RestingFloats target = cutoffHz < 20.0f ? RestingFloats {} + 20.0f
+                                                  : (cutoffHz > ceiling ? RestingFloats {} + ceiling : cutoffHz);
+    const RestingFloats now = chosen ? cutoff + (target - cutoff) * smoothing : cutoff;
+
+    for (int h = 0; h < 2; ++h)
+    {
+        const Half nowHalf = h == 0 ? __builtin_shufflevector (now, now, 0, 1, 2, 3)
+                                    : __builtin_shufflevector (now, now, 4, 5, 6, 7);
+        const Half inHalf = h == 0 ? __builtin_shufflevector (input, input, 0, 1, 2, 3)
+                                   : __builtin_shufflevector (input, input, 4, 5, 6, 7);
+        double* const cutoffSlots = bank.cutoffHz + first + 4 * h;
+        double* const inputSlots = bank.input + first + 4 * h;
+        if (lanes == (1u << restingLanes) - 1u) // every lane: nothing of the slots to keep
+        {
+            storeLanes (cutoffSlots, __builtin_convertvector (nowHalf, DoubleLanes));
+            storeLanes (inputSlots, __builtin_convertvector (inHalf, DoubleLanes));
+            continue;
+        }
+        const uint64_t bits = lanes >> (4 * h);
+        const auto pick = (BitLanes { bits, bits, bits, bits } & BitLanes { 1u, 2u, 4u, 8u }) != 0u;
+        storeLanes (cutoffSlots, pick ? __builtin_convertvector (nowHalf, DoubleLanes) : loadLanes (cutoffSlots));
+        storeLanes (inputSlots, pick ? __builtin_convertvector (inHalf, DoubleLanes) : loadLanes (inputSlots));
+    }
+    return now;
+}
+#pragma GCC diagnostic pop
 
 /** For the lanes whose bit (1 << lane) is set in `lanes`: moves the smoothed cutoff in `cutoff` one resting
     step toward its target `cutoffHz` held to 20 Hz ... cutoffCeilingHz, and writes the new cutoff and the

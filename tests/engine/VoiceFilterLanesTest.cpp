@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/VoiceFilter.h"
+#include "engine/VoiceFilterBatch.h"
 #include "engine/reference/VoiceFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -103,4 +106,101 @@ TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
         }
     }
     EXPECT_LT (worstDriven, 1.0e-9);
+}
+
+//==============================================================================
+// The lanes keep the coefficients they worked out for a group's cutoffs and k, and take them again while those
+// stand. Eight filters share one bank from step to step, as the engine's voices do: their cutoffs settle, then
+// one lane's cutoff moves alone, then one lane's resonance (k) alone, then the rate changes under settled
+// settings, then one lane sits out (a partly joined group) while its target moves and comes back. Each step
+// must give every joined lane the plain filter's output and states to the bit, whichever coefficients it took.
+TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
+{
+    using tesk::detail::FilterBank;
+    struct Change
+    {
+        const char* name;
+        int atStep;
+        int lane;          // -1: every lane
+        float cutoffHz;    // 0: keep
+        float resonance;   // -1: keep
+        double rateHz;     // 0: keep
+        bool sitsOut;      // the lane leaves the group (or, false, comes back)
+    };
+    const Change changes[] = {
+        { "settled", 0, -1, 0.0f, -1.0f, 96000.0, false },
+        { "one cutoff moves", 1500, 3, 2500.0f, -1.0f, 0.0, false },
+        { "one resonance moves", 2200, 6, 0.0f, 0.9f, 0.0, false },
+        { "new rate", 2900, -1, 0.0f, -1.0f, 48000.0, false },
+        { "a lane sits out", 3400, 5, 0.0f, -1.0f, 0.0, true },
+        { "its cutoff moves meanwhile", 3500, 5, 700.0f, -1.0f, 0.0, true },
+        { "it comes back", 3700, 5, 0.0f, -1.0f, 0.0, false },
+        { "a second-register cutoff moves", 4300, 7, 150.0f, -1.0f, 0.0, false },
+    };
+    constexpr int lanes = FilterBank::group;
+    constexpr int steps = 5000;
+    constexpr float smoothing = 0.05f; // settles within a few hundred steps
+
+    auto bank = std::make_unique<FilterBank>();
+    VoiceFilter filters[lanes] {};
+    tesk::reference::VoiceFilter plain[lanes] {};
+    float cutoffHz[lanes], resonance[lanes];
+    for (int lane = 0; lane < lanes; ++lane)
+    {
+        cutoffHz[lane] = 300.0f * (float) (lane + 1);
+        resonance[lane] = 0.1f * (float) lane;
+    }
+    double rateHz = 0.0;
+    uint32_t joined = (1u << lanes) - 1u;
+    uint32_t noise = 777u;
+    const char* phase = "";
+
+    for (int n = 0; n < steps; ++n)
+    {
+        for (const auto& c : changes)
+            if (c.atStep == n)
+            {
+                phase = c.name;
+                for (int lane = 0; lane < lanes; ++lane)
+                    if (c.lane < 0 || c.lane == lane)
+                    {
+                        cutoffHz[lane] = c.cutoffHz > 0.0f ? c.cutoffHz : cutoffHz[lane];
+                        resonance[lane] = c.resonance >= 0.0f ? c.resonance : resonance[lane];
+                    }
+                rateHz = c.rateHz > 0.0 ? c.rateHz : rateHz;
+                if (c.lane >= 0)
+                    joined = c.sitsOut ? joined & ~(1u << c.lane) : joined | (1u << c.lane);
+            }
+
+        float input[lanes];
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            if (((joined >> lane) & 1u) == 0)
+                continue;
+            noise = noise * 1664525u + 1013904223u;
+            input[lane] = (float) ((noise >> 8) * 0x1p-23 - 1.0);
+            const VoiceFilter::Job job { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
+                                         resonance[lane], 0.0f, 1.0f, 0.0f };
+            if (filters[lane].glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
+                for (auto& states : bank->states)
+                    states[lane] = 0.0;
+            bank->setSettings (lane, filters[lane].lane);
+            bank->input[lane] = input[lane];
+        }
+
+        tesk::detail::runFilterLanes (*bank, 0, lanes, joined, rateHz);
+
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            if (((joined >> lane) & 1u) == 0)
+                continue;
+            const float expected = plain[lane].tick (input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
+                                                     resonance[lane], 0.0f, 1.0f, rateHz, smoothing);
+            ASSERT_EQ (std::bit_cast<uint32_t> ((float) bank->output[lane]), std::bit_cast<uint32_t> (expected))
+                << phase << ": lane " << lane << " at step " << n;
+            for (int s = 0; s < 6; ++s)
+                ASSERT_EQ (std::bit_cast<uint64_t> (bank->states[s][lane]), std::bit_cast<uint64_t> (plain[lane].state[s]))
+                    << phase << ": lane " << lane << " state " << s << " at step " << n;
+        }
+    }
 }

@@ -121,7 +121,8 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // as long as every voice's frame gives the same settings. Each case lets the filters settle, then moves what
 // that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
 // restarted voice, silent slots among resting filters, voices ending so the sounding slots no longer run in
-// order, a filter fading out to bypass and back. Every filter's smoothed cutoff, wet amount and priming must
+// order, a filter fading out to bypass and back, a settled cutoff or resonance (whose coefficients the lanes
+// keep) moving again. Every filter's smoothed cutoff, wet amount and priming must
 // stay the plain engine's to the bit after every sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
@@ -158,6 +159,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 3000, -4, 0.0f }, { 7500, 291, 0.6f }, { 9000, -1, 0.0f } } },
         { "voices 2 and 5 end while the others rest", true,
           { { 2900, 25, 0.01f }, { 3000, -5, 0.0f }, { 9000, 291, 0.6f }, { 12000, -1, 0.0f } } },
+        { "settled cutoffs move, then a settled resonance", true,
+          { { 6000, 290, 2500.0f }, { 9000, 297, 150.0f }, { 11000, 291, 0.9f }, { 13000, 298, 0.8f } } },
         { "filter 1 faded to bypass and back", true,
           { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
     };

@@ -10,7 +10,7 @@
 
 // The resting filters' cutoffs step side by side: each lane must give, to the bit, the cutoff one filter's
 // own resting step gives (its target held to 20 Hz ... the ceiling, then the one-pole step), and touch only
-// the slots and cutoffs of the lanes it is given. The rates include ceilings below 20 Hz, between two floats
+// the slots and cutoffs of the lanes it is given, some of them or all. The rates include ceilings below 20 Hz, between two floats
 // and exactly on one; the cutoffs sit on and around every edge, with NaN and infinities among them.
 TEST (VoiceFilterRestLanes, EachLaneStepsItsCutoffAsOneFilterAlone)
 {
@@ -26,6 +26,7 @@ TEST (VoiceFilterRestLanes, EachLaneStepsItsCutoffAsOneFilterAlone)
     constexpr int lanes = tesk::detail::restingLanes;
     constexpr int targetCount = (int) std::size (targets);
 
+    for (const bool everyLane : { false, true })
     for (const double rate : rates)
         for (int shift = 0; shift < targetCount; ++shift)
         {
@@ -34,7 +35,8 @@ TEST (VoiceFilterRestLanes, EachLaneStepsItsCutoffAsOneFilterAlone)
             for (int slot = 0; slot < FilterBank::slots; ++slot)
                 bank.cutoffHz[slot] = bank.input[slot] = -1.0;
             float cutoffHz[lanes], input[lanes], cutoff[lanes], expected[lanes];
-            const uint32_t chosen = 0b10110111u ^ (uint32_t) shift; // lanes 3 and 6 (and others by turns) sit out
+            // Lanes 3 and 6 (and others by turns) sit out, or none does.
+            const uint32_t chosen = everyLane ? (1u << lanes) - 1u : 0b10110111u ^ (uint32_t) shift;
             for (int lane = 0; lane < lanes; ++lane)
             {
                 cutoffHz[lane] = targets[(lane + shift) % targetCount];
