@@ -3,9 +3,10 @@
 // What the shaped A/B pair keeps from one oversampled step to the next, lane by lane, for each of its two
 // oscillators: the band-limited level worked out from a lane's frequency and sync ratio, the bend exponent
 // worked out from its bend, and the rows and weights of its table read. Each held value stands only while the
-// bits it came from stand (and, for a level, the rate), so a lane whose voice moves its pitch, its shaping,
-// falls idle, is stolen or changes places in the step's voice list takes what its inputs give now: lanes are
-// keyed by their contents, never by the voice that sat in them.
+// bits it came from stand (and, for a level, the oscillator's own rate), so a lane whose voice moves its pitch,
+// its shaping, falls idle, is stolen or changes places in the step's voice list takes what its inputs give now:
+// lanes are keyed by their contents, never by the voice that sat in them. The carrier's levels, which reach no
+// phase, come from the lanes' log2 and never stand for the oscillator once it modulates.
 // Also the modulator's and the carrier's render over such lanes: renderStaged's and renderStagedCarriers'
 // operations, lane for lane, with the exponents and levels handed in instead of looked up voice by voice.
 //
