@@ -356,10 +356,11 @@ private:
     void stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
                     detail::ExtraStep& step) noexcept;
     void prepareInteraction (VoiceWork& work) const noexcept;
-    void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers) noexcept;
-    // ---- the shaped pair's staging: whether no route writes one of the five shaping values after the scan at
-    // frame slot `first` (0: A, 8: B), so that every voice's are the shared frame's
-    bool shapingShared (int first) const noexcept;
+    /** The modulators' (or carriers') outputs of the listed voices into lane i of `outputs`' oA or oB;
+        `shapingShared`: no route writes the five shaping values after the played oscillator's scan, so every
+        voice's are the shared frame's. */
+    void renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA, bool carriers,
+                     bool shapingShared, detail::PairLanes& outputs) noexcept;
     // ---- the A/B pair's short step: while every voice reads the shared frame and its A and B shaping
     // leave their phases, the voices run side by side in lanes: the modulators' reads, then the carriers',
     // then the phases, mix and finish -----------------------------------------------------------------
@@ -397,10 +398,11 @@ private:
     // the noise level into a voice's frame, the read voices' phases, mix and unfiltered finish run side by
     // side in the pair's lanes, and only the filtered voices finish one by one after their filters.
     /** `subSines`: the sine of each listed voice's sub phase, or null when no voice gives the sub a level;
-        `filtersShared`: no route writes a voice filter's value into a frame. */
+        `filtersShared`: no route writes a voice filter's value into a frame; `lanes` hold the oscillators'
+        outputs. */
     template <typename AllVoices>
     float finishStepInLanes (const int* active, int count, bool bModulatesA, const double* subSines, bool filtersShared,
-                             AllVoices) noexcept;
+                             detail::PairLanes& lanes, AllVoices) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;

@@ -160,6 +160,12 @@ template <typename Fallback>
     return (x >= 0x1p-1022) & (x <= 0x1.fffffffffffffp1023) & (y > -1020.0) & (y < 1020.0);
 }
 
+/** The lanes binaryLog() covers with its series: positive, normal and finite. */
+[[gnu::always_inline]] inline MaskLanes binaryLogCovers (DoubleLanes x) noexcept
+{
+    return (x >= 0x1p-1022) & (x <= 0x1.fffffffffffffp1023);
+}
+
 /** The lanes sine() covers with its polynomial. */
 [[gnu::always_inline]] inline MaskLanes sineCovers (DoubleLanes x) noexcept
 {
@@ -197,6 +203,16 @@ __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, 
     storeLanes (out + perVector, sineOf (in[1]));
     for (int h = 0; h < 2; ++h)
         takeUncovered (sineCovers (in[h]), h * perVector, out, [&] (int i) { return std::sin (x[i]); });
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double* x, double* out) noexcept
+{
+    const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
+    // An uncovered lane's bits may give the series anything, which its library answer then replaces.
+    storeLanes (out, log2Of (in[0]));
+    storeLanes (out + perVector, log2Of (in[1]));
+    for (int h = 0; h < 2; ++h)
+        takeUncovered (binaryLogCovers (in[h]), h * perVector, out, [&] (int i) { return std::log2 (x[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, const float* amount,

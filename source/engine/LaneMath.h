@@ -1,6 +1,6 @@
 #pragma once
 
-// Batched double-precision pow and sin for the oscillator that only sounds (the carrier of the A/B pair):
+// Batched double-precision pow, sin and log2 for the oscillator that only sounds (the carrier of the A/B pair):
 // eight lanes at a time, within a few parts in 1e13 of the library's results over every input it can receive
 // (the series are cut there, far inside what a sounding oscillator needs). Lanes the polynomials do not cover
 // (zero, subnormal, huge, non-finite) are handed to the library, so those give exactly what it gives.
@@ -18,6 +18,10 @@ void power (const double* base, const double* exponent, double* out) noexcept;
 
 /** out[i] = std::sin (x[i]) to within 1e-13 relative for 0 < |x| < 2^20; otherwise exactly std::sin. */
 void sine (const double* x, double* out) noexcept;
+
+/** out[i] = std::log2 (x[i]) to within 1e-12 relative for positive normal finite x; otherwise exactly
+    std::log2. Arrays of `width` values; out may not alias x. */
+void binaryLog (const double* x, double* out) noexcept;
 
 /** The bend of the sounding oscillator's points: where amount[i] is not 0 (a NaN counts as a bend),
     point[i] = power (point[i], exponent[i]) as power() gives it; elsewhere point[i] stays and exponent[i] is

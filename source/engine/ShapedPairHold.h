@@ -3,14 +3,16 @@
 // What the shaped A/B pair keeps from one oversampled step to the next, lane by lane, for each of its two
 // oscillators: the band-limited level worked out from a lane's frequency and sync ratio, the bend exponent
 // worked out from its bend, and the rows and weights of its table read. Each held value stands only while the
-// bits it came from stand (and, for a level, the rate), so a lane whose voice moves its pitch, its shaping,
-// falls idle, is stolen or changes places in the step's voice list takes what its inputs give now: lanes are
-// keyed by their contents, never by the voice that sat in them.
+// bits it came from stand (and, for a level, the oscillator's own rate), so a lane whose voice moves its pitch,
+// its shaping, falls idle, is stolen or changes places in the step's voice list takes what its inputs give now:
+// lanes are keyed by their contents, never by the voice that sat in them. The carrier's levels, which reach no
+// phase, come from the lanes' log2 and never stand for the oscillator once it modulates.
 // Also the modulator's and the carrier's render over such lanes: renderStaged's and renderStagedCarriers'
 // operations, lane for lane, with the exponents and levels handed in instead of looked up voice by voice.
 //
 // Threads: the audio thread's, through the engine that owns it; never allocates, locks or waits.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +25,10 @@ namespace tesk::detail
 {
 struct ShapedPairHold
 {
-    double rate = 0.0; // the oversampled rate the levels were worked out at; 0: no level held
+    double rate[2] {}; // the oversampled rate each oscillator's levels were worked out at; 0: no level held
+    // Whether the oscillator's levels came from the lanes' log2 as the carrier's: a modulator works its own
+    // out again through the library, since its output reaches the carrier's phase.
+    bool levelsApproximate[2] { false, false };
     bool bendsHeld[2] { false, false };
     alignas (32) double frequency[2][readLanes] {}; // A's lanes, then B's
     alignas (32) float ratio[2][readLanes] {};
@@ -57,18 +62,57 @@ struct ShapedPairHold
         came from. */
     [[gnu::always_inline]] bool levelsStand (int o, const double* hz, const float* ratios, double sampleRate) const noexcept
     {
-        uint64_t moved = std::bit_cast<uint64_t> (sampleRate) ^ std::bit_cast<uint64_t> (rate);
+        uint64_t moved = std::bit_cast<uint64_t> (sampleRate) ^ std::bit_cast<uint64_t> (rate[o]);
         for (int i = 0; i < readLanes; ++i)
             moved |= (std::bit_cast<uint64_t> (hz[i]) ^ std::bit_cast<uint64_t> (frequency[o][i]))
                      | (std::bit_cast<uint32_t> (ratios[i]) ^ std::bit_cast<uint32_t> (ratio[o][i]));
         return moved == 0;
     }
+
+    /** levelsStand for the modulator: levels the carrier took from the lanes never stand for it. */
+    [[gnu::always_inline]] bool modulatorLevelsStand (int o, const double* hz, const float* ratios,
+                                                      double sampleRate) const noexcept
+    {
+        return ! levelsApproximate[o] && levelsStand (o, hz, ratios, sampleRate);
+    }
+
+    /** Holds every lane's carrier level for oscillator `o` afresh (carrierLevels), with the bits it came from. */
+    void holdCarrierLevels (int o, const double* hz, const float* ratios, double sampleRate) noexcept;
 };
 
 /** The sync ratio a lane's level is worked out for, as the stages take it. */
 [[gnu::always_inline]] inline float syncRatio (float sync) noexcept
 {
     return sync != 1.0f ? sync : 1.0f;
+}
+
+/** The band-limited level bandLimitedLevel (`fast` set) gives each lane's frequency and sync ratio at
+    `sampleRate`, the table steps per sample worked out as there and their log2 from the lanes, within
+    1e-12 relative of the library's before it is rounded to a float: for the carrier alone, whose level
+    reaches no phase. */
+inline void carrierLevels (const double* hz, const float* ratios, double sampleRate, float* levels) noexcept
+{
+    static_assert (readLanes == lanes::width);
+    alignas (32) double steps[readLanes], logs[readLanes];
+    for (int i = 0; i < readLanes; ++i)
+        steps[i] = std::max ((double) ratios[i] * hz[i] * (double) Bank::frameSize / sampleRate, 1.0);
+    lanes::binaryLog (steps, logs);
+    for (int i = 0; i < readLanes; ++i)
+    {
+        // std::max keeps a NaN step, whose level comes out 0 as the library's NaN log2 leaves it; 1 or
+        // below reads level 0 as the fast path does.
+        const double step = steps[i];
+        levels[i] = step <= 1.0 ? 0.0f : (float) std::max (0.0, logs[i]);
+    }
+}
+
+inline void ShapedPairHold::holdCarrierLevels (int o, const double* hz, const float* ratios, double sampleRate) noexcept
+{
+    rate[o] = sampleRate;
+    std::copy (hz, hz + readLanes, frequency[o]);
+    std::copy (ratios, ratios + readLanes, ratio[o]);
+    carrierLevels (hz, ratios, sampleRate, level[o]);
+    levelsApproximate[o] = true;
 }
 
 /** renderStaged's operations on closed lanes: the bend by the library's pow with the exponents given, the

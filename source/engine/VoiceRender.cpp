@@ -476,6 +476,24 @@ namespace
         default: break;
     }
 }
+
+/** copyIntoSlots into the own frame of each of `count` works from the row of `rows` its voice in `active`
+    lists. A single route, the common case, is copied across the voices without choosing its way through
+    the slots again for every voice. */
+template <typename Work>
+[[gnu::always_inline]] inline void copyIntoListedSlots (Work* works, int count, const float (*rows)[12], const int* active,
+                                                        const int16_t* slots, int slotCount) noexcept
+{
+    if (slotCount == 1)
+    {
+        const int slot = slots[0];
+        for (int i = 0; i < count; ++i)
+            works[i].own.values[slot] = rows[active[i]][0];
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        copyIntoSlots (works[i].own.values, rows[active[i]], slots, slotCount);
+}
 } // namespace
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
@@ -584,20 +602,11 @@ Engine::UnroutedStart Engine::unroutedStart (bool ownVoices) const noexcept
     work.fmB = iB > 0 ? work.fm[iB - 1] * F[150] : 0.0f;
 }
 
-bool Engine::shapingShared (int first) const noexcept
-{
-    // Every voice's frame holds the shared frame's values outside the routes' target slots.
-    for (int n = 0; n < frameTargetCount; ++n)
-        if (frameSlots[n] > first && frameSlots[n] <= first + 5)
-            return false;
-    return true;
-}
-
 // The fast path and the band-limit cache skip only work whose result is already known, so A and B sound the
 // same with or without them; they are used whether or not unison is active. The modulator of the pair runs
 // first for every voice, then the oscillator it modulates, then both phases move.
 void Engine::renderPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA,
-                         bool carriers) noexcept
+                         bool carriers, bool shapingShared, detail::PairLanes& outputs) noexcept
 {
     const bool playA = bModulatesA == carriers;
     // `isA` and `isCarrier` may come as types, so that a path run for one oscillator is compiled for it
@@ -610,7 +619,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         const auto& F = *work.frame;
         float offset = isA ? work.pmA : work.pmB;
         if (isCarrier)
-            offset = F[17] * (isA ? work.oB : work.oA) + offset;
+            offset = F[17] * (isA ? outputs.oB[i] : outputs.oA[i]) + offset;
         return isA ? OscillatorJob { &a, pairState.phaseA[v], F.at (0), voice.frequencyA, offset, &voice.oscCaches[0],
                                      &voice.bendExponents[0], &voice.tableReads[0], 0.0, 1.0f, 0.0f }
                    : OscillatorJob { &b, pairState.phaseB[v], F.at (8), voice.frequencyB, offset, &voice.oscCaches[1],
@@ -626,8 +635,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             for (int i = 0; i < count; ++i)
             {
                 auto job = jobFor (i, isA, carriers);
-                auto& work = voiceWork[i];
-                auto& output = isA ? work.oA : work.oB;
+                const auto& work = voiceWork[i];
+                auto& output = isA ? outputs.oA[i] : outputs.oB[i];
                 if (work.frame == &sharedFrame ? sharedLeavesPhase : detail::leavesPhase (job.shaping))
                 {
                     output = detail::renderPlainOscillator (job, plan.rate4);
@@ -662,11 +671,11 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             const auto& work = voiceWork[i];
             float offset = isA ? work.pmA : work.pmB;
             if (isCarrier)
-                offset = (*work.frame)[17] * (isA ? work.oB : work.oA) + offset;
+                offset = (*work.frame)[17] * (isA ? outputs.oB[i] : outputs.oA[i]) + offset;
             const int v = slot (i);
             return detail::unitFraction ((double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]));
         };
-        if (shapingShared (first))
+        if (shapingShared)
         {
             // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
             // each voice gives only its point, scan and frequency.
@@ -700,17 +709,25 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             frequency[i] = 0.0;
 
         // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
-        // always; a lane that moved works its own out again, a sounding one's level through its voice's cache.
+        // always; a modulator's lane that moved works its own out again, a sounding one's level through its
+        // voice's cache, which the carrier's levels never enter.
         if (shaping.anyBend && ! hold.bendsStand (o, shaping.bend))
             hold.holdBends (o, shaping.bend);
         alignas (32) float ratio[detail::readLanes];
         for (int i = 0; i < detail::readLanes; ++i)
             ratio[i] = detail::syncRatio (shaping.sync[i]);
         const double rate4 = plan.rate4;
-        if (! hold.levelsStand (o, frequency, ratio, rate4))
+        if constexpr (isCarrier)
         {
-            const bool sameRate = hold.rate == rate4;
-            hold.rate = rate4;
+            // The carrier's levels reach only its own output: when any moved, all come from the lanes' log2.
+            if (! hold.levelsStand (o, frequency, ratio, rate4))
+                hold.holdCarrierLevels (o, frequency, ratio, rate4);
+        }
+        else if (! hold.modulatorLevelsStand (o, frequency, ratio, rate4))
+        {
+            const bool sameRate = hold.rate[o] == rate4 && ! hold.levelsApproximate[o];
+            hold.rate[o] = rate4;
+            hold.levelsApproximate[o] = false;
             for (int i = 0; i < detail::readLanes; ++i)
                 if (! sameRate || std::bit_cast<uint64_t> (frequency[i]) != std::bit_cast<uint64_t> (hold.frequency[o][i])
                     || std::bit_cast<uint32_t> (ratio[i]) != std::bit_cast<uint32_t> (hold.ratio[o][i]))
@@ -729,8 +746,9 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             detail::renderHeldCarriers (isA ? a : b, shaping, hold.exponent[o], hold.rows[o]);
         else
             detail::renderHeldModulators (isA ? a : b, shaping, hold.exponent[o], n, hold.rows[o]);
-        for (int i = 0; i < n; ++i)
-            (isA ? voiceWork[i].oA : voiceWork[i].oB) = shaping.read.output[i];
+        // Every lane, idle ones too (they read harmless points): a whole copy in a few vector moves. The
+        // finish gives idle lanes their own values.
+        std::memcpy (isA ? outputs.oA : outputs.oB, shaping.read.output, sizeof (shaping.read.output));
     };
     const auto onOscillator = [&] (auto isCarrier, auto allVoices)
     {
@@ -845,12 +863,17 @@ struct RoutedSlots
         bits[1] = high;
     }
     bool has (int slot) const noexcept { return ((bits[slot >> 6] >> (slot & 63)) & 1u) != 0; }
+    /** Any slot from `first` to `last`: the callers' slots are constants, so each word's mask folds away. */
     bool any (int first, int last) const noexcept
     {
-        for (int slot = first; slot <= last; ++slot)
-            if (has (slot))
-                return true;
-        return false;
+        uint64_t hit = 0;
+        for (int word = 0; word < 2; ++word)
+        {
+            const int low = std::max (first, 64 * word), high = std::min (last, 64 * word + 63);
+            if (low <= high)
+                hit |= bits[word] & ((~uint64_t { 0 } >> (63 - (high - low))) << (low - 64 * word));
+        }
+        return hit != 0;
     }
 };
 
@@ -933,7 +956,7 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
 template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
                                                               const double* subSines, bool filtersShared,
-                                                              AllVoices) noexcept
+                                                              detail::PairLanes& lanes, AllVoices) noexcept
 {
     // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
     // state of the sounding voices is gathered into lanes and scattered back. Idle lanes stand still at zero.
@@ -945,7 +968,7 @@ template <typename AllVoices>
     const auto& S = sharedFrame;
     const bool allFiltered = filtersShared && (S[288] > 0.0f || S[295] > 0.0f);
 
-    detail::PairLanes lanes;
+    // The pair's render left both oscillators' outputs in the lanes.
     uint32_t filteredVoices = 0; // a bit per lane
     for (int i = 0; i < n; ++i)
     {
@@ -954,8 +977,6 @@ template <typename AllVoices>
         lanes.frequencyA[i] = voice.frequencyA;
         lanes.frequencyB[i] = voice.frequencyB;
         lanes.subStep[i] = voice.subStep;
-        lanes.oA[i] = work.oA;
-        lanes.oB[i] = work.oB;
         lanes.fmA[i] = work.fmA;
         lanes.fmB[i] = work.fmB;
         lanes.extras[i] = work.extras;
@@ -1004,22 +1025,23 @@ template <typename AllVoices>
     if (filteredVoices == 0)
         return detail::sumUnfilteredLanes (lanes, n, slot, pair.lastOutput);
     float sum = 0.0f;
-    for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
-        voiceWork[std::countr_zero (bits)].x = lanes.x[std::countr_zero (bits)];
     if (filtersShared && S[294] == 0.0f && S[301] == 0.0f)
     {
         // No key tracking: every filtered voice takes the shared cutoffs as they are.
         const float cutoff1 = S[290] * 1.0f, cutoff2 = S[297] * 1.0f;
         for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
         {
-            voiceWork[std::countr_zero (bits)].cutoff1 = cutoff1;
-            voiceWork[std::countr_zero (bits)].cutoff2 = cutoff2;
+            auto& work = voiceWork[std::countr_zero (bits)];
+            work.x = lanes.x[std::countr_zero (bits)];
+            work.cutoff1 = cutoff1;
+            work.cutoff2 = cutoff2;
         }
     }
     else
         for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
         {
             const int i = std::countr_zero (bits);
+            voiceWork[i].x = lanes.x[i];
             trackFilterKeys (voices[slot (i)], voiceWork[i], *voiceWork[i].frame);
         }
     renderFilters (active, count);
@@ -1066,6 +1088,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     static_assert (numVoices <= lanes::width);
     double subSines[lanes::width];
     const RoutedSlots routed (frameSlots, frameTargetCount);
+    detail::PairLanes stepLanes; // the oscillators' outputs, then the rest of the finish in lanes
     bool anySub = sharedFrame[20] != 0.0f;
     if (routed.any (VoiceFrame::slot (145), VoiceFrame::slot (150)))
         for (int i = 0; i < count; ++i)
@@ -1083,8 +1106,12 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         lanes::sine (subAngles, subSines);
     }
 
-    renderPair (active, count, a, b, bModulatesA, false);
-    renderPair (active, count, a, b, bModulatesA, true);
+    // Every voice's frame holds the shared frame's values outside the routes' target slots: while no route
+    // writes the five shaping values after an oscillator's scan, every voice shapes it as the shared frame.
+    const bool shapingSharedA = ! routed.any (VoiceFrame::slot (1), VoiceFrame::slot (5));
+    const bool shapingSharedB = ! routed.any (VoiceFrame::slot (9), VoiceFrame::slot (13));
+    renderPair (active, count, a, b, bModulatesA, false, bModulatesA ? shapingSharedB : shapingSharedA, stepLanes);
+    renderPair (active, count, a, b, bModulatesA, true, bModulatesA ? shapingSharedA : shapingSharedB, stepLanes);
     // While no route writes the FM amount, ring, levels or noise level, the pass runs in lanes.
     if (! routed.has (VoiceFrame::slot (7)) && ! routed.has (VoiceFrame::slot (15))
         && ! routed.any (VoiceFrame::slot (18), VoiceFrame::slot (19)) && ! routed.has (VoiceFrame::slot (21)))
@@ -1092,8 +1119,8 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
         const double* sines = anySub ? subSines : nullptr;
         const bool filtersShared = ! routed.any (VoiceFrame::slot (288), VoiceFrame::slot (302));
         if (count == numVoices)
-            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, std::true_type {});
-        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, std::false_type {});
+            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, std::true_type {});
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, std::false_type {});
     }
 
     // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
@@ -1113,6 +1140,8 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
             auto& voice = voices[v];
             auto& work = jobs[i];
             const auto& F = *work.frame;
+            work.oA = stepLanes.oA[i];
+            work.oB = stepLanes.oB[i];
             advancePair (v, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
             if (allHear || F[21] != 0.0f)
             {
@@ -1767,8 +1796,7 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
                 voiceWork[i].frame = routesIntoFrame ? &voiceWork[i].own : &sharedFrame;
         }
         if (routesIntoFrame)
-            for (int i = 0; i < count; ++i)
-                copyIntoSlots (voiceWork[i].own.values, leader.routeFrames[s][active[i]], frameSlots, frameTargetCount);
+            copyIntoListedSlots (voiceWork, count, leader.routeFrames[s], active, frameSlots, frameTargetCount);
         // The sample before may have had oscillators C-F where this one has none.
         if (plan.anyExtra || s == 0)
             for (int i = 0; i < count; ++i)

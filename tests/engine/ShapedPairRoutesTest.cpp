@@ -147,6 +147,55 @@ TEST (ShapedPairRoutes, HeldLanesLetGoWhenPitchShapingVoicesOrRateMove)
         }
     }
 }
+
+TEST (ShapedPairRoutes, CarrierLevelsLetGoWhenTheRateTheRouteOrTheDirectionMoves)
+{
+    // The carrier's levels come from the lanes' log2 and each oscillator's levels are keyed on its own rate:
+    // the same notes back in the same lanes at a new rate once the set-up's values have settled, a route that starts moving the carrier's sync, and
+    // a carrier turned modulator at the frequencies and ratios it held must all sound as the plain engine.
+    const SessionMove moves[] {
+        // Unsynced, so that the ratios stand at exactly 1 through the rate change, as the frequencies do.
+        { 0, "four notes, neither oscillator synced",
+          BOTH (engine.parameters[3] = engine.parameters[11] = 1.0f;
+                for (int n = 0; n < 4; ++n) engine.midi (juce::MidiMessage::noteOn (1, 50 + 5 * n, (juce::uint8) 100))) },
+        { 8000, "a new rate", BOTH (engine.prepare (96000.0)) },
+        { 8001, "the same four notes in the same slots",
+          BOTH (for (int n = 0; n < 4; ++n) engine.midi (juce::MidiMessage::noteOn (1, 50 + 5 * n, (juce::uint8) 100))) },
+        { 10500, "a route starts moving A's sync", BOTH (engine.parameters[(size_t) slotParams[1]] = (float) sourceLfo1;
+                                                         engine.parameters[(size_t) slotParams[1] + 1] = 3.0f;
+                                                         engine.parameters[(size_t) slotParams[1] + 2] = 0.2f) },
+        { 13000, "A modulates B", BOTH (engine.parameters[16] = 1.0f) },
+        { 15500, "B modulates A again", BOTH (engine.parameters[16] = 0.0f) },
+    };
+    const Bank& a = noiseBank();
+    const Bank& b = noiseBank();
+    const RouteCase cases[] { { 0, 0.0f }, { 8, 1.0f } }; // the routes before the moves leave the shaping shared, then not
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
+        auto reference = std::make_unique<reference::Engine>();
+        auto optimised = std::make_unique<Engine>();
+        configure (*reference, c);
+        configure (*optimised, c);
+        size_t next = 0;
+        for (int n = 0; n < 18000; ++n)
+        {
+            for (; next < std::size (moves) && moves[next].at == n; ++next)
+            {
+                moves[next].applyReference (*reference);
+                moves[next].apply (*optimised);
+            }
+            reference->sample (a, b, nullptr);
+            optimised->sample (a, b, nullptr);
+            ASSERT_NEAR (reference->lastOutput, optimised->lastOutput, outputTolerance)
+                << "sample " << n << " after: " << moves[next - 1].what;
+            for (int v = 0; v < Engine::numVoices; ++v)
+                ASSERT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])
+                             && sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v]))
+                    << "voice " << v << " at sample " << n << " after: " << moves[next - 1].what;
+        }
+    }
+}
 #undef BOTH
 } // namespace
 } // namespace tesk::testing
