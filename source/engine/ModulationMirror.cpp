@@ -1,6 +1,7 @@
 #include "engine/ModulationMirror.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -137,10 +138,37 @@ void ModulationSnapshot::take (const Engine& leader) noexcept
     for (int c = 0; c < 4; ++c)
         clockStates[c] = leader.clockStates[c];
     ppqPosition = leader.ppqPosition;
+    pitchEvents = leader.voiceEvents();
     valid = true;
 }
 
-bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot) noexcept
+void MirrorMemo::note (const Engine& layer, const ModulationSnapshot& mirrored) noexcept
+{
+    snapshot = &mirrored;
+    serial = mirrored.serial;
+    leaderEvents = mirrored.pitchEvents;
+    ownEvents = layer.voiceEvents();
+}
+
+bool MirrorMemo::voicesStand (const Engine& layer, const ModulationSnapshot& next) const noexcept
+{
+    return snapshot == &next && next.valid && next.serial == serial + 1 && next.pitchEvents == leaderEvents
+           && layer.voiceEvents() == ownEvents;
+}
+
+namespace
+{
+bool voicesMatch (const Engine& layer, const ModulationSnapshot& snapshot) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        if (! snapshot.voices[v].matches (layer.voices[v]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot,
+                        const MirrorMemo& memo) noexcept
 {
     if (! snapshot.valid || ! same (layer.sampleRate, leader.sampleRate) || ! same (layer.tempo, leader.tempo)
         || layer.hasPosition != leader.hasPosition || layer.playing != leader.playing
@@ -155,9 +183,11 @@ bool modulationMatches (const Engine& layer, const Engine& leader, const Modulat
         if (! sameContour (layer.breakpoints[k], leader.breakpoints[k])
             || std::memcmp (layer.lfoShapes[k].data(), leader.lfoShapes[k].data(), sizeof (MotionShape)) != 0)
             return false;
-    for (int v = 0; v < Engine::numVoices; ++v)
-        if (! snapshot.voices[v].matches (layer.voices[v]))
-            return false;
-    return true;
+    if (memo.voicesStand (layer, snapshot))
+    {
+        assert (voicesMatch (layer, snapshot));
+        return true;
+    }
+    return voicesMatch (layer, snapshot);
 }
 } // namespace tesk
