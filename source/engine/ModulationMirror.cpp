@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/Engine.h"
 
@@ -28,13 +29,16 @@ bool sameEnvelope (const Envelope& a, const Envelope& b) noexcept
            && same (a.loopTime, b.loopTime) && same (a.position, b.position) && a.looped == b.looped;
 }
 
+/** Every element's bits, gathered without a branch per element, so the compiler compares them as vectors. */
 template <typename T, size_t n>
 bool sameArray (const T (&a)[n], const T (&b)[n]) noexcept
 {
+    static_assert (sizeof (T) == 4 || sizeof (T) == 8);
+    using Bits = std::conditional_t<sizeof (T) == 8, uint64_t, uint32_t>;
+    Bits differ = 0;
     for (size_t i = 0; i < n; ++i)
-        if (! same (a[i], b[i]))
-            return false;
-    return true;
+        differ |= std::bit_cast<Bits> (a[i]) ^ std::bit_cast<Bits> (b[i]);
+    return differ == 0;
 }
 
 bool sameContour (const Breakpoints& a, const Breakpoints& b) noexcept
@@ -113,12 +117,11 @@ void copyModulationStep (Voice& to, const Voice& from) noexcept
     to.ampEnvelope = from.ampEnvelope;
     to.modEnvelope = from.modEnvelope;
     to.modEnvelope2 = from.modEnvelope2;
-    for (int k = 0; k < 3; ++k)
-    {
-        to.voiceLfoClocks[k] = from.voiceLfoClocks[k];
-        to.lfoPhases[k] = from.lfoPhases[k];
-        to.contourCursors[k] = from.contourCursors[k];
-    }
+    // Whole arrays at their fixed sizes, which the compiler copies inline (the loop over k became three
+    // library calls).
+    std::memcpy (to.voiceLfoClocks, from.voiceLfoClocks, sizeof (to.voiceLfoClocks));
+    std::memcpy (to.lfoPhases, from.lfoPhases, sizeof (to.lfoPhases));
+    std::memcpy (to.contourCursors, from.contourCursors, sizeof (to.contourCursors));
     to.sequencerClock = from.sequencerClock;
     to.sequencerPosition = from.sequencerPosition;
     to.sequencerValue = from.sequencerValue;
