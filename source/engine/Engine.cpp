@@ -150,6 +150,7 @@ void Engine::syncMode() noexcept
 
 void Engine::releaseVoice (Voice& voice) noexcept
 {
+    ++pitchEvents; // a mirroring layer's proof and the carries read it
     const double rate4 = sampleRate * 4.0;
     voice.ampEnvelope.release (values[releaseParam], rate4);
     voice.modEnvelope.release (values[modReleaseParam], rate4);

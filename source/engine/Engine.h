@@ -94,6 +94,8 @@ struct Engine
     // same inputs would compute the same, so it takes the records instead.
     bool modulationRecorded = false;
     ModulationSnapshot modulationSnapshot {};
+    MirrorMemo mirrorMemo {}; // a layer's: what its last mirrored sample proves about the next one
+    uint64_t voiceEvents() const noexcept { return pitchEvents; } // see pitchEvents
     // ---- the layers' view of the records: each step's recorded voices as a mask (a bit per voice, the
     // records that are valid), set beside the records, so a layer walks its voices without a look at each
     // record's flag, and sees at once when a step renders the voices the step before did.
@@ -557,6 +559,22 @@ private:
     };
     PlanInputs planInputs {};
     bool planInputsUnchanged() const noexcept;
+    // What the plan takes from the live routes' sources and targets alone, worked out again only when one
+    // of them changes (the values move the rest of the plan every sample while they glide): which LFOs and
+    // whether the sequencer a route reads, and which oscillators' bend or distortion a route moves. The
+    // frame's targets (frameTargets, frameSlots, tunesIntoFrame, routesIntoFrame) are made with it.
+    struct RouteShape
+    {
+        int count = -1; // -1: nothing worked out yet
+        int sources[12] {};
+        Param targets[12] {};
+        bool lfosRead[3] {};
+        bool shapingRouted[6] {};
+        bool sequencerRead = false;
+    };
+    RouteShape routeShape {};
+    bool routeShapeStands() const noexcept;
+    void takeRouteShape() noexcept;
     void recordPlanInputs() noexcept;
     float lfoValue (int k, double phase, ContourCursor* cursor = nullptr) const noexcept;
     float decimate() const noexcept;

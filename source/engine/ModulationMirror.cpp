@@ -1,7 +1,9 @@
 #include "engine/ModulationMirror.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/Engine.h"
 
@@ -27,13 +29,16 @@ bool sameEnvelope (const Envelope& a, const Envelope& b) noexcept
            && same (a.loopTime, b.loopTime) && same (a.position, b.position) && a.looped == b.looped;
 }
 
+/** Every element's bits, gathered without a branch per element, so the compiler compares them as vectors. */
 template <typename T, size_t n>
 bool sameArray (const T (&a)[n], const T (&b)[n]) noexcept
 {
+    static_assert (sizeof (T) == 4 || sizeof (T) == 8);
+    using Bits = std::conditional_t<sizeof (T) == 8, uint64_t, uint32_t>;
+    Bits differ = 0;
     for (size_t i = 0; i < n; ++i)
-        if (! same (a[i], b[i]))
-            return false;
-    return true;
+        differ |= std::bit_cast<Bits> (a[i]) ^ std::bit_cast<Bits> (b[i]);
+    return differ == 0;
 }
 
 bool sameContour (const Breakpoints& a, const Breakpoints& b) noexcept
@@ -112,12 +117,11 @@ void copyModulationStep (Voice& to, const Voice& from) noexcept
     to.ampEnvelope = from.ampEnvelope;
     to.modEnvelope = from.modEnvelope;
     to.modEnvelope2 = from.modEnvelope2;
-    for (int k = 0; k < 3; ++k)
-    {
-        to.voiceLfoClocks[k] = from.voiceLfoClocks[k];
-        to.lfoPhases[k] = from.lfoPhases[k];
-        to.contourCursors[k] = from.contourCursors[k];
-    }
+    // Whole arrays at their fixed sizes, which the compiler copies inline (the loop over k became three
+    // library calls).
+    std::memcpy (to.voiceLfoClocks, from.voiceLfoClocks, sizeof (to.voiceLfoClocks));
+    std::memcpy (to.lfoPhases, from.lfoPhases, sizeof (to.lfoPhases));
+    std::memcpy (to.contourCursors, from.contourCursors, sizeof (to.contourCursors));
     to.sequencerClock = from.sequencerClock;
     to.sequencerPosition = from.sequencerPosition;
     to.sequencerValue = from.sequencerValue;
@@ -137,10 +141,37 @@ void ModulationSnapshot::take (const Engine& leader) noexcept
     for (int c = 0; c < 4; ++c)
         clockStates[c] = leader.clockStates[c];
     ppqPosition = leader.ppqPosition;
+    pitchEvents = leader.voiceEvents();
     valid = true;
 }
 
-bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot) noexcept
+void MirrorMemo::note (const Engine& layer, const ModulationSnapshot& mirrored) noexcept
+{
+    snapshot = &mirrored;
+    serial = mirrored.serial;
+    leaderEvents = mirrored.pitchEvents;
+    ownEvents = layer.voiceEvents();
+}
+
+bool MirrorMemo::voicesStand (const Engine& layer, const ModulationSnapshot& next) const noexcept
+{
+    return snapshot == &next && next.valid && next.serial == serial + 1 && next.pitchEvents == leaderEvents
+           && layer.voiceEvents() == ownEvents;
+}
+
+namespace
+{
+bool voicesMatch (const Engine& layer, const ModulationSnapshot& snapshot) noexcept
+{
+    for (int v = 0; v < Engine::numVoices; ++v)
+        if (! snapshot.voices[v].matches (layer.voices[v]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot,
+                        const MirrorMemo& memo) noexcept
 {
     if (! snapshot.valid || ! same (layer.sampleRate, leader.sampleRate) || ! same (layer.tempo, leader.tempo)
         || layer.hasPosition != leader.hasPosition || layer.playing != leader.playing
@@ -155,9 +186,11 @@ bool modulationMatches (const Engine& layer, const Engine& leader, const Modulat
         if (! sameContour (layer.breakpoints[k], leader.breakpoints[k])
             || std::memcmp (layer.lfoShapes[k].data(), leader.lfoShapes[k].data(), sizeof (MotionShape)) != 0)
             return false;
-    for (int v = 0; v < Engine::numVoices; ++v)
-        if (! snapshot.voices[v].matches (layer.voices[v]))
-            return false;
-    return true;
+    if (memo.voicesStand (layer, snapshot))
+    {
+        assert (voicesMatch (layer, snapshot));
+        return true;
+    }
+    return voicesMatch (layer, snapshot);
 }
 } // namespace tesk

@@ -59,14 +59,41 @@ struct ModulationSnapshot
     VoiceModulationState voices[8] {};
     double clockStates[4] {};
     double ppqPosition = 0.0;
+    uint64_t pitchEvents = 0; // the leader's voice events (Engine::pitchEvents) when taken
+    uint64_t serial = 0;      // the leader's samples: each one drops the record before it may take it again
     bool valid = false;
 
     void take (const Engine& leader) noexcept;
+    /** A new sample of the leader begins: the record holds nothing of it until take(). */
+    void drop() noexcept
+    {
+        valid = false;
+        ++serial;
+    }
+};
+
+/** What a layer knows after a sample in which it mirrored its leader: at the end of it, it took the
+    leader's voice modulation as the leader left it, and its own notes, velocities and channels were the
+    leader's. While neither engine meets a voice event (every entry point that touches a voice outside the
+    render bumps Engine::pitchEvents) and the leader renders exactly one sample, the leader's next snapshot
+    finds its voices where the layer's stand, so the voices need no comparison that sample. */
+struct MirrorMemo
+{
+    const ModulationSnapshot* snapshot = nullptr;
+    uint64_t serial = 0;
+    uint64_t leaderEvents = 0;
+    uint64_t ownEvents = 0;
+
+    /** Called by `layer` at the end of a sample that mirrored the leader whose record is `mirrored`. */
+    void note (const Engine& layer, const ModulationSnapshot& mirrored) noexcept;
+    /** Whether the voices of `layer` match those in `next`, the leader's record of the sample after. */
+    bool voicesStand (const Engine& layer, const ModulationSnapshot& next) const noexcept;
 };
 
 /** True when `layer`, about to render a sample, holds what `leader` held at the start of the same sample
     (`snapshot`) in everything its modulation and its LFO-rate routes read: the voices' modulation state,
     the clocks and transport, every value apart from the oscillator tunings, the contours, shapes and step
-    sequence, and the channel controllers. */
-bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot) noexcept;
+    sequence, and the channel controllers. `memo`: the layer's, which may spare the voices' comparison. */
+bool modulationMatches (const Engine& layer, const Engine& leader, const ModulationSnapshot& snapshot,
+                        const MirrorMemo& memo) noexcept;
 } // namespace tesk

@@ -28,13 +28,14 @@ bool sameRoute (const LiveRoute& a, const LiveRoute& b) noexcept
            && sameBits (a.maximum, b.maximum);
 }
 
+/** Every element's bits, gathered without a branch per element, so the compiler compares them as vectors. */
 template <size_t n>
 bool sameArray (const float (&a)[n], const float (&b)[n]) noexcept
 {
+    uint32_t differ = 0;
     for (size_t i = 0; i < n; ++i)
-        if (! sameBits (a[i], b[i]))
-            return false;
-    return true;
+        differ |= std::bit_cast<uint32_t> (a[i]) ^ std::bit_cast<uint32_t> (b[i]);
+    return differ == 0;
 }
 } // namespace
 

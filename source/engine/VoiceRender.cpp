@@ -335,7 +335,12 @@ void Engine::preparePlan (bool valuesMoved) noexcept
                           : Envelope::Settings::make (in[0], in[1], in[2], rate4, in[3], in[4], in[5], loop, in[7], in[8]);
     }
 
-    constexpr int lfoSources[3] { sourceLfo1, sourceLfo2, sourceLfo3 };
+    if (! routeShapeStands())
+        takeRouteShape();
+    const auto& shape = routeShape;
+    for (int k = 0; k < 3; ++k)
+        plan.lfos[k].valueNeeded = shape.lfosRead[k];
+
     for (int k = 0; k < 3; ++k)
     {
         auto& lfo = plan.lfos[k];
@@ -349,10 +354,6 @@ void Engine::preparePlan (bool valuesMoved) noexcept
         const double rateHz = lfo.synced ? tempo / (clockBeats (clock) * 60.0)
                                          : (double) std::clamp (lfo.rateHz, 0.05f, 20.0f);
         lfo.increment = rateHz / rate4;
-        lfo.valueNeeded = false;
-        for (int i = 0; i < liveRouteCount; ++i)
-            if (liveRoutes[(size_t) i].source == lfoSources[k])
-                lfo.valueNeeded = true;
     }
 
     plan.sequenceSteps = std::clamp ((int) v[seqStepsParam], 1, 32);
@@ -371,19 +372,52 @@ void Engine::preparePlan (bool valuesMoved) noexcept
     for (int o = 0; o < 6; ++o)
     {
         const auto first = (size_t) oscillatorFirstParams[(size_t) o];
-        plan.shapedPhases[o] = values[first + 1] != 0.0f || values[first + 5] != 0.0f;
-        for (int i = 0; i < liveRouteCount && ! plan.shapedPhases[o]; ++i)
-            if (liveRoutes[(size_t) i].target == (Param) first + 1 || liveRoutes[(size_t) i].target == (Param) first + 5)
-                plan.shapedPhases[o] = true;
+        plan.shapedPhases[o] = values[first + 1] != 0.0f || values[first + 5] != 0.0f || shape.shapingRouted[o];
     }
 
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
+    if (routesIntoFrame)
+        for (auto& work : voiceWork)
+            work.own = sharedFrame;
+    // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
+    // and their routes are these: they take the sample's last value from the voices at the end.
+    plan.sequencerValueEveryStep = plan.sequenceSmoothing || shape.sequencerRead;
+}
+
+bool Engine::routeShapeStands() const noexcept
+{
+    const auto& shape = routeShape;
+    if (shape.count != liveRouteCount)
+        return false;
+    for (int i = 0; i < liveRouteCount; ++i)
+        if (shape.sources[i] != liveRoutes[(size_t) i].source || shape.targets[i] != liveRoutes[(size_t) i].target)
+            return false;
+    return true;
+}
+
+void Engine::takeRouteShape() noexcept
+{
+    auto& shape = routeShape;
+    shape = RouteShape {};
+    shape.count = liveRouteCount;
     frameTargetCount = 0;
     tunesIntoFrame = false;
     for (int i = 0; i < liveRouteCount; ++i)
     {
+        const int source = liveRoutes[(size_t) i].source;
         const Param target = liveRoutes[(size_t) i].target;
+        shape.sources[i] = source;
+        shape.targets[i] = target;
+        constexpr int lfoSources[3] { sourceLfo1, sourceLfo2, sourceLfo3 };
+        for (int k = 0; k < 3; ++k)
+            shape.lfosRead[k] = shape.lfosRead[k] || source == lfoSources[k];
+        shape.sequencerRead = shape.sequencerRead || source == sourceSequencer;
+        for (int o = 0; o < 6; ++o)
+        {
+            const Param first = oscillatorFirstParams[(size_t) o];
+            shape.shapingRouted[o] = shape.shapingRouted[o] || target == first + 1 || target == first + 5;
+        }
         tunesIntoFrame = tunesIntoFrame || target == 6 || target == 14;
         if (target <= 21 || (target >= 97 && target <= 132) || (target >= 145 && target <= 150)
             || (target >= 288 && target <= 302))
@@ -393,15 +427,6 @@ void Engine::preparePlan (bool valuesMoved) noexcept
         }
     }
     routesIntoFrame = frameTargetCount > 0;
-    if (routesIntoFrame)
-        for (auto& work : voiceWork)
-            work.own = sharedFrame;
-    // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
-    // and their routes are these: they take the sample's last value from the voices at the end.
-    plan.sequencerValueEveryStep = plan.sequenceSmoothing;
-    for (int i = 0; i < liveRouteCount; ++i)
-        if (liveRoutes[(size_t) i].source == sourceSequencer)
-            plan.sequencerValueEveryStep = true;
 }
 
 namespace
@@ -1930,10 +1955,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     // provably does, computing its own modulation would repeat the leader's, random values of each step
     // included, so it mirrors the leader's records.
     const bool mirroring = ! sharing && unisonActive && leaderRecorded
-                           && modulationMatches (*this, *leader, leader->modulationSnapshot);
+                           && modulationMatches (*this, *leader, leader->modulationSnapshot, mirrorMemo);
     const bool fromLeader = sharing || mirroring;
     modulationRecorded = unisonActive && ! fromLeader;
-    modulationSnapshot.valid = false;
+    modulationSnapshot.drop();
     if (modulationRecorded && ! sharedModulationValid)
         modulationSnapshot.take (*this);
     if (modulationRecorded)
@@ -2084,6 +2109,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     if (fromLeader)
     {
         takeLeaderModulation (*leader);
+        if (mirroring)
+            mirrorMemo.note (*this, leader->modulationSnapshot);
         // The leader rendered the same voices, so its display of the sequencer is that of this sample.
         if (anyRendered)
         {

@@ -35,7 +35,80 @@ equivalence::Scenario randomIntoTunings (const char* name, int rateSource)
     s.toggleSeconds = 0.11; // layers leave and join again as copies of the main engine
     return s;
 }
+
+/** A voice event that reaches one engine of the rig alone, between two samples. */
+enum class LoneEvent
+{
+    leaderReleases,
+    layerStrikes,
+    leaderSteals,
+    layerPanics
+};
+
+template <typename Rig>
+void playLoneEvent (Rig& rig, LoneEvent event)
+{
+    switch (event)
+    {
+        case LoneEvent::leaderReleases: rig.engines[0].releaseVoice (rig.engines[0].voices[2]); break;
+        case LoneEvent::layerStrikes: rig.engines[3].noteOn (83, 0.7f, 1); break;
+        case LoneEvent::leaderSteals: rig.engines[0].noteOn (30, 0.9f, 1); break;
+        case LoneEvent::layerPanics: rig.engines[5].panic(); break;
+    }
+}
 } // namespace
+
+// A layer that mirrored its leader in one sample knows it still stands where the leader stands at the next,
+// unless a voice event reached either engine in between. Each case sends one event to a single engine of
+// seven mirroring layers, which must drop that layer out of step with its leader from the very next sample.
+TEST (EngineEquivalence, AVoiceEventOnOneEngineEndsItsMirroring)
+{
+    const struct
+    {
+        const char* what;
+        LoneEvent event;
+    } cases[] {
+        { "the leader alone releases a voice", LoneEvent::leaderReleases },
+        { "one layer alone strikes a note", LoneEvent::layerStrikes },
+        { "the leader alone steals a voice", LoneEvent::leaderSteals },
+        { "one layer alone falls silent", LoneEvent::layerPanics },
+    };
+    auto scenario = randomIntoTunings ("LFO 2 into LFO 1's rate", sourceLfo2);
+    scenario.restrikeSeconds = 0.0;
+    scenario.toggleSeconds = 0.0;
+    const auto total = (int64_t) ((underSanitizer ? 0.04 : 0.12) * 48000.0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LockStep run;
+        equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                              48000.0);
+        equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                              48000.0);
+        juce::ScopedNoDenormals noDenormals;
+        constexpr int blockSize = 256;
+        while (run.samples < total)
+        {
+            reference.beginBlock (blockSize);
+            optimised.beginBlock (blockSize);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                // Mid-block, after the layers mirrored for a while.
+                if (run.samples == 1000)
+                {
+                    playLoneEvent (*run.reference, c.event);
+                    playLoneEvent (*run.optimised, c.event);
+                }
+                reference.renderSample();
+                optimised.renderSample();
+                run.compareSample();
+            }
+            run.compareBlockEnd();
+        }
+        run.expectEquivalent();
+        EXPECT_GT (run.peak, 1e-3f);
+    }
+}
 
 TEST (EngineEquivalence, LayersThatMayNotShareStillMatchTheReference)
 {
