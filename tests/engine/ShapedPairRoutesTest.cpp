@@ -95,6 +95,35 @@ void playFiveNotes (E& engine)
         engine.midi (juce::MidiMessage::noteOn (1, 45 + 7 * n, (juce::uint8) 100));
 }
 
+/** Plays the moves into a plain and an optimised engine set up for the route case, sample by sample: the
+    outputs within tolerance, every voice's phases to the bit. */
+template <size_t N>
+void playAgainstThePlainEngine (const SessionMove (&moves)[N], int samples, const RouteCase& c, const Bank& a,
+                                const Bank& b)
+{
+    auto reference = std::make_unique<reference::Engine>();
+    auto optimised = std::make_unique<Engine>();
+    configure (*reference, c);
+    configure (*optimised, c);
+    size_t next = 0;
+    for (int n = 0; n < samples; ++n)
+    {
+        for (; next < N && moves[next].at == n; ++next)
+        {
+            moves[next].applyReference (*reference);
+            moves[next].apply (*optimised);
+        }
+        reference->sample (a, b, nullptr);
+        optimised->sample (a, b, nullptr);
+        const char* after = next > 0 ? moves[next - 1].what : "set-up";
+        ASSERT_NEAR (reference->lastOutput, optimised->lastOutput, outputTolerance) << "sample " << n << " after: " << after;
+        for (int v = 0; v < Engine::numVoices; ++v)
+            ASSERT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])
+                         && sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v]))
+                << "voice " << v << " at sample " << n << " after: " << after;
+    }
+}
+
 // Each move lands in both engines; the pair's held lanes must let go of whatever it made stale.
 #define BOTH(body) [] (Engine& engine) { body; }, [] (reference::Engine& engine) { body; }
 
@@ -124,35 +153,16 @@ TEST (ShapedPairRoutes, HeldLanesLetGoWhenPitchShapingVoicesOrRateMove)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
-        auto reference = std::make_unique<reference::Engine>();
-        auto optimised = std::make_unique<Engine>();
-        configure (*reference, c);
-        configure (*optimised, c);
-        size_t next = 0;
-        for (int n = 0; n < 19500; ++n)
-        {
-            for (; next < std::size (moves) && moves[next].at == n; ++next)
-            {
-                moves[next].applyReference (*reference);
-                moves[next].apply (*optimised);
-            }
-            reference->sample (a, b, nullptr);
-            optimised->sample (a, b, nullptr);
-            ASSERT_NEAR (reference->lastOutput, optimised->lastOutput, outputTolerance)
-                << "sample " << n << " after: " << (next > 0 ? moves[next - 1].what : "set-up");
-            for (int v = 0; v < Engine::numVoices; ++v)
-                ASSERT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])
-                             && sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v]))
-                    << "voice " << v << " at sample " << n << " after: " << (next > 0 ? moves[next - 1].what : "set-up");
-        }
+        playAgainstThePlainEngine (moves, 19500, c, a, b);
     }
 }
 
 TEST (ShapedPairRoutes, CarrierLevelsLetGoWhenTheRateTheRouteOrTheDirectionMoves)
 {
     // The carrier's levels come from the lanes' log2 and each oscillator's levels are keyed on its own rate:
-    // the same notes back in the same lanes at a new rate once the set-up's values have settled, a route that starts moving the carrier's sync, and
-    // a carrier turned modulator at the frequencies and ratios it held must all sound as the plain engine.
+    // the same notes back in the same lanes at a new rate once the set-up's values have settled, a route that
+    // starts moving the carrier's sync, and a carrier turned modulator at the frequencies and ratios it held must
+    // all sound as the plain engine.
     const SessionMove moves[] {
         // Unsynced, so that the ratios stand at exactly 1 through the rate change, as the frequencies do.
         { 0, "four notes, neither oscillator synced",
@@ -173,27 +183,7 @@ TEST (ShapedPairRoutes, CarrierLevelsLetGoWhenTheRateTheRouteOrTheDirectionMoves
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
-        auto reference = std::make_unique<reference::Engine>();
-        auto optimised = std::make_unique<Engine>();
-        configure (*reference, c);
-        configure (*optimised, c);
-        size_t next = 0;
-        for (int n = 0; n < 18000; ++n)
-        {
-            for (; next < std::size (moves) && moves[next].at == n; ++next)
-            {
-                moves[next].applyReference (*reference);
-                moves[next].apply (*optimised);
-            }
-            reference->sample (a, b, nullptr);
-            optimised->sample (a, b, nullptr);
-            ASSERT_NEAR (reference->lastOutput, optimised->lastOutput, outputTolerance)
-                << "sample " << n << " after: " << moves[next - 1].what;
-            for (int v = 0; v < Engine::numVoices; ++v)
-                ASSERT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])
-                             && sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v]))
-                    << "voice " << v << " at sample " << n << " after: " << moves[next - 1].what;
-        }
+        playAgainstThePlainEngine (moves, 18000, c, a, b);
     }
 }
 #undef BOTH
