@@ -31,6 +31,10 @@ inline double unitFraction (double x) noexcept
         return x;
     if (x >= 1.0 && x < 2.0)
         return x - 1.0;
+    // A phase pulled back by phase modulation: floor is -1, and x - (-1) is x + 1 to the bit (rounding to
+    // 1 where x is tiny, as the plain expression does).
+    if (x < 0.0 && x > -1.0)
+        return x + 1.0;
     return x - std::floor (x);
 }
 
