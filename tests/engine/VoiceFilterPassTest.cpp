@@ -122,7 +122,8 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
 // restarted voice, silent slots among resting filters, voices ending so the sounding slots no longer run in
 // order, a filter fading out to bypass and back, a settled cutoff or resonance (whose coefficients the lanes
-// keep) moving again. Every filter's smoothed cutoff, wet amount and priming must
+// keep) moving again, a stolen voice's filters fading in while the others' have settled. Every filter's
+// smoothed cutoff, wet amount and priming must
 // stay the plain engine's to the bit after every sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
@@ -131,7 +132,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
         int atSample;
         int param;     // -1: strike the chord again; -2: route key tracking into `value`'s destination; -3: no route;
                        // -4: silence every voice and strike five, so three slots stay silent beside sounding ones;
-                       // -5: release voices 2 and 5, so the sounding slots no longer run in order
+                       // -5: release voices 2 and 5, so the sounding slots no longer run in order;
+                       // -6: strike note `value`, new to the chord, so it steals one voice alone
         float value;
     };
     struct RestCase
@@ -161,6 +163,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 2900, 25, 0.01f }, { 3000, -5, 0.0f }, { 9000, 291, 0.6f }, { 12000, -1, 0.0f } } },
         { "settled cutoffs move, then a settled resonance", true,
           { { 6000, 290, 2500.0f }, { 9000, 297, 150.0f }, { 11000, 291, 0.9f }, { 13000, 298, 0.8f } } },
+        { "one stolen voice fades its filters in beside settled ones", true,
+          { { 12000, -6, 90.0f }, { 12500, -6, 93.0f }, { 12600, -6, 96.0f } } },
         { "filter 1 faded to bypass and back", true,
           { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
     };
@@ -198,6 +202,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
                             e.midi (juce::MidiMessage::noteOff (1, 40 + 5 * 2));
                             e.midi (juce::MidiMessage::noteOff (1, 40 + 5 * 5));
                         }
+                        else if (step.param == -6)
+                            e.noteOn ((int) step.value, 0.8f, 1);
                         else if (step.param == -4)
                         {
                             e.panic();
