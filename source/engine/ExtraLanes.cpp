@@ -32,6 +32,8 @@ void ExtraState::reset (int v) noexcept
         dcMean[j][v] = 0.0f;
         keep (j, v, OscillatorCache {});
         bends[j][v] = BendExponent {};
+        heldBend[j][v] = 0.0f;
+        heldExponent[j][v] = 1.0; // what a bend of 0 stages
     }
 }
 
@@ -173,23 +175,37 @@ struct LaneShaping
     [[gnu::always_inline]] static void amountsOfLiveSlots (const float* amount, uint32_t live, float* taken) noexcept
     {
         for (int v = 0; v < extraSlots; ++v)
-            taken[v] = ((live >> v) & 1) != 0 ? amount[v] : 0.0f;
+            taken[v] = std::bit_cast<float> (std::bit_cast<uint32_t> (amount[v]) & (0u - ((live >> v) & 1)));
     }
 
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
         alignas (32) float amount[extraSlots];
-        alignas (32) double exponent[extraSlots];
         amountsOfLiveSlots (step.bend, step.live, amount);
-        bool any = false;
+        if (! anyLane (amount, 0.0f))
+            return;
+        if (! sameBits (amount, state.heldBend[j]))
+            holdExponents (state, j, amount);
+        lanes::bend (q, amount, state.heldExponent[j]);
+    }
+
+    [[gnu::always_inline]] static bool sameBits (const float* a, const float* b) noexcept
+    {
+        uint32_t moved = 0;
+        for (int v = 0; v < extraSlots; ++v)
+            moved |= std::bit_cast<uint32_t> (a[v]) ^ std::bit_cast<uint32_t> (b[v]);
+        return moved == 0;
+    }
+
+    /** Each slot's exponent for its bend (BendExponent::of's value, 1 for a bend of 0), kept with the bend. */
+    static void holdExponents (ExtraState& state, int j, const float* amount) noexcept
+    {
         for (int v = 0; v < extraSlots; ++v)
         {
             const bool bent = amount[v] != 0.0f; // a NaN bends
-            exponent[v] = bent ? (double) state.bends[j][v].of (amount[v]) : 1.0;
-            any = any || bent;
+            state.heldExponent[j][v] = bent ? (double) state.bends[j][v].of (amount[v]) : 1.0;
+            state.heldBend[j][v] = amount[v];
         }
-        if (any)
-            lanes::bend (q, amount, exponent);
     }
 
     template <typename Moves>

@@ -41,6 +41,10 @@ struct ExtraState
     alignas (32) float levelRatio[extraOscillators][extraSlots];      // sync ratio; -1 matches none
     alignas (32) float level[extraOscillators][extraSlots];
     BendExponent bends[extraOscillators][extraSlots];
+    // The lanes' bend exponents as the batched pow takes them (widened; 1 where the bend is 0), with the
+    // bends they were worked out for: a step whose bends all keep their bits takes them without a look-up.
+    alignas (32) float heldBend[extraOscillators][extraSlots];
+    alignas (32) double heldExponent[extraOscillators][extraSlots];
     HeldRows rows[extraOscillators]; // keyed on what they were read for: no reset needed
 
     ExtraState() noexcept;

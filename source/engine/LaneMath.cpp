@@ -145,6 +145,14 @@ constexpr double roundingShift = 0x1.8p52;
     return reinterpret<DoubleLanes> (reinterpret<BitLanes> (s) ^ odd);
 }
 
+/** True when every lane of both vectors is covered, as nearly every call's are: one test then stands for
+    eight lane by lane. */
+[[gnu::always_inline]] inline bool allCovered (MaskLanes first, MaskLanes second) noexcept
+{
+    const MaskLanes both = first & second;
+    return ((both[0] & both[1]) & (both[2] & both[3])) != 0;
+}
+
 /** Lanes the polynomials do not cover take the library's answer. */
 template <typename Fallback>
 [[gnu::always_inline]] inline void takeUncovered (MaskLanes covered, int offset, double* out, Fallback fallback) noexcept
@@ -152,6 +160,16 @@ template <typename Fallback>
     for (int i = 0; i < perVector; ++i)
         if (covered[i] == 0)
             out[offset + i] = fallback (offset + i);
+}
+
+/** takeUncovered over both vectors of a call. */
+template <typename Fallback>
+[[gnu::always_inline]] inline void takeUncovered (const MaskLanes (&covered)[2], double* out, Fallback fallback) noexcept
+{
+    if (allCovered (covered[0], covered[1]))
+        return;
+    for (int h = 0; h < 2; ++h)
+        takeUncovered (covered[h], h * perVector, out, fallback);
 }
 
 /** The lanes power() covers with its polynomials, from its base and its exponent times log2 of the base. */
@@ -192,8 +210,8 @@ __attribute__ ((target_clones ("avx2", "default"))) void power (const double* ba
     const DoubleLanes y[2] { loadLanes (exponent) * log2Of (x[0]), loadLanes (exponent + perVector) * log2Of (x[1]) };
     storeLanes (out, exp2Of (y[0]));
     storeLanes (out + perVector, exp2Of (y[1]));
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (powerCovers (x[h], y[h]), h * perVector, out, [&] (int i) { return std::pow (base[i], exponent[i]); });
+    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, out,
+                   [&] (int i) { return std::pow (base[i], exponent[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
@@ -201,8 +219,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, 
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
     storeLanes (out, sineOf (in[0]));
     storeLanes (out + perVector, sineOf (in[1]));
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (sineCovers (in[h]), h * perVector, out, [&] (int i) { return std::sin (x[i]); });
+    takeUncovered ({ sineCovers (in[0]), sineCovers (in[1]) }, out, [&] (int i) { return std::sin (x[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double* x, double* out) noexcept
@@ -211,8 +228,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double
     // An uncovered lane's bits may give the series anything, which its library answer then replaces.
     storeLanes (out, log2Of (in[0]));
     storeLanes (out + perVector, log2Of (in[1]));
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (binaryLogCovers (in[h]), h * perVector, out, [&] (int i) { return std::log2 (x[i]); });
+    takeUncovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, out, [&] (int i) { return std::log2 (x[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, const float* amount,
@@ -226,9 +242,8 @@ __attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, co
                              (bent[1] ? loadLanes (exponent + perVector) : broadcast (1.0)) * log2Of (x[1]) };
     storeLanes (point, bent[0] ? exp2Of (y[0]) : q[0]);
     storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : q[1]);
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (powerCovers (x[h], y[h]), h * perVector, point,
-                       [&] (int i) { return std::pow (q[h][i - h * perVector], exponent[i]); });
+    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, point,
+                   [&] (int i) { return std::pow (q[i / perVector][i % perVector], exponent[i]); });
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void distort (double* point, const float* amount) noexcept
@@ -239,13 +254,12 @@ __attribute__ ((target_clones ("avx2", "default"))) void distort (double* point,
     const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
     const DoubleLanes x[2] { distorted[0] ? twoPi * q[0] : broadcast (1.0), distorted[1] ? twoPi * q[1] : broadcast (1.0) };
     DoubleLanes s[2] { sineOf (x[0]), sineOf (x[1]) };
-    for (int h = 0; h < 2; ++h)
-    {
-        const MaskLanes covered = sineCovers (x[h]);
-        for (int i = 0; i < perVector; ++i)
-            if (covered[i] == 0)
-                s[h][i] = std::sin (x[h][i]);
-    }
+    const MaskLanes covered[2] { sineCovers (x[0]), sineCovers (x[1]) };
+    if (! allCovered (covered[0], covered[1]))
+        for (int h = 0; h < 2; ++h)
+            for (int i = 0; i < perVector; ++i)
+                if (covered[h][i] == 0)
+                    s[h][i] = std::sin (x[h][i]);
     storeLanes (point, distorted[0] ? q[0] + 0.45 * d[0] * s[0] : q[0]);
     storeLanes (point + perVector, distorted[1] ? q[1] + 0.45 * d[1] * s[1] : q[1]);
 }

@@ -3,6 +3,7 @@
 #include "engine/DoubleLanes.h"
 
 #include <cmath>
+#include <immintrin.h>
 
 // The vectors never cross a call boundary by value: no call depends on their ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -11,8 +12,11 @@ namespace tesk::detail
 {
 static_assert (warpLanes == 2 * doubleLanes);
 
-__attribute__ ((target_clones ("avx2", "default"))) void kneeAndSyncLanes (double* q, const float* asymmetry,
-                                                                          const float* sync) noexcept
+namespace
+{
+/** The warp over every lane, with `floorOf` giving std::floor of each lane. */
+template <typename Floor>
+[[gnu::always_inline]] inline void warp (double* q, const float* asymmetry, const float* sync, Floor floorOf) noexcept
 {
     for (int h = 0; h < warpLanes; h += doubleLanes)
     {
@@ -29,11 +33,33 @@ __attribute__ ((target_clones ("avx2", "default"))) void kneeAndSyncLanes (doubl
         x = a != 0.0 ? bent : x; // a float is 0 exactly when its double is
 
         const DoubleLanes scaled = x * s;
-        DoubleLanes whole;
-        for (int i = 0; i < doubleLanes; ++i)
-            whole[i] = std::floor (scaled[i]);
-        x = s != 1.0 ? scaled - whole : x;
+        x = s != 1.0 ? scaled - floorOf (scaled) : x;
         storeLanes (q + h, x);
     }
+}
+
+// Two versions, chosen once when the program loads. floor is exact, so AVX's rounding instruction and the
+// library's call give the same bits.
+__attribute__ ((target ("default"))) void warpChosen (double* q, const float* asymmetry, const float* sync) noexcept
+{
+    warp (q, asymmetry, sync, [] (DoubleLanes x)
+          {
+              DoubleLanes whole;
+              for (int i = 0; i < doubleLanes; ++i)
+                  whole[i] = std::floor (x[i]);
+              return whole;
+          });
+}
+
+__attribute__ ((target ("avx2"))) void warpChosen (double* q, const float* asymmetry, const float* sync) noexcept
+{
+    warp (q, asymmetry, sync, [] (DoubleLanes x) __attribute__ ((target ("avx2")))
+          { return (DoubleLanes) _mm256_floor_pd ((__m256d) x); });
+}
+} // namespace
+
+void kneeAndSyncLanes (double* q, const float* asymmetry, const float* sync) noexcept
+{
+    warpChosen (q, asymmetry, sync);
 }
 } // namespace tesk::detail

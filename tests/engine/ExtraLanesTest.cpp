@@ -300,3 +300,72 @@ TEST (ExtraLanes, PhasesTakeTheOscillatorsTheVoiceRenderFeedsThem)
     for (const auto& c : cases)
         EXPECT_EQ (tesk::detail::phasesTakingExtras (c.how), c.taken) << c.name;
 }
+
+// The lanes' bend keeps each slot's exponent while its bend keeps its bits. A bend that starts moving within a
+// note (a route), one that moves every step, a slot that falls silent and sounds again with another bend, and
+// a slot that restarts for a new voice must each bend by their bend of the moment, in each oscillator's row
+// apart (two rows step in turn, with bends of opposite sign): a stale exponent would move the outputs far
+// beyond rounding from the library's.
+TEST (ExtraLanes, LaneBendsFollowBendsThatMoveRestartOrReturn)
+{
+    constexpr double tolerance = 1e-6;
+    constexpr int steps = 240;
+    struct Case
+    {
+        const char* name;
+        float (*bend) (int n, int v);
+        int restartAt;         // the step at which slot 5 restarts for a new voice, or -1
+        uint32_t silentWhile;  // slots silent for steps 60-99
+    };
+    const Case cases[] {
+        { "starts moving mid-note", [] (int n, int v) { return n < 120 ? 0.3f : 0.3f + 0.002f * (float) (n - 120 + v); }, -1, 0 },
+        { "moves every step", [] (int n, int v) { return 0.8f * std::sin (0.05f * (float) n + (float) v); }, -1, 0 },
+        { "leaves 0 mid-note in the upper slots", [] (int n, int v) { return n < 100 || v < 5 ? 0.0f : -0.6f; }, -1, 0 },
+        { "returns with another bend", [] (int n, int) { return n < 80 ? 0.5f : -0.4f; }, -1, 0x24u },
+        { "restarts for a new voice", [] (int n, int) { return n < 150 ? 0.45f : -0.7f; }, 150, 0 },
+    };
+    const auto bank = tesk::Bank::factory();
+    const auto voices = shapedvoices::randomVoices (9103, 8);
+    for (auto stepLanes : bothWays)
+        for (const auto& c : cases)
+        {
+            ExtraState exact, lanes;
+            for (int v = 0; v < extraSlots; ++v)
+                exact.phase[osc][v] = lanes.phase[osc][v] = voices[(size_t) v].phase;
+            for (int n = 0; n < steps; ++n)
+                for (const int row : { osc, 0 })
+                {
+                    if (n == c.restartAt && row == osc)
+                    {
+                        exact.reset (5);
+                        lanes.reset (5);
+                    }
+                    ExtraStep taken;
+                    taken.live = n >= 60 && n < 100 ? 0xFFu & ~c.silentWhile : 0xFFu;
+                    for (int v = 0; v < extraSlots; ++v)
+                    {
+                        const auto& voice = voices[(size_t) v];
+                        taken.frequency[v] = voice.frequency;
+                        taken.scan[v] = voice.shaping[0];
+                        taken.bend[v] = row == osc ? c.bend (n, v) : -c.bend (n, v);
+                        taken.asymmetry[v] = voice.shaping[2];
+                        taken.sync[v] = voice.shaping[3];
+                        taken.fold[v] = voice.shaping[4];
+                        taken.distortion[v] = voice.shaping[5];
+                        taken.enable[v] = 1.0f;
+                        taken.level[v] = 1.0f;
+                    }
+                    ExtraStep heard = taken;
+                    heard.reachesPhase = false;
+                    stepLanes (exact, row, *bank, taken, rate4);
+                    stepLanes (lanes, row, *bank, heard, rate4);
+                    for (uint32_t bits = taken.live; bits != 0; bits &= bits - 1)
+                    {
+                        const int v = std::countr_zero (bits);
+                        ASSERT_TRUE (near (taken.pm[v], heard.pm[v], tolerance)) << c.name << ", row " << row << ", step "
+                                                                                 << n << ", slot " << v << ": "
+                                                                                 << taken.pm[v] << " vs " << heard.pm[v];
+                    }
+                }
+        }
+}
