@@ -368,6 +368,9 @@ private:
     // then the phases, mix and finish -----------------------------------------------------------------
     bool plainPairStep() const noexcept;
     float renderPlainPairStep (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
+    /** renderPlainPairStep() out of line, with a small frame: sample() enters it directly when no extra
+        oscillator sounds, and renderStep()'s plain branch after the extras. */
+    float renderPlainPair (const int* active, int count, const Bank& a, const Bank& b, bool bModulatesA) noexcept;
     /** The phases, mix and finish of the read voices; `AllVoices`: every voice sounds (std::true_type). */
     template <typename AllVoices>
     float finishPlainPairStep (const int* active, int count, bool bModulatesA, detail::PairLanes& lanes, bool voicesStand,

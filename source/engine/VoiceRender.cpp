@@ -1106,7 +1106,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
 
     const bool bModulatesA = values[routeParam] < 0.5f;
     if (plainPairStep())
-        return renderPlainPairStep (active, count, a, b, bModulatesA);
+        return renderPlainPair (active, count, a, b, bModulatesA);
     // The sub oscillator only sounds, so the sines of the step's voices come from the lanes at once when
     // any voice gives it a level; nothing moves a sub phase before the mix reads them. Idle lanes take an
     // angle the lanes cover.
@@ -2056,7 +2056,12 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
             }
         }
 
-        float sum = count > 0 ? renderStep (active, count, a, b) : 0.0f;
+        // Without oscillators C-F renderStep() would go straight to the plain step: enter it here, past
+        // renderStep()'s frame for the general step.
+        float sum = 0.0f;
+        if (count > 0)
+            sum = ! plan.anyExtra && plainPairStep() ? renderPlainPair (active, count, a, b, values[routeParam] < 0.5f)
+                                                     : renderStep (active, count, a, b);
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;
@@ -2463,5 +2468,11 @@ template <typename AllVoices>
     if (count == numVoices)
         return finishPlainPairStep (active, count, bModulatesA, lanes, voicesStand, std::true_type {});
     return finishPlainPairStep (active, count, bModulatesA, lanes, voicesStand, std::false_type {});
+}
+
+[[gnu::noinline]] float Engine::renderPlainPair (const int* active, int count, const Bank& a, const Bank& b,
+                                                 bool bModulatesA) noexcept
+{
+    return renderPlainPairStep (active, count, a, b, bModulatesA);
 }
 } // namespace tesk
