@@ -110,16 +110,18 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
     storeLanes (bank.secondDenominator + at, 1.0 + g * secondDamping);
 }
 
+/** The bits in which one register's cutoffs and k differ from those its kept coefficients were worked out for. */
+[[gnu::always_inline]] inline BitLanes keyDifference (const FilterBank& bank, int from) noexcept
+{
+    return ((BitLanes) loadLanes (bank.cutoffHz + from) ^ (BitLanes) loadLanes (bank.coefficientCutoffHz + from))
+           | ((BitLanes) loadLanes (bank.k + from) ^ (BitLanes) loadLanes (bank.coefficientK + from));
+}
+
 /** Whether the bank keeps the coefficients of the registers of slots from `at` and `at` + driveLanes for
     their cutoffs and k: no bit differs from the keys. */
 [[gnu::always_inline]] inline bool coefficientsKept (const FilterBank& bank, int at) noexcept
 {
-    auto differs = [&bank] (int from)
-    {
-        return ((BitLanes) loadLanes (bank.cutoffHz + from) ^ (BitLanes) loadLanes (bank.coefficientCutoffHz + from))
-               | ((BitLanes) loadLanes (bank.k + from) ^ (BitLanes) loadLanes (bank.coefficientK + from));
-    };
-    return ! anyBits (differs (at) | differs (at + driveLanes));
+    return ! anyBits (keyDifference (bank, at) | keyDifference (bank, at + driveLanes));
 }
 } // namespace
 
