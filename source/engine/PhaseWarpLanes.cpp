@@ -38,23 +38,38 @@ template <typename Floor>
     }
 }
 
+/** std::floor lane by lane. */
+struct LibraryFloor
+{
+    [[gnu::always_inline]] DoubleLanes operator() (DoubleLanes x) const noexcept
+    {
+        DoubleLanes whole;
+        for (int i = 0; i < doubleLanes; ++i)
+            whole[i] = std::floor (x[i]);
+        return whole;
+    }
+};
+
+/** AVX's rounding instruction toward minus infinity. */
+struct WideFloor
+{
+    __attribute__ ((target ("avx2"))) DoubleLanes operator() (DoubleLanes x) const noexcept
+    {
+        return (DoubleLanes) _mm256_floor_pd ((__m256d) x);
+    }
+};
+
 // Two versions, chosen once when the program loads. floor is exact, so AVX's rounding instruction and the
-// library's call give the same bits.
+// library's call give the same bits. Named floors rather than lambdas: a lambda in a function with two
+// versions takes one symbol name in both when an unoptimised build leaves it out of line.
 __attribute__ ((target ("default"))) void warpChosen (double* q, const float* asymmetry, const float* sync) noexcept
 {
-    warp (q, asymmetry, sync, [] (DoubleLanes x)
-          {
-              DoubleLanes whole;
-              for (int i = 0; i < doubleLanes; ++i)
-                  whole[i] = std::floor (x[i]);
-              return whole;
-          });
+    warp (q, asymmetry, sync, LibraryFloor {});
 }
 
 __attribute__ ((target ("avx2"))) void warpChosen (double* q, const float* asymmetry, const float* sync) noexcept
 {
-    warp (q, asymmetry, sync, [] (DoubleLanes x) __attribute__ ((target ("avx2")))
-          { return (DoubleLanes) _mm256_floor_pd ((__m256d) x); });
+    warp (q, asymmetry, sync, WideFloor {});
 }
 } // namespace
 
