@@ -690,7 +690,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         const auto slot = [active] (int i) { return decltype (allVoices)::value ? i : active[i]; };
         auto& hold = shapedPairHold;
         detail::ShapingLanes shaping;
-        alignas (32) double frequency[detail::readLanes];
+        // Straight into the finish's lanes, which then need not gather the voices' frequencies again.
+        double* frequency = isA ? outputs.frequencyA : outputs.frequencyB;
         const auto pointOf = [&] (int i)
         {
             const auto& work = voiceWork[i];
@@ -698,7 +699,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             if (isCarrier)
                 offset = (*work.frame)[17] * (isA ? outputs.oB[i] : outputs.oA[i]) + offset;
             const int v = slot (i);
-            return detail::unitFraction ((double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]));
+            return (double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]); // wrapped in lanes below
         };
         if (shapingShared)
         {
@@ -732,6 +733,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         detail::closeShaping (shaping, n);
         for (int i = n; i < detail::readLanes; ++i)
             frequency[i] = 0.0;
+        detail::wrapPoints (shaping.read.q);
 
         // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
         // always; a modulator's lane that moved works its own out again, a sounding one's level through its
@@ -978,6 +980,18 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
         values[64 + i] = m[(size_t) (288 + i)];
 }
 
+namespace
+{
+/** A filtered voice's input from the lanes, with the shared cutoffs. */
+template <typename Work>
+[[gnu::always_inline]] inline void takeSharedCutoffs (Work& work, float x, float cutoff1, float cutoff2) noexcept
+{
+    work.x = x;
+    work.cutoff1 = cutoff1;
+    work.cutoff2 = cutoff2;
+}
+} // namespace
+
 template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
                                                               const double* subSines, bool filtersShared,
@@ -995,12 +1009,16 @@ template <typename AllVoices>
 
     // The pair's render left both oscillators' outputs in the lanes.
     uint32_t filteredVoices = 0; // a bit per lane
+    // A shaped oscillator's render left its voices' frequencies in the lanes.
+    const bool frequenciesA = ! plan.shapedPhases[0], frequenciesB = ! plan.shapedPhases[1];
     for (int i = 0; i < n; ++i)
     {
         const auto& voice = voices[slot (i)];
         auto& work = voiceWork[i];
-        lanes.frequencyA[i] = voice.frequencyA;
-        lanes.frequencyB[i] = voice.frequencyB;
+        if (frequenciesA)
+            lanes.frequencyA[i] = voice.frequencyA;
+        if (frequenciesB)
+            lanes.frequencyB[i] = voice.frequencyB;
         lanes.subStep[i] = voice.subStep;
         lanes.fmA[i] = work.fmA;
         lanes.fmB[i] = work.fmB;
@@ -1054,13 +1072,12 @@ template <typename AllVoices>
     {
         // No key tracking: every filtered voice takes the shared cutoffs as they are.
         const float cutoff1 = S[290] * 1.0f, cutoff2 = S[297] * 1.0f;
-        for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
-        {
-            auto& work = voiceWork[std::countr_zero (bits)];
-            work.x = lanes.x[std::countr_zero (bits)];
-            work.cutoff1 = cutoff1;
-            work.cutoff2 = cutoff2;
-        }
+        if (allFiltered)
+            for (int i = 0; i < n; ++i)
+                takeSharedCutoffs (voiceWork[i], lanes.x[i], cutoff1, cutoff2);
+        else
+            for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+                takeSharedCutoffs (voiceWork[std::countr_zero (bits)], lanes.x[std::countr_zero (bits)], cutoff1, cutoff2);
     }
     else
         for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
@@ -1071,14 +1088,17 @@ template <typename AllVoices>
         }
     renderFilters (active, count);
     const float coefficient = fastSmoothing * 0.25f;
+    // Every voice's frame holds the shared routing mix while no route writes the filters' values.
+    const float sharedMix = S[302];
     for (int i = 0; i < n; ++i)
     {
         float w = lanes.output[i];
-        if (((filteredVoices >> i) & 1u) != 0)
+        if (allFiltered || ((filteredVoices >> i) & 1u) != 0)
         {
             auto& voice = voices[slot (i)];
             const auto& work = voiceWork[i];
-            voice.routingMix += ((*work.frame)[302] - voice.routingMix) * coefficient;
+            const float mix = filtersShared ? sharedMix : (*work.frame)[302];
+            voice.routingMix += (mix - voice.routingMix) * coefficient;
             w = work.amp * (work.y2s + voice.routingMix * ((work.y1 + work.y2p) * 0.5f - work.y2s)) * voice.velocity;
             if (const int r = declicksBefore[i]; r > 0)
             {
