@@ -142,6 +142,9 @@ struct Engine
     // What the shaped pair's two oscillators keep across steps while the bits they came from stand: each
     // lane's bend exponent, band-limited level and read rows (renderPair's alone).
     detail::ShapedPairHold shapedPairHold {};
+    // Set by renderStep for its shaped pair: every voice sounds, none takes PM from oscillators C-F and all
+    // share the PM depth, so the lanes work every point out at once.
+    bool pairPointsInLanes = false;
     // Slots whose voice's three filters hold no wet amount above 0, a bit each: their filters pass nothing on
     // and no pass moves them, so the pair's finish need not read them again. Only that finish sets a bit, when
     // it reads the amounts and finds the voice unfiltered; a filter pass outside it clears them all.

@@ -650,6 +650,39 @@ __attribute__ ((target ("avx2"))) void wrapChosen (double* q) noexcept
     }
 }
 
+__attribute__ ((target ("default"))) void movedChosen (const float* modulator, float depth, const double* phase,
+                                                     double* q) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+        q[i] = unitFraction ((double) (depth * modulator[i] + 0.0f) + phase[i]);
+}
+
+__attribute__ ((target ("avx2"))) void movedChosen (const float* modulator, float depth, const double* phase,
+                                                  double* q) noexcept
+{
+    const __m256 offset = _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (depth), _mm256_loadu_ps (modulator)),
+                                         _mm256_setzero_ps());
+    const __m256d low = _mm256_add_pd (_mm256_cvtps_pd (_mm256_castps256_ps128 (offset)), _mm256_loadu_pd (phase));
+    const __m256d high = _mm256_add_pd (_mm256_cvtps_pd (_mm256_extractf128_ps (offset, 1)), _mm256_loadu_pd (phase + 4));
+    _mm256_storeu_pd (q, _mm256_sub_pd (low, _mm256_floor_pd (low)));
+    _mm256_storeu_pd (q + 4, _mm256_sub_pd (high, _mm256_floor_pd (high)));
+}
+
+__attribute__ ((target ("default"))) void restingChosen (const double* phase, double* q) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+        q[i] = unitFraction ((double) 0.0f + phase[i]);
+}
+
+__attribute__ ((target ("avx2"))) void restingChosen (const double* phase, double* q) noexcept
+{
+    for (int h = 0; h < readLanes; h += 4)
+    {
+        const __m256d x = _mm256_add_pd (_mm256_setzero_pd(), _mm256_loadu_pd (phase + h));
+        _mm256_storeu_pd (q + h, _mm256_sub_pd (x, _mm256_floor_pd (x)));
+    }
+}
+
 __attribute__ ((target ("default"))) void readHeldChosen (const Bank& bank, ReadLanes& lanes, HeldRows&) noexcept
 {
     readLanesOneByOne (bank, lanes);
@@ -674,6 +707,16 @@ void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept
 void wrapPoints (double* q) noexcept
 {
     wrapChosen (q);
+}
+
+void movedPoints (const float* modulator, float depth, const double* phase, double* q) noexcept
+{
+    movedChosen (modulator, depth, phase, q);
+}
+
+void restingPoints (const double* phase, double* q) noexcept
+{
+    restingChosen (phase, q);
 }
 
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept

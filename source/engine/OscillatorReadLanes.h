@@ -78,6 +78,13 @@ void readInLanes (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept;
     gives unitFraction's bits for every x. */
 void wrapPoints (double* q) noexcept;
 
+/** Every lane's wrapped point, unitFraction ((double) (depth x modulator + 0) + phase): a carrier's point
+    moved by its modulator's output, with no other phase modulation. */
+void movedPoints (const float* modulator, float depth, const double* phase, double* q) noexcept;
+
+/** Every lane's wrapped point without phase modulation, unitFraction ((double) 0.0f + phase). */
+void restingPoints (const double* phase, double* q) noexcept;
+
 /** The way a machine without AVX2 takes, one lane after another (tests hold both ways to the same bits). */
 void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept;
 } // namespace tesk::detail

@@ -701,6 +701,7 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             const int v = slot (i);
             return (double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]); // wrapped in lanes below
         };
+        const bool pointsWrapped = allVoices && shapingShared && pairPointsInLanes;
         if (shapingShared)
         {
             // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
@@ -714,9 +715,19 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                 shaping.read.fold[i] = shared[4];
                 shaping.distortion[i] = shared[5];
             }
+            if (pointsWrapped)
+            {
+                const double* phase = isA ? pairState.phaseA : pairState.phaseB;
+                if (isCarrier)
+                    detail::movedPoints (isA ? outputs.oB : outputs.oA, sharedFrame[17], phase, shaping.read.q);
+                else
+                    detail::restingPoints (phase, shaping.read.q);
+            }
+            else
+                for (int i = 0; i < n; ++i)
+                    shaping.read.q[i] = pointOf (i);
             for (int i = 0; i < n; ++i)
             {
-                shaping.read.q[i] = pointOf (i);
                 shaping.read.scan[i] = (*voiceWork[i].frame)[first];
                 frequency[i] = isA ? voices[slot (i)].frequencyA : voices[slot (i)].frequencyB;
             }
@@ -733,7 +744,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         detail::closeShaping (shaping, n);
         for (int i = n; i < detail::readLanes; ++i)
             frequency[i] = 0.0;
-        detail::wrapPoints (shaping.read.q);
+        if (! pointsWrapped)
+            detail::wrapPoints (shaping.read.q);
 
         // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
         // always; a modulator's lane that moved works its own out again, a sounding one's level through its
@@ -907,7 +919,7 @@ struct RoutedSlots
 /** The listed voices' linear PM and FM of A and B from the extra oscillators, while no route writes the
     interaction's choice or depths: the shared frame's, chosen once for every voice. */
 template <typename Work, typename Frame>
-[[gnu::always_inline]] inline void prepareSharedInteraction (Work* jobs, int count, const Frame& S) noexcept
+[[gnu::always_inline]] inline bool prepareSharedInteraction (Work* jobs, int count, const Frame& S) noexcept
 {
     const int iA = std::clamp ((int) S[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) S[bModSourceParam], 0, 4);
@@ -920,6 +932,7 @@ template <typename Work, typename Frame>
         work.pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
         work.fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
     }
+    return iA == 0 && iB == 0; // true: no voice's A or B takes PM from C-F
 }
 } // namespace
 
@@ -1135,11 +1148,14 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const RoutedSlots routed (frameSlots, frameTargetCount);
     detail::PairLanes stepLanes; // the oscillators' outputs, then the rest of the finish in lanes
     bool anySub = sharedFrame[20] != 0.0f;
+    // Without PM from C-F, and with the shared PM depth, the shaped pair works its points out in lanes.
+    pairPointsInLanes = false;
     if (routed.any (VoiceFrame::slot (145), VoiceFrame::slot (150)))
         for (int i = 0; i < count; ++i)
             prepareInteraction (jobs[i]);
     else
-        prepareSharedInteraction (jobs, count, sharedFrame);
+        pairPointsInLanes = prepareSharedInteraction (jobs, count, sharedFrame) && count == numVoices
+                            && ! routed.has (VoiceFrame::slot (17));
     if (routed.has (VoiceFrame::slot (20)))
         for (int i = 0; i < count; ++i)
             anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
