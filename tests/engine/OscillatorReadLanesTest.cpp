@@ -424,8 +424,9 @@ TEST (OscillatorReadLanes, AnyPointReadsAlikeThroughHeldRows)
 
 TEST (OscillatorReadLanes, WrappedPointsHaveTheBitsOfUnitFraction)
 {
-    // The lanes' wrap against the one-value wrap, on points from every branch of it and past them: negative
-    // ones pulled back by phase modulation, whole cycles, signed zeros, the tiniest and the non-finite.
+    // The lanes' wraps against the one-value wrap, on points from every branch of it and past them: negative
+    // ones pulled back by phase modulation, whole cycles, signed zeros, the tiniest and the non-finite; then
+    // phases moved by a modulator's outputs at several depths, the product rounded to a float first.
     const double points[] { 0.25, 0.0, -0.0, 1.0, 1.75, 2.0, 2.5, -0.25, -1e-300, -1.0, -1.5, -7.25, 0x1p-1074,
                             std::nextafter (1.0, 0.0), std::nextafter (2.0, 0.0), -std::nextafter (1.0, 0.0),
                             1e17, -1e17, 4503599627370497.5, inf, -inf, notANumber, 3.0e9 + 0.125, -0x1p-60 };
@@ -442,4 +443,31 @@ TEST (OscillatorReadLanes, WrappedPointsHaveTheBitsOfUnitFraction)
             EXPECT_EQ (std::bit_cast<uint64_t> (wrapped[i]), std::bit_cast<uint64_t> (tesk::detail::unitFraction (q[i])))
                 << "point " << q[i] << ": " << wrapped[i];
     }
+
+    std::mt19937 random (12);
+    std::uniform_real_distribution<double> phase (0.0, 1.0);
+    std::uniform_real_distribution<float> output (-1.3f, 1.3f);
+    const float awkwardOutputs[] { 0.0f, -0.0f, 1.0f, -1.0f, 0x1p-140f, 3.0e38f, notANumberF };
+    for (const float depth : { 0.4f, 0.0f, -2.5f, 7.0f, 0x1p-20f })
+        for (int round = 0; round < 40; ++round)
+        {
+            alignas (32) double phases[lanes], moved[lanes], resting[lanes];
+            alignas (32) float outputs[lanes];
+            for (int i = 0; i < lanes; ++i)
+            {
+                phases[i] = round == 0 ? points[(size_t) i * 3 % std::size (points)] : phase (random);
+                outputs[i] = round == 1 ? awkwardOutputs[(size_t) i % std::size (awkwardOutputs)] : output (random);
+            }
+            tesk::detail::movedPoints (outputs, depth, phases, moved);
+            tesk::detail::restingPoints (phases, resting);
+            for (int i = 0; i < lanes; ++i)
+            {
+                const double expected = tesk::detail::unitFraction ((double) (depth * outputs[i] + 0.0f) + phases[i]);
+                ASSERT_EQ (std::bit_cast<uint64_t> (moved[i]), std::bit_cast<uint64_t> (expected))
+                    << "depth " << depth << ", output " << outputs[i] << ", phase " << phases[i];
+                ASSERT_EQ (std::bit_cast<uint64_t> (resting[i]),
+                           std::bit_cast<uint64_t> (tesk::detail::unitFraction ((double) 0.0f + phases[i])))
+                    << "phase " << phases[i];
+            }
+        }
 }
