@@ -142,6 +142,9 @@ struct Engine
     // What the shaped pair's two oscillators keep across steps while the bits they came from stand: each
     // lane's bend exponent, band-limited level and read rows (renderPair's alone).
     detail::ShapedPairHold shapedPairHold {};
+    // Set by renderStep for its shaped pair: every voice sounds, none takes PM from oscillators C-F and all
+    // share the PM depth, so the lanes work every point out at once.
+    bool pairPointsInLanes = false;
     // Slots whose voice's three filters hold no wet amount above 0, a bit each: their filters pass nothing on
     // and no pass moves them, so the pair's finish need not read them again. Only that finish sets a bit, when
     // it reads the amounts and finds the voice unfiltered; a filter pass outside it clears them all.
@@ -539,6 +542,16 @@ private:
     /** A later step of a plain sample stepped at once, when its voices settled at the steps before: false
         (nothing done) otherwise. */
     bool beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    /** beginSettledPlainStep() for a leader whose layers read its records. */
+    bool beginRecordedSettledStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    /** Whether a later step of a plain sample finds the step before's voices settled as beginSettledPlainStep() needs. */
+    bool plainStepSettled (uint32_t activeBits) const noexcept;
+    /** A settled step's amplitudes into the standing works. */
+    void takeSettledAmps (int s, const int* active, int count, const UnroutedStart& start) noexcept;
+    /** The records of such a step, for the layers: the levels, phases and random values the full begin writes. */
+    void recordSettledPlainStep (int s, const int* active, int count) noexcept;
+    /** A settled sample's display positions and end. */
+    void endSettledPlainSample (const int* active, int count, uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;
     // ---- a later step of a plain sample stepped at once keeps the first step's list of voices: debug
     // builds check that `active` lists exactly the sounding voices, `bits` by bit.
     bool listsSounding (const int* active, int count, uint32_t bits) const noexcept;

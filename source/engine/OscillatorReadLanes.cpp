@@ -248,16 +248,41 @@ struct RowLanes
 {
     __m256 scan, level; // as the lanes hold them, for holdRows to keep
     __m256i rows[4];    // frame 0 and 1 at the lower level, then at the upper level
+    __m256i levelRows[2]; // the lower and upper level's row within a frame
     __m256 frameWeight, levelWeight, oneFrame, oneLevel;
     bool anyTwoFrames, anyTwoLevels;
     bool rowsInStep; // every lane's first row lies at least a frame and a level before the bank's last row
 };
 
-/** Where the row of frame f at level l starts, in floats from the bank's first band-limited sample. */
-__attribute__ ((target ("avx2"))) inline __m256i offset (__m256i f, __m256i l) noexcept
+/** Where the rows of frame f start, in floats from the bank's first band-limited sample: a level's row
+    lies its own offset on. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256i frameOffset (__m256i f) noexcept
 {
-    const __m256i row = _mm256_add_epi32 (_mm256_mullo_epi32 (f, _mm256_set1_epi32 (Bank::levels)), l);
-    return _mm256_slli_epi32 (row, 10);
+    return _mm256_slli_epi32 (_mm256_mullo_epi32 (f, _mm256_set1_epi32 (Bank::levels)), 10);
+}
+
+/** The frame part of the rows, given the offsets of each lane's two levels: the frames, their weights and
+    whether the rows lie in step. */
+__attribute__ ((target ("avx2"), always_inline)) inline void pickFrames (int frames, RowLanes& picked,
+                                                                        __m256i lowerLevel, __m256i upperLevel) noexcept
+{
+    const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
+    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame), clampOrLowLanes (picked.scan, 1.0f));
+    const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
+    const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
+    const __m256i frame0 = frameOffset (f0), frame1 = frameOffset (f1);
+    // (f x levels + l) x frameSize, the row's offset, is the frame's offset plus the level's, in exact integers.
+    picked.rows[0] = _mm256_add_epi32 (frame0, lowerLevel);
+    picked.rows[1] = _mm256_add_epi32 (frame1, lowerLevel);
+    picked.rows[2] = _mm256_add_epi32 (frame0, upperLevel);
+    picked.rows[3] = _mm256_add_epi32 (frame1, upperLevel);
+    picked.frameWeight = _mm256_sub_ps (fp, _mm256_cvtepi32_ps (f0));
+    picked.oneFrame = _mm256_cmp_ps (picked.frameWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
+    picked.anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
+    constexpr int lastRow = Bank::maxFrames * Bank::levels - 1;
+    constexpr int lastFirstRow = lastRow - Bank::levels - 1; // a frame and a level before the last row
+    const __m256i beyond = _mm256_cmpgt_epi32 (picked.rows[0], _mm256_set1_epi32 (lastFirstRow * Bank::frameSize));
+    picked.rowsInStep = _mm256_movemask_epi8 (beyond) == 0;
 }
 
 __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const ReadLanes& lanes) noexcept
@@ -265,28 +290,15 @@ __attribute__ ((target ("avx2"))) inline RowLanes pickRows (int frames, const Re
     RowLanes picked;
     picked.scan = stagedLanes (lanes.scan);
     picked.level = levelsOf (lanes);
-    const int lastFrame = std::clamp (frames, 1, Bank::maxFrames) - 1;
-    const __m256 fp = _mm256_mul_ps (_mm256_set1_ps ((float) lastFrame), clampOrLowLanes (picked.scan, 1.0f));
-    const __m256i f0 = _mm256_cvttps_epi32 (fp); // in [0, 15]: truncation as the (int) cast
-    const __m256i f1 = _mm256_min_epi32 (_mm256_add_epi32 (f0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (lastFrame));
     const __m256 lv = clampOrLowLanes (picked.level, 9.0f);
     const __m256i l0 = _mm256_cvttps_epi32 (lv); // in [0, 9]
     const __m256i l1 = _mm256_add_epi32 (_mm256_min_epi32 (l0, _mm256_set1_epi32 (8)), _mm256_set1_epi32 (1));
-
-    picked.rows[0] = offset (f0, l0);
-    picked.rows[1] = offset (f1, l0);
-    picked.rows[2] = offset (f0, l1);
-    picked.rows[3] = offset (f1, l1);
-    picked.frameWeight = _mm256_sub_ps (fp, _mm256_cvtepi32_ps (f0));
     picked.levelWeight = _mm256_sub_ps (lv, _mm256_cvtepi32_ps (l0));
-    picked.oneFrame = _mm256_cmp_ps (picked.frameWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
     picked.oneLevel = _mm256_cmp_ps (picked.levelWeight, _mm256_setzero_ps(), _CMP_EQ_OQ);
-    picked.anyTwoFrames = _mm256_movemask_ps (picked.oneFrame) != 0xff;
     picked.anyTwoLevels = _mm256_movemask_ps (picked.oneLevel) != 0xff;
-    constexpr int lastRow = Bank::maxFrames * Bank::levels - 1;
-    constexpr int lastFirstRow = lastRow - Bank::levels - 1; // a frame and a level before the last row
-    const __m256i beyond = _mm256_cmpgt_epi32 (picked.rows[0], _mm256_set1_epi32 (lastFirstRow * Bank::frameSize));
-    picked.rowsInStep = _mm256_movemask_epi8 (beyond) == 0;
+    picked.levelRows[0] = _mm256_slli_epi32 (l0, 10);
+    picked.levelRows[1] = _mm256_slli_epi32 (l1, 10);
+    pickFrames (frames, picked, picked.levelRows[0], picked.levelRows[1]);
     return picked;
 }
 
@@ -307,6 +319,13 @@ __attribute__ ((target ("avx2"))) inline bool stillHeld (const HeldRows& held, i
 {
     const __m256i same = _mm256_and_si256 (_mm256_cmpeq_epi32 (heldBitsOf (held.scan), bitsOf (lanes.scan)),
                                            _mm256_cmpeq_epi32 (heldBitsOf (held.level), bitsOf (lanes.level)));
+    return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
+}
+
+/** Whether `held` was worked out from this frame count and these lanes' level bits, whatever their scans. */
+__attribute__ ((target ("avx2"))) inline bool levelsHeld (const HeldRows& held, int frames, const ReadLanes& lanes) noexcept
+{
+    const __m256i same = _mm256_cmpeq_epi32 (heldBitsOf (held.level), bitsOf (lanes.level));
     return held.held && held.frames == frames && _mm256_movemask_epi8 (same) == -1;
 }
 
@@ -403,8 +422,23 @@ __attribute__ ((target ("avx2"))) inline void holdRows (HeldRows& held, const Ro
     _mm256_store_ps (held.levelRest, restOf (picked.levelWeight));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneFrame), _mm256_castps_si256 (picked.oneFrame));
     _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneLevel), _mm256_castps_si256 (picked.oneLevel));
+    for (int k = 0; k < 2; ++k)
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (held.levelRows[k]), picked.levelRows[k]);
     held.anyTwoFrames = picked.anyTwoFrames;
     held.anyTwoLevels = picked.anyTwoLevels;
+    held.rowsInStep = picked.rowsInStep;
+}
+
+/** holdRows with the levels' part already held. */
+__attribute__ ((target ("avx2"))) inline void holdFrames (HeldRows& held, const RowLanes& picked) noexcept
+{
+    _mm256_store_ps (held.scan, picked.scan);
+    for (int r = 0; r < 4; ++r)
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (held.rows[r]), picked.rows[r]);
+    _mm256_store_ps (held.frameWeight, picked.frameWeight);
+    _mm256_store_ps (held.frameRest, restOf (picked.frameWeight));
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (held.oneFrame), _mm256_castps_si256 (picked.oneFrame));
+    held.anyTwoFrames = picked.anyTwoFrames;
     held.rowsInStep = picked.rowsInStep;
 }
 
@@ -562,10 +596,30 @@ __attribute__ ((target ("avx2"), noinline)) void readWideAfresh (const Bank& ban
     readRowsWide (bank, lanes, picked);
 }
 
+/** readWideAfresh where only scans moved (a route sweeping the scan moves it at every step): the levels'
+    rows, weights and masks stand, and only the frames are picked again. */
+__attribute__ ((target ("avx2"), noinline)) void readWideNewScans (const Bank& bank, ReadLanes& lanes,
+                                                                  HeldRows& held) noexcept
+{
+    RowLanes picked;
+    picked.scan = stagedLanes (lanes.scan);
+    picked.level = _mm256_load_ps (held.level);
+    picked.levelWeight = _mm256_load_ps (held.levelWeight);
+    picked.oneLevel = _mm256_load_ps (reinterpret_cast<const float*> (held.oneLevel));
+    picked.anyTwoLevels = held.anyTwoLevels;
+    for (int k = 0; k < 2; ++k)
+        picked.levelRows[k] = _mm256_load_si256 (reinterpret_cast<const __m256i*> (held.levelRows[k]));
+    pickFrames (bank.frames, picked, picked.levelRows[0], picked.levelRows[1]);
+    holdFrames (held, picked);
+    readRowsWide (bank, lanes, picked);
+}
+
 __attribute__ ((target ("avx2"))) void readWideHeld (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept
 {
     if (stillHeld (held, bank.frames, lanes))
         readRowsWide (bank, lanes, held);
+    else if (levelsHeld (held, bank.frames, lanes))
+        readWideNewScans (bank, lanes, held);
     else
         readWideAfresh (bank, lanes, held);
 }
@@ -579,6 +633,54 @@ __attribute__ ((target ("default"))) void readChosen (const Bank& bank, ReadLane
 __attribute__ ((target ("avx2"))) void readChosen (const Bank& bank, ReadLanes& lanes) noexcept
 {
     readWide (bank, lanes);
+}
+
+__attribute__ ((target ("default"))) void wrapChosen (double* q) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+        q[i] = unitFraction (q[i]);
+}
+
+__attribute__ ((target ("avx2"))) void wrapChosen (double* q) noexcept
+{
+    for (int h = 0; h < readLanes; h += 4)
+    {
+        const __m256d x = _mm256_load_pd (q + h);
+        _mm256_store_pd (q + h, _mm256_sub_pd (x, _mm256_floor_pd (x)));
+    }
+}
+
+__attribute__ ((target ("default"))) void movedChosen (const float* modulator, float depth, const double* phase,
+                                                     double* q) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+        q[i] = unitFraction ((double) (depth * modulator[i] + 0.0f) + phase[i]);
+}
+
+__attribute__ ((target ("avx2"))) void movedChosen (const float* modulator, float depth, const double* phase,
+                                                  double* q) noexcept
+{
+    const __m256 offset = _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (depth), _mm256_loadu_ps (modulator)),
+                                         _mm256_setzero_ps());
+    const __m256d low = _mm256_add_pd (_mm256_cvtps_pd (_mm256_castps256_ps128 (offset)), _mm256_loadu_pd (phase));
+    const __m256d high = _mm256_add_pd (_mm256_cvtps_pd (_mm256_extractf128_ps (offset, 1)), _mm256_loadu_pd (phase + 4));
+    _mm256_storeu_pd (q, _mm256_sub_pd (low, _mm256_floor_pd (low)));
+    _mm256_storeu_pd (q + 4, _mm256_sub_pd (high, _mm256_floor_pd (high)));
+}
+
+__attribute__ ((target ("default"))) void restingChosen (const double* phase, double* q) noexcept
+{
+    for (int i = 0; i < readLanes; ++i)
+        q[i] = unitFraction ((double) 0.0f + phase[i]);
+}
+
+__attribute__ ((target ("avx2"))) void restingChosen (const double* phase, double* q) noexcept
+{
+    for (int h = 0; h < readLanes; h += 4)
+    {
+        const __m256d x = _mm256_add_pd (_mm256_setzero_pd(), _mm256_loadu_pd (phase + h));
+        _mm256_storeu_pd (q + h, _mm256_sub_pd (x, _mm256_floor_pd (x)));
+    }
 }
 
 __attribute__ ((target ("default"))) void readHeldChosen (const Bank& bank, ReadLanes& lanes, HeldRows&) noexcept
@@ -600,6 +702,21 @@ void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept
         refreshTableRead (bank, lanes.scan[i], lanes.level[i], read);
         lanes.output[i] = wavefold (readRows (read, readPoint (lanes.q[i])), lanes.fold[i]);
     }
+}
+
+void wrapPoints (double* q) noexcept
+{
+    wrapChosen (q);
+}
+
+void movedPoints (const float* modulator, float depth, const double* phase, double* q) noexcept
+{
+    movedChosen (modulator, depth, phase, q);
+}
+
+void restingPoints (const double* phase, double* q) noexcept
+{
+    restingChosen (phase, q);
 }
 
 void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept

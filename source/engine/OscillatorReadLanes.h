@@ -45,7 +45,8 @@ struct ReadLanes
 /** The rows and weights the lanes' read works out from the bank's frame count and each lane's scan and level,
     kept with the bits they came from. A caller whose lanes keep their scans and levels from one read to the
     next hands the same HeldRows back, and the read takes the held rows instead of working them out again;
-    any change of frame count, or of any lane's scan or level bits (idle lanes too), works them out afresh.
+    any change of frame count, or of any lane's scan or level bits (idle lanes too), works them out afresh,
+    keeping the levels' part while only scans moved.
     The rows are offsets from the bank's first row, so they hold for any bank of that frame count. */
 struct HeldRows
 {
@@ -60,6 +61,7 @@ struct HeldRows
     alignas (32) float levelRest[readLanes] {};     // 1 - levelWeight
     alignas (32) uint32_t oneFrame[readLanes] {};   // all ones where the lane reads one frame
     alignas (32) uint32_t oneLevel[readLanes] {};   // all ones where the lane reads one level
+    alignas (32) uint32_t levelRows[2][readLanes] {}; // the lower and upper level's row within a frame
     bool anyTwoFrames = false, anyTwoLevels = false;
     bool rowsInStep = false; // every lane's other rows lie a fixed distance from its first, inside the bank
 };
@@ -71,6 +73,17 @@ void readInLanes (const Bank& bank, ReadLanes& lanes) noexcept;
 
 /** The same read, taking the rows from `held` where they still stand and leaving there the ones it used. */
 void readInLanes (const Bank& bank, ReadLanes& lanes, HeldRows& held) noexcept;
+
+/** unitFraction of every lane's point, in place: x - floor (x) in AVX2 lanes where the machine has them, which
+    gives unitFraction's bits for every x. */
+void wrapPoints (double* q) noexcept;
+
+/** Every lane's wrapped point, unitFraction ((double) (depth x modulator + 0) + phase): a carrier's point
+    moved by its modulator's output, with no other phase modulation. */
+void movedPoints (const float* modulator, float depth, const double* phase, double* q) noexcept;
+
+/** Every lane's wrapped point without phase modulation, unitFraction ((double) 0.0f + phase). */
+void restingPoints (const double* phase, double* q) noexcept;
 
 /** The way a machine without AVX2 takes, one lane after another (tests hold both ways to the same bits). */
 void readLanesOneByOne (const Bank& bank, ReadLanes& lanes) noexcept;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 // Lanes pass by value only between always-inlined functions here: no call depends on their ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -147,6 +148,59 @@ constexpr bool routesIntoSettings (uint32_t routed, int first) noexcept
     return ((routed >> (first - 288)) & 0b111011u) != 0;
 }
 
+// The rules' key is compared in place, as a few vector compares: building a copy to compare whole would cost
+// more than the rules it spares.
+using KeyWords = uint32_t __attribute__ ((vector_size (8 * sizeof (uint32_t))));
+
+/** Whether the frame's filter values from `frame` (filter 1's first setting, 288), the smoothing and the route
+    targets are the key's, in every value begin() reads: each filter's on, type, resonance, drive and mix. */
+[[gnu::always_inline]] inline bool keyStands (const FilterRests::RuleKey& key, const float* frame, float smoothing,
+                                              const int16_t* targets, int targetCount) noexcept
+{
+    constexpr int second = 295 - 288;
+    KeyWords first, later, keptFirst, keptLater;
+    std::memcpy (&first, frame, sizeof (first));
+    std::memcpy (&later, frame + second, sizeof (later));
+    std::memcpy (&keptFirst, key.frame[0], sizeof (keptFirst));
+    std::memcpy (&keptLater, key.frame[1], sizeof (keptLater));
+    const KeyWords read { ~0u, ~0u, 0u, ~0u, ~0u, ~0u, 0u, 0u }; // not the cutoffs nor what follows the mix
+    const KeyWords differ = ((first ^ keptFirst) | (later ^ keptLater)) & read;
+    uint64_t words[4], now[3], kept[3];
+    std::memcpy (words, &differ, sizeof (words));
+    std::memcpy (now, targets, sizeof (now));
+    std::memcpy (kept, key.targets, sizeof (kept));
+    static_assert (sizeof (now) == sizeof (key.targets));
+    const uint64_t moved = (words[0] | words[1] | words[2] | words[3]) | (now[0] ^ kept[0]) | (now[1] ^ kept[1])
+                           | (now[2] ^ kept[2]);
+    return moved == 0 && std::bit_cast<uint32_t> (smoothing) == std::bit_cast<uint32_t> (key.smoothing)
+           && targetCount == key.targetCount;
+}
+
+/** The step's rules for filter 1 and the filter 2s (FilterRests::begin), taken as the last step left them
+    while the frame's filter settings, routes and smoothing stand, as they do through a host sample. `frame`
+    holds the frame's values of parameters 288-302. */
+[[gnu::always_inline]] inline std::pair<FilterRests::Step, FilterRests::Step>
+decideRules (FilterRests& rests, const float* frame, float smoothing, const int16_t* targets, int targetCount) noexcept
+{
+    constexpr int n = Engine::numVoices;
+    constexpr uint32_t group = (1u << n) - 1u;
+    constexpr int second = 295 - 288;
+    auto& key = rests.ruleKey;
+    if (keyStands (key, frame, smoothing, targets, targetCount))
+        return { rests.rules[0], rests.rules[1] };
+
+    const uint32_t routed = routedFilterParams (targets, targetCount);
+    rests.rules[0] = rests.begin (0, frame, ! routesIntoSettings (routed, 288), smoothing, group);
+    rests.rules[1] = rests.begin (1, frame + second, ! routesIntoSettings (routed, 295), smoothing,
+                                  group << n | group << (2 * n));
+    std::memcpy (key.frame[0], frame, sizeof (key.frame[0]));
+    std::memcpy (key.frame[1], frame + second, sizeof (key.frame[1]));
+    key.smoothing = smoothing;
+    key.targetCount = targetCount;
+    std::memcpy (key.targets, targets, sizeof (key.targets));
+    return { rests.rules[0], rests.rules[1] };
+}
+
 using detail::RestingFloats;
 
 /** Each voice's values for its filters this step, a lane per voice (a voice without filters leaves its lanes
@@ -220,21 +274,16 @@ __attribute__ ((target_clones ("avx2", "default"))) void Engine::renderFilters (
     constexpr int n = numVoices;
     constexpr uint32_t group = (1u << n) - 1u;
     static_assert (FilterRests::slotCount == FilterBank::slots);
+    static_assert (sizeof (frameTargets) == sizeof (FilterRests::RuleKey::targets));
     auto& bank = filterBank;
     auto& rests = filterRests;
     const double rate4 = plan.rate4;
     const double ceilingHz = VoiceFilter::cutoffCeilingHz (rate4);
     const float coefficient = fastSmoothing * 0.25f;
-    float settings1[6], settings2[6];
-    for (int p = 0; p < 6; ++p)
-    {
-        settings1[p] = sharedFrame[(Param) (288 + p)];
-        settings2[p] = sharedFrame[(Param) (295 + p)];
-    }
-    const uint32_t routed = routedFilterParams (frameTargets, frameTargetCount);
-    const auto rule1 = rests.begin (0, settings1, ! routesIntoSettings (routed, 288), coefficient, group);
-    const auto rule2 = rests.begin (1, settings2, ! routesIntoSettings (routed, 295), coefficient,
-                                    group << n | group << (2 * n));
+    static_assert (VoiceFrame::slot (302) - VoiceFrame::slot (288) == 14
+                       && VoiceFrame::slot (302) + 1 == sizeof (VoiceFrame::values) / sizeof (float),
+                   "the rules' key reads the frame's fifteen filter values, the last of the frame");
+    const auto [rule1, rule2] = decideRules (rests, sharedFrame.at (288), coefficient, frameTargets, frameTargetCount);
     if (rests.events != pitchEvents)
     {
         takeFilters (rests, voices);

@@ -50,6 +50,21 @@ struct FilterRests
     uint64_t events = ~uint64_t { 0 };
     alignas (32) float cutoff[slotCount] {};
 
+    /** What the steps' rules were last decided under: the frame's eight values from each filter's first
+        setting (288 and 295; begin() reads five of them), the smoothing and the frame's route targets. These
+        move at most once per host sample, and begin() under the same arguments changes nothing and returns
+        the same rules, so a step under the same key takes `rules` as they are. A count of -1 matches no frame. */
+    static constexpr int maximumFrameTargets = 12;
+    struct RuleKey
+    {
+        float frame[2][8] {};
+        float smoothing = 0.0f;
+        int32_t targetCount = -1;
+        int16_t targets[maximumFrameTargets] {};
+    };
+    RuleKey ruleKey {};
+    Step rules[2] {};
+
     /** Once per step for `filter` (0: filter 1, 1: the filter 2s) over the slots in `slots`, whose frame
         settings are on, type, cutoff, resonance, drive, mix from `settings`. Forgets the slots' rests when the
         targets moved since the last step, and both facts when they are not shared. */
@@ -72,4 +87,6 @@ struct FilterRests
     }
 };
 static_assert (std::is_trivially_copyable_v<FilterRests>);
+static_assert (sizeof (FilterRests::RuleKey) == 17 * sizeof (float) + 4 + 12 * sizeof (int16_t),
+               "the key is written and compared by its parts: no padding");
 } // namespace tesk::detail

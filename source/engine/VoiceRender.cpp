@@ -690,7 +690,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         const auto slot = [active] (int i) { return decltype (allVoices)::value ? i : active[i]; };
         auto& hold = shapedPairHold;
         detail::ShapingLanes shaping;
-        alignas (32) double frequency[detail::readLanes];
+        // Straight into the finish's lanes, which then need not gather the voices' frequencies again.
+        double* frequency = isA ? outputs.frequencyA : outputs.frequencyB;
         const auto pointOf = [&] (int i)
         {
             const auto& work = voiceWork[i];
@@ -698,8 +699,9 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
             if (isCarrier)
                 offset = (*work.frame)[17] * (isA ? outputs.oB[i] : outputs.oA[i]) + offset;
             const int v = slot (i);
-            return detail::unitFraction ((double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]));
+            return (double) offset + (isA ? pairState.phaseA[v] : pairState.phaseB[v]); // wrapped in lanes below
         };
+        const bool pointsWrapped = allVoices && shapingShared && pairPointsInLanes;
         if (shapingShared)
         {
             // Every voice's five shaping values are the shared frame's: each lane takes them from there, and
@@ -713,9 +715,19 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
                 shaping.read.fold[i] = shared[4];
                 shaping.distortion[i] = shared[5];
             }
+            if (pointsWrapped)
+            {
+                const double* phase = isA ? pairState.phaseA : pairState.phaseB;
+                if (isCarrier)
+                    detail::movedPoints (isA ? outputs.oB : outputs.oA, sharedFrame[17], phase, shaping.read.q);
+                else
+                    detail::restingPoints (phase, shaping.read.q);
+            }
+            else
+                for (int i = 0; i < n; ++i)
+                    shaping.read.q[i] = pointOf (i);
             for (int i = 0; i < n; ++i)
             {
-                shaping.read.q[i] = pointOf (i);
                 shaping.read.scan[i] = (*voiceWork[i].frame)[first];
                 frequency[i] = isA ? voices[slot (i)].frequencyA : voices[slot (i)].frequencyB;
             }
@@ -732,6 +744,8 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         detail::closeShaping (shaping, n);
         for (int i = n; i < detail::readLanes; ++i)
             frequency[i] = 0.0;
+        if (! pointsWrapped)
+            detail::wrapPoints (shaping.read.q);
 
         // The exponents and levels stand while the bends, frequencies and sync ratios do, which is nearly
         // always; a modulator's lane that moved works its own out again, a sounding one's level through its
@@ -905,7 +919,7 @@ struct RoutedSlots
 /** The listed voices' linear PM and FM of A and B from the extra oscillators, while no route writes the
     interaction's choice or depths: the shared frame's, chosen once for every voice. */
 template <typename Work, typename Frame>
-[[gnu::always_inline]] inline void prepareSharedInteraction (Work* jobs, int count, const Frame& S) noexcept
+[[gnu::always_inline]] inline bool prepareSharedInteraction (Work* jobs, int count, const Frame& S) noexcept
 {
     const int iA = std::clamp ((int) S[aModSourceParam], 0, 4);
     const int iB = std::clamp ((int) S[bModSourceParam], 0, 4);
@@ -918,6 +932,7 @@ template <typename Work, typename Frame>
         work.pmB = iB > 0 ? work.pm[iB - 1] * pmDepthB : 0.0f;
         work.fmB = iB > 0 ? work.fm[iB - 1] * fmDepthB : 0.0f;
     }
+    return iA == 0 && iB == 0; // true: no voice's A or B takes PM from C-F
 }
 } // namespace
 
@@ -978,6 +993,18 @@ void Engine::VoiceFrame::take (const ParameterValues& m) noexcept
         values[64 + i] = m[(size_t) (288 + i)];
 }
 
+namespace
+{
+/** A filtered voice's input from the lanes, with the shared cutoffs. */
+template <typename Work>
+[[gnu::always_inline]] inline void takeSharedCutoffs (Work& work, float x, float cutoff1, float cutoff2) noexcept
+{
+    work.x = x;
+    work.cutoff1 = cutoff1;
+    work.cutoff2 = cutoff2;
+}
+} // namespace
+
 template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
                                                               const double* subSines, bool filtersShared,
@@ -995,12 +1022,16 @@ template <typename AllVoices>
 
     // The pair's render left both oscillators' outputs in the lanes.
     uint32_t filteredVoices = 0; // a bit per lane
+    // A shaped oscillator's render left its voices' frequencies in the lanes.
+    const bool frequenciesA = ! plan.shapedPhases[0], frequenciesB = ! plan.shapedPhases[1];
     for (int i = 0; i < n; ++i)
     {
         const auto& voice = voices[slot (i)];
         auto& work = voiceWork[i];
-        lanes.frequencyA[i] = voice.frequencyA;
-        lanes.frequencyB[i] = voice.frequencyB;
+        if (frequenciesA)
+            lanes.frequencyA[i] = voice.frequencyA;
+        if (frequenciesB)
+            lanes.frequencyB[i] = voice.frequencyB;
         lanes.subStep[i] = voice.subStep;
         lanes.fmA[i] = work.fmA;
         lanes.fmB[i] = work.fmB;
@@ -1054,13 +1085,12 @@ template <typename AllVoices>
     {
         // No key tracking: every filtered voice takes the shared cutoffs as they are.
         const float cutoff1 = S[290] * 1.0f, cutoff2 = S[297] * 1.0f;
-        for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
-        {
-            auto& work = voiceWork[std::countr_zero (bits)];
-            work.x = lanes.x[std::countr_zero (bits)];
-            work.cutoff1 = cutoff1;
-            work.cutoff2 = cutoff2;
-        }
+        if (allFiltered)
+            for (int i = 0; i < n; ++i)
+                takeSharedCutoffs (voiceWork[i], lanes.x[i], cutoff1, cutoff2);
+        else
+            for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
+                takeSharedCutoffs (voiceWork[std::countr_zero (bits)], lanes.x[std::countr_zero (bits)], cutoff1, cutoff2);
     }
     else
         for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
@@ -1071,14 +1101,17 @@ template <typename AllVoices>
         }
     renderFilters (active, count);
     const float coefficient = fastSmoothing * 0.25f;
+    // Every voice's frame holds the shared routing mix while no route writes the filters' values.
+    const float sharedMix = S[302];
     for (int i = 0; i < n; ++i)
     {
         float w = lanes.output[i];
-        if (((filteredVoices >> i) & 1u) != 0)
+        if (allFiltered || ((filteredVoices >> i) & 1u) != 0)
         {
             auto& voice = voices[slot (i)];
             const auto& work = voiceWork[i];
-            voice.routingMix += ((*work.frame)[302] - voice.routingMix) * coefficient;
+            const float mix = filtersShared ? sharedMix : (*work.frame)[302];
+            voice.routingMix += (mix - voice.routingMix) * coefficient;
             w = work.amp * (work.y2s + voice.routingMix * ((work.y1 + work.y2p) * 0.5f - work.y2s)) * voice.velocity;
             if (const int r = declicksBefore[i]; r > 0)
             {
@@ -1115,11 +1148,14 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const RoutedSlots routed (frameSlots, frameTargetCount);
     detail::PairLanes stepLanes; // the oscillators' outputs, then the rest of the finish in lanes
     bool anySub = sharedFrame[20] != 0.0f;
+    // Without PM from C-F, and with the shared PM depth, the shaped pair works its points out in lanes.
+    pairPointsInLanes = false;
     if (routed.any (VoiceFrame::slot (145), VoiceFrame::slot (150)))
         for (int i = 0; i < count; ++i)
             prepareInteraction (jobs[i]);
     else
-        prepareSharedInteraction (jobs, count, sharedFrame);
+        pairPointsInLanes = prepareSharedInteraction (jobs, count, sharedFrame) && count == numVoices
+                            && ! routed.has (VoiceFrame::slot (17));
     if (routed.has (VoiceFrame::slot (20)))
         for (int i = 0; i < count; ++i)
             anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
@@ -1444,11 +1480,49 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
     // envelopes that stepped at once or hold their sustains. Each work then stands but for a stepped
     // amplitude; the records' levels are read only after the sample, from its last step.
     assert (s > 0 && plainSampleStepped && activeBits == plainLoaded);
-    if (modulationRecorded || activeBits != plainStepVoices || plan.anyExtra || (activeBits & ~unroutedSteady) != 0
-        || ! (envelopesStepped || (activeBits & ~sustainHeld) == 0))
+    if (modulationRecorded)
+        return beginRecordedSettledStep (s, active, count, activeBits, start);
+    if (! plainStepSettled (activeBits))
         return false;
-    pairVoicesStand = true;
+    takeSettledAmps (s, active, count, start);
     const bool last = s == oversampling - 1;
+    if (envelopesStepped && last)
+    {
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            stepSources[active[i]].envelope1Level = outputs[1][active[i]];
+            stepSources[active[i]].envelope2Level = outputs[2][active[i]];
+        }
+    }
+    if (last)
+        endSettledPlainSample (active, count, activeBits, true, start);
+    return true;
+}
+
+[[gnu::noinline]] bool Engine::beginRecordedSettledStep (int s, const int* active, int count, uint32_t activeBits,
+                                                         const UnroutedStart& start) noexcept
+{
+    // The same step with records for the layers, which read them at every step.
+    if (! plainStepSettled (activeBits))
+        return false;
+    takeSettledAmps (s, active, count, start);
+    recordSettledPlainStep (s, active, count);
+    if (s == oversampling - 1)
+        endSettledPlainSample (active, count, activeBits, false, start);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Engine::plainStepSettled (uint32_t activeBits) const noexcept
+{
+    return activeBits == plainStepVoices && ! plan.anyExtra && (activeBits & ~unroutedSteady) == 0
+           && (envelopesStepped || (activeBits & ~sustainHeld) == 0);
+}
+
+[[gnu::always_inline]] inline void Engine::takeSettledAmps (int s, const int* active, int count,
+                                                            [[maybe_unused]] const UnroutedStart& start) noexcept
+{
+    pairVoicesStand = true;
     if (envelopesStepped)
     {
         const auto& outputs = envelopeLanes.outputs[s];
@@ -1457,12 +1531,6 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
             voiceWork[i].amp = outputs[0][active[i]];
         }
-        if (last)
-            for (int i = 0; i < count; ++i)
-            {
-                stepSources[active[i]].envelope1Level = outputs[1][active[i]];
-                stepSources[active[i]].envelope2Level = outputs[2][active[i]];
-            }
         sustainHeld |= envelopeLanes.sustainedAfter[s];
     }
     else
@@ -1471,14 +1539,54 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
                     && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
     }
-    if (last)
+}
+
+[[gnu::always_inline]] inline void Engine::endSettledPlainSample (const int* active, int count, uint32_t activeBits,
+                                                                  bool carry, const UnroutedStart& start) noexcept
+{
+    if (count > 0)
+        for (int k = 0; k < 3; ++k)
+            sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
+    endPlainSample (activeBits, carry, start);
+}
+
+namespace
+{
+[[gnu::always_inline]] inline void recordPlainStep (SharedModulation& out, float amp, float level1, float level2,
+                                                    const PlainClocks& lanes, int s, int v) noexcept
+{
+    out.valid = true;
+    out.ampLevel = amp;
+    out.envelope1Level = level1;
+    out.envelope2Level = level2;
+    for (int k = 0; k < 3; ++k)
+        out.lfoPhases[k] = lanes.stepLfoPhases[s][k][v];
+    out.randomHold = lanes.stepRandomHolds[s][v];
+    out.randomSmooth = lanes.stepRandomSmooths[s][v];
+}
+} // namespace
+
+void Engine::recordSettledPlainStep (int s, const int* active, int count) noexcept
+{
+    // A sample stepped at once with records keeps every step's phases and random values in the lanes.
+    auto* row = sharedModulation[s];
+    if (envelopesStepped)
     {
-        if (count > 0)
-            for (int k = 0; k < 3; ++k)
-                sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
-        endPlainSample (activeBits, true, start);
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            recordPlainStep (row[v], outputs[0][v], outputs[1][v], outputs[2][v], plainClocks, s, v);
+        }
+        return;
     }
-    return true;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        const auto& voice = voices[v];
+        recordPlainStep (row[v], voice.ampEnvelope.output, voice.modEnvelope.output, voice.modEnvelope2.output,
+                         plainClocks, s, v);
+    }
 }
 
 static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
@@ -2020,6 +2128,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
     const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
 
+    // The shared frame, the routes into it and the extra oscillators all hold from preparePlan() to the next
+    // sample, so every step takes the same way.
+    const bool plainPair = ! plan.anyExtra && plainPairStep();
+
     // A layer's step may keep the list of the step before when it renders the same voices.
     int active[numVoices];
     pairReadHold.current = false; // only a step of this sample vouches for the lanes
@@ -2060,8 +2172,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         // renderStep()'s frame for the general step.
         float sum = 0.0f;
         if (count > 0)
-            sum = ! plan.anyExtra && plainPairStep() ? renderPlainPair (active, count, a, b, values[routeParam] < 0.5f)
-                                                     : renderStep (active, count, a, b);
+            sum = plainPair ? renderPlainPair (active, count, a, b, values[routeParam] < 0.5f)
+                            : renderStep (active, count, a, b);
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;

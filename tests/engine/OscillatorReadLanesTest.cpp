@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -53,13 +54,15 @@ class BankBeforeAGuardPage
 public:
     explicit BankBeforeAGuardPage (int frames)
     {
+        // The guard spans more than a frame's rows, so that a read a whole frame past the end meets it too.
         const auto page = (size_t) sysconf (_SC_PAGESIZE);
-        mappedBytes = (sizeof (tesk::Bank) + page - 1) / page * page + page;
+        const size_t guardBytes = (sizeof (tesk::Bank::mips[0]) * 2 + page - 1) / page * page;
+        mappedBytes = (sizeof (tesk::Bank) + page - 1) / page * page + guardBytes;
         mapped = mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::runtime_error ("no memory for the guarded bank");
-        auto* guard = static_cast<char*> (mapped) + mappedBytes - page;
-        mprotect (guard, page, PROT_NONE);
+        auto* guard = static_cast<char*> (mapped) + mappedBytes - guardBytes;
+        mprotect (guard, guardBytes, PROT_NONE);
         static_assert (sizeof (tesk::Bank) % alignof (tesk::Bank) == 0);
         bank = new (guard - sizeof (tesk::Bank)) tesk::Bank;
         fillWithAwkwardSamples (*bank, frames, 41);
@@ -233,9 +236,15 @@ TEST (OscillatorReadLanes, HeldRowsFollowEveryMoveOfTheirInputs)
         { "another bank of as many frames", otherFour.get(), all, leave, leave },
         { "lane 3's scan", otherFour.get(), 3, 0.8f, leave },
         { "lane 0's level", otherFour.get(), 0, leave, 5.5f },
+        { "lane 0's scan right after its level", otherFour.get(), 0, 0.05f, leave },
+        { "every lane's scan, the levels held", otherFour.get(), all, 0.55f, leave },
         { "lane 5's level by one ulp", otherFour.get(), 5, leave, std::nextafter (8.5f, 9.0f) },
         { "lane 7 falls idle", otherFour.get(), 7, leave, leave, true },
         { "four frames to sixteen", sixteen.get(), all, leave, leave },
+        { "every scan to the last of sixteen frames, out of step", sixteen.get(), all, 1.0f, leave },
+        { "lane 4's scan back into step", sixteen.get(), 4, 0.2f, leave },
+        { "one frame and a new scan at once", one.get(), all, 0.35f, leave },
+        { "sixteen frames and a new scan at once", sixteen.get(), all, 0.7f, leave },
         { "sixteen frames to one", one.get(), all, leave, leave },
         { "back to four frames", four.get(), all, leave, leave },
         { "every lane on the last frame", four.get(), all, 1.0f, leave },
@@ -285,8 +294,8 @@ TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
 {
     // The read takes a lane's other rows at fixed distances from its first only while every lane's rows lie in
     // the bank: the lane sets below sit just inside and just outside that, at frame and level weights of 0 and
-    // 1 and between, beside idle and folding lanes, and each is read afresh, then through held rows twice,
-    // at points across the row (its last sample included). Every read must give the one-lane-at-a-time bits;
+    // 1 and between, beside idle and folding lanes, and each is read afresh, then through held rows,
+    // at points across the row (its last sample included), with the scans moving away and back once. Every read must give the one-lane-at-a-time bits;
     // a lane read past the bank's end meets the unmapped page after it.
     const BankBeforeAGuardPage guarded (16);
     const tesk::Bank* sixteen = guarded.bank;
@@ -331,9 +340,16 @@ TEST (OscillatorReadLanes, LanesAtTheBanksLastRowsReadAlike)
             tesk::detail::HeldRows held;
             for (int read = 0; read < 12; ++read)
             {
+                // Reads 4 and 5 move only the even lanes' scans, to the last frame, whose rows lie out of step
+                // at the upper levels, and read 6 moves them back: the held levels meet frames in step and out
+                // of it, beside lanes between two frames.
+                const bool lastFrame = read == 4 || read == 5;
                 for (int i = 0; i < tesk::detail::readLanes; ++i)
                     if (i != idle)
+                    {
                         lanes.q[i] = read < 4 ? atRowEnd[(read + i) % 4] : point (random);
+                        lanes.scan[i] = lastFrame && i % 2 == 0 ? 1.0f : set.scan[i];
+                    }
                 auto afresh = lanes, unheld = lanes;
                 tesk::detail::readLanesOneByOne (*set.bank, afresh);
                 tesk::detail::readInLanes (*set.bank, unheld);
@@ -404,4 +420,54 @@ TEST (OscillatorReadLanes, AnyPointReadsAlikeThroughHeldRows)
                     }
                 }
             }
+}
+
+TEST (OscillatorReadLanes, WrappedPointsHaveTheBitsOfUnitFraction)
+{
+    // The lanes' wraps against the one-value wrap, on points from every branch of it and past them: negative
+    // ones pulled back by phase modulation, whole cycles, signed zeros, the tiniest and the non-finite; then
+    // phases moved by a modulator's outputs at several depths, the product rounded to a float first.
+    const double points[] { 0.25, 0.0, -0.0, 1.0, 1.75, 2.0, 2.5, -0.25, -1e-300, -1.0, -1.5, -7.25, 0x1p-1074,
+                            std::nextafter (1.0, 0.0), std::nextafter (2.0, 0.0), -std::nextafter (1.0, 0.0),
+                            1e17, -1e17, 4503599627370497.5, inf, -inf, notANumber, 3.0e9 + 0.125, -0x1p-60 };
+    constexpr int lanes = tesk::detail::readLanes;
+    for (size_t first = 0; first < std::size (points); first += lanes)
+    {
+        alignas (32) double q[lanes];
+        for (int i = 0; i < lanes; ++i)
+            q[i] = points[(first + (size_t) i) % std::size (points)];
+        alignas (32) double wrapped[lanes];
+        std::copy (q, q + lanes, wrapped);
+        tesk::detail::wrapPoints (wrapped);
+        for (int i = 0; i < lanes; ++i)
+            EXPECT_EQ (std::bit_cast<uint64_t> (wrapped[i]), std::bit_cast<uint64_t> (tesk::detail::unitFraction (q[i])))
+                << "point " << q[i] << ": " << wrapped[i];
+    }
+
+    std::mt19937 random (12);
+    std::uniform_real_distribution<double> phase (0.0, 1.0);
+    std::uniform_real_distribution<float> output (-1.3f, 1.3f);
+    const float awkwardOutputs[] { 0.0f, -0.0f, 1.0f, -1.0f, 0x1p-140f, 3.0e38f, notANumberF };
+    for (const float depth : { 0.4f, 0.0f, -2.5f, 7.0f, 0x1p-20f })
+        for (int round = 0; round < 40; ++round)
+        {
+            alignas (32) double phases[lanes], moved[lanes], resting[lanes];
+            alignas (32) float outputs[lanes];
+            for (int i = 0; i < lanes; ++i)
+            {
+                phases[i] = round == 0 ? points[(size_t) i * 3 % std::size (points)] : phase (random);
+                outputs[i] = round == 1 ? awkwardOutputs[(size_t) i % std::size (awkwardOutputs)] : output (random);
+            }
+            tesk::detail::movedPoints (outputs, depth, phases, moved);
+            tesk::detail::restingPoints (phases, resting);
+            for (int i = 0; i < lanes; ++i)
+            {
+                const double expected = tesk::detail::unitFraction ((double) (depth * outputs[i] + 0.0f) + phases[i]);
+                ASSERT_EQ (std::bit_cast<uint64_t> (moved[i]), std::bit_cast<uint64_t> (expected))
+                    << "depth " << depth << ", output " << outputs[i] << ", phase " << phases[i];
+                ASSERT_EQ (std::bit_cast<uint64_t> (resting[i]),
+                           std::bit_cast<uint64_t> (tesk::detail::unitFraction ((double) 0.0f + phases[i])))
+                    << "phase " << phases[i];
+            }
+        }
 }

@@ -43,11 +43,34 @@ void configure (E& engine, const RouteCase& c)
 }
 
 template <typename E>
-void setUp (E& engine, const RouteCase& c)
+void setUp (E& engine, const RouteCase& c, int notes = 4)
 {
     configure (engine, c);
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < notes; ++n)
         engine.midi (juce::MidiMessage::noteOn (1, 50 + 5 * n, (juce::uint8) 100));
+}
+
+/** The optimised engine against the reference over `samples`: the output within tolerance, every phase to the bit. */
+void expectLikeTheReference (const RouteCase& c, int notes, int samples)
+{
+    const Bank& bank = *sixteenFrameBanks()[0];
+    auto reference = std::make_unique<reference::Engine>();
+    auto optimised = std::make_unique<Engine>();
+    setUp (*reference, c, notes);
+    setUp (*optimised, c, notes);
+    float worst = 0.0f;
+    for (int n = 0; n < samples; ++n)
+    {
+        reference->sample (bank, bank, nullptr);
+        optimised->sample (bank, bank, nullptr);
+        worst = std::max (worst, std::abs (reference->lastOutput - optimised->lastOutput));
+    }
+    EXPECT_LT (worst, outputTolerance);
+    for (int v = 0; v < Engine::numVoices; ++v)
+    {
+        EXPECT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])) << "voice " << v;
+        EXPECT_TRUE (sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v])) << "voice " << v;
+    }
 }
 
 TEST (ShapedPairRoutes, EachShapingValueRoutedMovesEveryVoiceAsThePlainEngine)
@@ -55,27 +78,23 @@ TEST (ShapedPairRoutes, EachShapingValueRoutedMovesEveryVoiceAsThePlainEngine)
     const RouteCase cases[] { { 0, 0.0f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.0f },  { 4, 0.0f },  { 5, 0.0f },
                               { 6, 0.0f }, { 7, 0.0f }, { 8, 0.0f }, { 9, 0.0f },  { 10, 0.0f }, { 11, 0.0f },
                               { 1, 1.0f }, { 5, 1.0f }, { 6, 1.0f }, { 9, 1.0f },  { 11, 1.0f } };
-    const Bank& bank = *sixteenFrameBanks()[0];
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
-        auto reference = std::make_unique<reference::Engine>();
-        auto optimised = std::make_unique<Engine>();
-        setUp (*reference, c);
-        setUp (*optimised, c);
-        float worst = 0.0f;
-        for (int n = 0; n < 6000; ++n)
-        {
-            reference->sample (bank, bank, nullptr);
-            optimised->sample (bank, bank, nullptr);
-            worst = std::max (worst, std::abs (reference->lastOutput - optimised->lastOutput));
-        }
-        EXPECT_LT (worst, outputTolerance);
-        for (int v = 0; v < Engine::numVoices; ++v)
-        {
-            EXPECT_TRUE (sameBits (reference->voices[v].phaseA, optimised->pairState.phaseA[v])) << "voice " << v;
-            EXPECT_TRUE (sameBits (reference->voices[v].phaseB, optimised->pairState.phaseB[v])) << "voice " << v;
-        }
+        expectLikeTheReference (c, 4, 6000);
+    }
+}
+
+TEST (ShapedPairRoutes, EveryVoiceSoundingMovesAsThePlainEngineWhateverTheRouteMoves)
+{
+    // With every voice sounding the pair works the points of all lanes out at once while the phase modulation
+    // is the shared frame's: a route into A's scan keeps that, one into the PM depth (destination 12) or
+    // B's bend does not, or moves the modulator's shaping.
+    const RouteCase cases[] { { 0, 0.0f }, { 12, 0.0f }, { 12, 1.0f }, { 7, 0.0f }, { 0, 1.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
+        expectLikeTheReference (c, Engine::numVoices, 3000);
     }
 }
 

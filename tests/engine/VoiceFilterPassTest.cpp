@@ -120,11 +120,11 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // Filters whose settings rest skip their full glide, and bypassed ones skip it while the frame keeps them off,
 // as long as every voice's frame gives the same settings. Each case lets the filters settle, then moves what
 // that relies on: a setting of the frame, a route that moves a setting voice by voice (and its removal), a
-// restarted voice, silent slots among resting filters, voices ending so the sounding slots no longer run in
-// order, a filter fading out to bypass and back, a settled cutoff or resonance (whose coefficients the lanes
-// keep) moving again, a stolen voice's filters fading in while the others' have settled. Every filter's
-// smoothed cutoff, wet amount and priming must
-// stay the plain engine's to the bit after every sample, and the output within 1e-5.
+// route that turns from the cutoff to a setting, a restarted voice, silent slots among resting filters, voices
+// ending so the sounding slots no longer run in order, a filter fading out to bypass and back, a settled cutoff
+// or resonance (whose coefficients the lanes keep) moving again, a stolen voice's filters fading in while the
+// others' have settled. Every filter's smoothed cutoff, wet amount and priming must stay the plain engine's to
+// the bit after every sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
     struct Step
@@ -155,6 +155,8 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 3000, -2, 8.0f }, { 4500, -3, 0.0f }, { 5000, 300, 0.9f } } },
         { "a route into filter 1's cutoff leaves its settings shared", true,
           { { 3000, -2, 1.0f }, { 3500, 291, 0.2f } } },
+        { "a route moves from filter 1's cutoff to its resonance, as many routes as before", true,
+          { { 3000, -2, 1.0f }, { 4000, -2, 2.0f }, { 4600, 291, 0.6f } } },
         { "voices restarted while their filters rest", true,
           { { 3000, -1, 0.0f }, { 3001, 291, 0.3f }, { 5000, -1, 0.0f } } },
         { "five voices of eight, then eight again", true,
