@@ -127,15 +127,16 @@ constexpr double roundingShift = 0x1.8p52;
     return polynomial (expTerms, t) * reinterpret<DoubleLanes> ((k + 1023) << 52);
 }
 
-/** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of 24 bits, so
-    k times them is exact) which keeps the reduced value accurate to its last bits even next to a zero of
-    sin; then the odd Taylor series to r^17 on [-pi/2, pi/2] (truncation below 3e-14 relative) and the sign of (-1)^k. */
+/** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of at most 32 bits,
+    so k < 2^19 times them is exact, 117 bits in all) which keeps the reduced value accurate to its last bits
+    even next to a zero of sin far out; then the odd Taylor series to r^17 on [-pi/2, pi/2] (truncation below
+    3e-14 relative) and the sign of (-1)^k. */
 [[gnu::always_inline]] inline DoubleLanes sineOf (DoubleLanes x) noexcept
 {
     constexpr double inversePi = 0.31830988618379067154;
-    constexpr double pi1 = 0x1.921fb6p+1;
-    constexpr double pi2 = -0x1.777a5cp-24;
-    constexpr double pi3 = -0x1.ee59d9cceba4p-49;
+    constexpr double pi1 = 0x1.921fb544p+1;
+    constexpr double pi2 = 0x1.0b4611a6p-33;
+    constexpr double pi3 = 0x1.3198a2e037073p-68;
     const DoubleLanes shifted = x * inversePi + roundingShift;
     const DoubleLanes k = shifted - roundingShift;
     const BitLanes odd = (reinterpret<BitLanes> (shifted) - reinterpret<BitLanes> (broadcast (roundingShift))) << 63;
@@ -203,50 +204,73 @@ using FloatQuad = float __attribute__ ((vector_size (perVector * sizeof (float))
 }
 } // namespace
 
-__attribute__ ((target_clones ("avx2", "default"))) void power (const double* base, const double* exponent,
-                                                                  double* out) noexcept
+namespace
+{
+// The library's answers for lanes the polynomials do not cover, as named functors: a lambda here would be
+// one out-of-line symbol shared by both versions of a function in an unoptimised build.
+struct LibraryPower
+{
+    const double* base;
+    const double* exponent;
+    double operator() (int i) const noexcept { return std::pow (base[i], exponent[i]); }
+};
+
+struct LibrarySine
+{
+    const double* x;
+    double operator() (int i) const noexcept { return std::sin (x[i]); }
+};
+
+struct LibraryBinaryLog
+{
+    const double* x;
+    double operator() (int i) const noexcept { return std::log2 (x[i]); }
+};
+
+// The bodies of the public functions, inlined into both versions of each and into the plain ones.
+
+[[gnu::always_inline]] inline void powerLanes (const double* base, const double* exponent, double* out) noexcept
 {
     const DoubleLanes x[2] { loadLanes (base), loadLanes (base + perVector) };
     const DoubleLanes y[2] { loadLanes (exponent) * log2Of (x[0]), loadLanes (exponent + perVector) * log2Of (x[1]) };
     storeLanes (out, exp2Of (y[0]));
     storeLanes (out + perVector, exp2Of (y[1]));
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, out,
-                   [&] (int i) { return std::pow (base[i], exponent[i]); });
+    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, out, LibraryPower { base, exponent });
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
+[[gnu::always_inline]] inline void sineLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
     storeLanes (out, sineOf (in[0]));
     storeLanes (out + perVector, sineOf (in[1]));
-    takeUncovered ({ sineCovers (in[0]), sineCovers (in[1]) }, out, [&] (int i) { return std::sin (x[i]); });
+    takeUncovered ({ sineCovers (in[0]), sineCovers (in[1]) }, out, LibrarySine { x });
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double* x, double* out) noexcept
+[[gnu::always_inline]] inline void binaryLogLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
     // An uncovered lane's bits may give the series anything, which its library answer then replaces.
     storeLanes (out, log2Of (in[0]));
     storeLanes (out + perVector, log2Of (in[1]));
-    takeUncovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, out, [&] (int i) { return std::log2 (x[i]); });
+    takeUncovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, out, LibraryBinaryLog { x });
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, const float* amount,
-                                                                 const double* exponent) noexcept
+[[gnu::always_inline]] inline void bendLanes (double* point, const float* amount, const double* exponent) noexcept
 {
     // A lane that does not bend raises 0.5 to the first power, which the polynomials cover, and keeps its point.
     const MaskLanes bent[2] { amountsAt (amount) != 0.0, amountsAt (amount + perVector) != 0.0 }; // a NaN bends
-    const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
-    const DoubleLanes x[2] { bent[0] ? q[0] : broadcast (0.5), bent[1] ? q[1] : broadcast (0.5) };
+    alignas (32) double q[width];
+    storeLanes (q, loadLanes (point));
+    storeLanes (q + perVector, loadLanes (point + perVector));
+    const DoubleLanes x[2] { bent[0] ? loadLanes (q) : broadcast (0.5), bent[1] ? loadLanes (q + perVector) : broadcast (0.5) };
     const DoubleLanes y[2] { (bent[0] ? loadLanes (exponent) : broadcast (1.0)) * log2Of (x[0]),
                              (bent[1] ? loadLanes (exponent + perVector) : broadcast (1.0)) * log2Of (x[1]) };
-    storeLanes (point, bent[0] ? exp2Of (y[0]) : q[0]);
-    storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : q[1]);
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, point,
-                   [&] (int i) { return std::pow (q[i / perVector][i % perVector], exponent[i]); });
+    storeLanes (point, bent[0] ? exp2Of (y[0]) : loadLanes (q));
+    storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : loadLanes (q + perVector));
+    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, point, LibraryPower { q, exponent });
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void distort (double* point, const float* amount) noexcept
+[[gnu::always_inline]] inline void distortLanes (double* point, const float* amount) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
     const DoubleLanes d[2] { amountsAt (amount), amountsAt (amount + perVector) };
@@ -263,4 +287,41 @@ __attribute__ ((target_clones ("avx2", "default"))) void distort (double* point,
     storeLanes (point, distorted[0] ? q[0] + 0.45 * d[0] * s[0] : q[0]);
     storeLanes (point + perVector, distorted[1] ? q[1] + 0.45 * d[1] * s[1] : q[1]);
 }
+} // namespace
+
+__attribute__ ((target_clones ("avx2", "default"))) void power (const double* base, const double* exponent,
+                                                                  double* out) noexcept
+{
+    powerLanes (base, exponent, out);
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
+{
+    sineLanes (x, out);
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double* x, double* out) noexcept
+{
+    binaryLogLanes (x, out);
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void bend (double* point, const float* amount,
+                                                                 const double* exponent) noexcept
+{
+    bendLanes (point, amount, exponent);
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void distort (double* point, const float* amount) noexcept
+{
+    distortLanes (point, amount);
+}
+
+namespace plain
+{
+void power (const double* base, const double* exponent, double* out) noexcept { powerLanes (base, exponent, out); }
+void sine (const double* x, double* out) noexcept { sineLanes (x, out); }
+void binaryLog (const double* x, double* out) noexcept { binaryLogLanes (x, out); }
+void bend (double* point, const float* amount, const double* exponent) noexcept { bendLanes (point, amount, exponent); }
+void distort (double* point, const float* amount) noexcept { distortLanes (point, amount); }
+} // namespace plain
 } // namespace tesk::lanes

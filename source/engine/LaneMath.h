@@ -31,4 +31,15 @@ void bend (double* point, const float* amount, const double* exponent) noexcept;
 /** The phase distortion of the sounding oscillator's points: where amount[i] is not 0 (NaN included),
     point[i] += 0.45 amount[i] sine (2 pi point[i]) as sine() gives it; elsewhere point[i] stays. */
 void distort (double* point, const float* amount) noexcept;
+
+/** The same functions built for any x86-64 alone, never the AVX2 version: the tests hold the two to the
+    same bits. */
+namespace plain
+{
+void power (const double* base, const double* exponent, double* out) noexcept;
+void sine (const double* x, double* out) noexcept;
+void binaryLog (const double* x, double* out) noexcept;
+void bend (double* point, const float* amount, const double* exponent) noexcept;
+void distort (double* point, const float* amount) noexcept;
+} // namespace plain
 } // namespace tesk::lanes

@@ -1,6 +1,7 @@
-// The batched pow and sin against the library over every input the sounding oscillator can hand them: bend
-// exponents 2^(2c) on phases in [0, 1), phase-distortion angles 2 pi q for q around [-1, 2], and the edges
-// where the library's own answer (zero, NaN, infinities, signed zeros) must come back unchanged.
+// The batched pow, sin and log2 against the library over every input the sounding oscillator can hand them:
+// bend exponents 2^(2c) on phases in [0, 1), phase-distortion angles 2 pi q for q around [-1, 2], a fine grid
+// of mantissas and exponents, and the edges where the library's own answer (zero, NaN, infinities, signed
+// zeros) must come back unchanged. The AVX2 and plain versions must agree to the bit.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
         x.push_back (edge);
 
     const double worst = worstRelativeError (x, x, laneSin, librarySin);
-    EXPECT_LT (worst, 1e-12);
+    EXPECT_LT (worst, 1e-13);
 }
 
 /** The same bits, or both NaN: which NaN an operation on two of them gives depends on the order the
@@ -124,6 +125,135 @@ TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
 bool sameValue (double a, double b)
 {
     return std::bit_cast<uint64_t> (a) == std::bit_cast<uint64_t> (b) || (std::isnan (a) && std::isnan (b));
+}
+
+double libraryLog (double x, double) { return std::log2 (x); }
+void laneLog (const double* x, const double*, double* out) { tesk::lanes::binaryLog (x, out); }
+
+/** `count` doubles either side of `centre`, and `centre` itself. */
+void addNeighbours (std::vector<double>& values, double centre, int count)
+{
+    values.push_back (centre);
+    double below = centre, above = centre;
+    for (int n = 0; n < count; ++n)
+    {
+        below = std::nextafter (below, -inf);
+        above = std::nextafter (above, inf);
+        values.push_back (below);
+        values.push_back (above);
+    }
+}
+
+/** Mantissas on and next to a grid across [0.6875, 1.375] (1/256 apart above 1, 1/512 below; the square
+    root of 2, where the log's series folds, lies among them), in binades far and near 1, and next to the
+    powers of two. */
+std::vector<double> mantissaEdges()
+{
+    std::vector<double> x;
+    for (int step = 0; step <= 2 * 128; ++step)
+    {
+        const double z = step <= 2 * 80 ? 0.6875 + step / 512.0 : 1.0 + (step - 2 * 80) / 256.0;
+        for (int k : { -1000, -30, -1, 0, 1, 12, 1000 })
+            addNeighbours (x, std::ldexp (z, k), 2);
+    }
+    for (int k = -1022; k <= 1023; k += 11)
+        addNeighbours (x, std::ldexp (1.0, k), 3);
+    return x;
+}
+
+TEST (LaneMath, BinaryLogHoldsAcrossTheMantissasAndNextToOne)
+{
+    std::vector<double> x = mantissaEdges();
+    addNeighbours (x, 1.0, 2000); // where log2 is smallest and every bit of it counts
+    std::mt19937_64 random (5);
+    std::uniform_real_distribution<double> unit (0.5, 2.0);
+    for (int i = 0; i < 100000; ++i)
+        x.push_back (std::ldexp (unit (random), (int) (random() % 2045) - 1022));
+    EXPECT_LT (worstRelativeError (x, x, laneLog, libraryLog), 1e-13);
+}
+
+TEST (LaneMath, PowerHoldsAcrossTheMantissasForExponentsNearAndFarFromOne)
+{
+    // Bases across the mantissas for exponents from far below to far above one, and halves raised so that
+    // y = -exponent falls on and next to every 1/256 and every half-integer, where the rounding of y flips.
+    std::vector<double> q, e;
+    const std::vector<double> bases = mantissaEdges();
+    for (double exponent : { 1.0, std::nextafter (1.0, 0.0), std::nextafter (1.0, 2.0), 1.0 + 1e-9, 0.999, 0.25,
+                             4.0, 1e-3, 17.0, 0.5 })
+        for (double base : bases)
+        {
+            q.push_back (base);
+            e.push_back (exponent);
+        }
+    EXPECT_LT (worstRelativeError (q, e, lanePow, libraryPow), 1e-12);
+
+    // log2 0.5 and the product with it are exact, so these hold 2^y to its own accuracy.
+    std::vector<double> exponents, halves;
+    for (int step = -2 * 128 * 9; step <= 2 * 128 * 9; ++step)
+        addNeighbours (exponents, (double) step / 256.0, 1);
+    halves.assign (exponents.size(), 0.5);
+    EXPECT_LT (worstRelativeError (halves, exponents, lanePow, libraryPow), 1e-13);
+}
+
+TEST (LaneMath, SineHoldsAcrossTheCycleAndNextToItsZerosFarOut)
+{
+    // Angles 2 pi q with q on and next to every 1/256 of the cycle across [-1.5, 2.5] (q near 0, 1/4, 1/2, 1
+    // included), then next to multiples of pi/2 up to the edge of 2^20.
+    std::vector<double> x;
+    for (int step = -2 * 192; step <= 2 * 320; ++step)
+    {
+        std::vector<double> q;
+        addNeighbours (q, (double) step / 256.0, 2);
+        for (double v : q)
+            x.push_back (twoPi * v);
+        addNeighbours (x, twoPi * ((double) step / 256.0), 2);
+    }
+    for (double k = 3.0; k < 6.0e5; k *= 1.37)
+        addNeighbours (x, std::round (k) * (3.14159265358979323846 / 2.0), 40);
+    addNeighbours (x, std::nextafter (0x1p20, 0.0), 20);
+    addNeighbours (x, -std::nextafter (0x1p20, 0.0), 20);
+    EXPECT_LT (worstRelativeError (x, x, laneSin, librarySin), 1e-13);
+}
+
+TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
+{
+    // Every lane does the same IEEE operations in both versions: the dispatched one (AVX2 where the
+    // machine has it) and the one built for any x86-64 must agree to the bit on every input, edges included.
+    std::vector<double> x = mantissaEdges();
+    for (double v : { 0.0, -0.0, -1.0, inf, -inf, nan, 1e-310, 1e300, 0x1p20, 3.0e5 })
+        x.push_back (v);
+    std::mt19937_64 random (13);
+    std::uniform_real_distribution<double> spread (-1.5, 2.5);
+    for (int i = 0; i < 20000; ++i)
+        x.push_back (spread (random));
+    const float amounts[tesk::lanes::width] { 0.3f, 0.0f, -0.7f, std::numeric_limits<float>::quiet_NaN(), 1.0f, -0.0f, 0.05f, -1.0f };
+    const int width = tesk::lanes::width;
+    for (size_t start = 0; start + width <= x.size(); start += width)
+    {
+        const double* in = x.data() + start;
+        double exponent[width];
+        for (int i = 0; i < width; ++i)
+            exponent[i] = std::exp2 (in[(i + 3) % width] - 0.5);
+        double wide[5][width], plain[5][width];
+        tesk::lanes::power (in, exponent, wide[0]);
+        tesk::lanes::plain::power (in, exponent, plain[0]);
+        tesk::lanes::sine (in, wide[1]);
+        tesk::lanes::plain::sine (in, plain[1]);
+        tesk::lanes::binaryLog (in, wide[2]);
+        tesk::lanes::plain::binaryLog (in, plain[2]);
+        std::copy (in, in + width, wide[3]);
+        std::copy (in, in + width, plain[3]);
+        tesk::lanes::bend (wide[3], amounts, exponent);
+        tesk::lanes::plain::bend (plain[3], amounts, exponent);
+        std::copy (in, in + width, wide[4]);
+        std::copy (in, in + width, plain[4]);
+        tesk::lanes::distort (wide[4], amounts);
+        tesk::lanes::plain::distort (plain[4], amounts);
+        for (int f = 0; f < 5; ++f)
+            for (int i = 0; i < width; ++i)
+                ASSERT_TRUE (sameValue (wide[f][i], plain[f][i]))
+                    << "function " << f << " at " << std::hexfloat << in[i] << ": " << wide[f][i] << " against " << plain[f][i];
+    }
 }
 
 TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
