@@ -357,6 +357,14 @@ private:
     /** The listed voices' slots and base frequencies, the frame slots routes write, and the oscillators a
         voice's phase may take, for stepExtra. */
     detail::ExtraVoices extraVoices (const int* active, int count) const noexcept;
+    /** Works out extraRoutedFrame and extraTakenByPhases from the shared frame and the routes' slots: they
+        stand while those do, so preparePlan() calls it whenever it takes them afresh. */
+    void holdExtraInteraction() noexcept;
+    // Until the first plan, every slot counts as routed and every oscillator as taken: the safe way.
+    uint64_t extraRoutedFrame = ~uint64_t { 0 };          // the frame slots (below 64) routes write, a bit each
+    uint32_t extraTakenByPhases = (1u << detail::extraOscillators) - 1; // phasesTakingExtras of the shared frame and its routes
+    /** Every one of C-F's results of the step into the listed voices' work, when all four sound. */
+    void handOverAllFourExtras (const detail::ExtraStep* steps, const int* active, int count) noexcept;
     /** Oscillator j's step of the listed voices, its results left in `step`. */
     void stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
                     detail::ExtraStep& step) noexcept;

@@ -82,6 +82,28 @@ struct WideMoves
         }
     }
 
+    /** The slots whose held frequency or sync ratio differs from the step's (a NaN differs). */
+    __attribute__ ((target ("avx2"))) static uint32_t staleLevels (const double* heldHz, const float* heldRatio,
+                                                                   const double* hz, const float* ratio) noexcept
+    {
+        const uint32_t sameRatio = (uint32_t) _mm256_movemask_ps (
+            _mm256_cmp_ps (_mm256_load_ps (heldRatio), _mm256_load_ps (ratio), _CMP_EQ_OQ));
+        return ~(sameRatio & (sameHz (heldHz, hz) | sameHz (heldHz + 4, hz + 4) << 4)) & 0xFFu;
+    }
+
+    __attribute__ ((target ("avx2"))) static uint32_t sameHz (const double* a, const double* b) noexcept
+    {
+        return (uint32_t) _mm256_movemask_pd (_mm256_cmp_pd (_mm256_load_pd (a), _mm256_load_pd (b), _CMP_EQ_OQ));
+    }
+
+    /** Each live slot's count goes up by one. */
+    __attribute__ ((target ("avx2"))) static void count (int* counts, uint32_t live) noexcept
+    {
+        const __m256i lane = _mm256_setr_epi32 (1, 2, 4, 8, 16, 32, 64, 128);
+        const __m256i on = _mm256_cmpeq_epi32 (_mm256_and_si256 (_mm256_set1_epi32 ((int) live), lane), lane);
+        _mm256_store_si256 ((__m256i*) counts, _mm256_sub_epi32 (_mm256_load_si256 ((const __m256i*) counts), on));
+    }
+
     /** In the live slots: the DC sums take the outputs and the phases move by frequency / rate4, wrapped.
         Returns the live slots whose phase reached 1 before its wrap. */
     __attribute__ ((target ("avx2"))) static uint32_t advance (double* phase, double* sum,
@@ -108,6 +130,21 @@ struct WideMoves
 
 struct PlainMoves
 {
+    static uint32_t staleLevels (const double* heldHz, const float* heldRatio, const double* hz,
+                                 const float* ratio) noexcept
+    {
+        uint32_t stale = 0;
+        for (int v = 0; v < extraSlots; ++v)
+            stale |= (uint32_t) (! (heldHz[v] == hz[v] && heldRatio[v] == ratio[v])) << v;
+        return stale;
+    }
+
+    static void count (int* counts, uint32_t live) noexcept
+    {
+        for (int v = 0; v < extraSlots; ++v)
+            counts[v] += (int) ((live >> v) & 1);
+    }
+
     static void points (const double* phase, double* q) noexcept
     {
         for (int v = 0; v < extraSlots; ++v)
@@ -180,8 +217,13 @@ struct LaneShaping
 
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
-        alignas (32) float amount[extraSlots];
-        amountsOfLiveSlots (step.bend, step.live, amount);
+        alignas (32) float masked[extraSlots];
+        const float* amount = step.bend;
+        if (step.live != (1u << extraSlots) - 1)
+        {
+            amountsOfLiveSlots (step.bend, step.live, masked);
+            amount = masked;
+        }
         if (! anyLane (amount, 0.0f))
             return;
         if (! sameBits (amount, state.heldBend[j]))
@@ -211,6 +253,11 @@ struct LaneShaping
     template <typename Moves>
     [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
     {
+        if (step.live == (1u << extraSlots) - 1)
+        {
+            lanes::distort (q, step.distortion);
+            return;
+        }
         alignas (32) float amount[extraSlots];
         amountsOfLiveSlots (step.distortion, step.live, amount);
         lanes::distort (q, amount);
@@ -240,17 +287,13 @@ template <typename Moves>
 
 /** Each live slot's band-limited level for the sync ratio it took, through its memory, staged with its
     scan and fold; the other slots read as idle lanes do. */
+template <typename Moves>
 [[gnu::always_inline]] inline void stageRead (ExtraState& state, int j, const ExtraStep& step, double rate4,
                                               ReadLanes& read) noexcept
 {
-    const double* frequency = state.levelFrequency[j];
-    const float* ratio = state.levelRatio[j];
-    uint32_t stale = 0;
-    for (int v = 0; v < extraSlots; ++v)
-    {
-        const float r = step.sync[v] != 1.0f ? step.sync[v] : 1.0f;
-        stale |= (uint32_t) (! (frequency[v] == step.frequency[v] && ratio[v] == r)) << v;
-    }
+    // A sync ratio taken is the sync value itself (syncRatio's 1 for 1 is the same value), so the held ratios
+    // compare with the sync values as they stand.
+    const uint32_t stale = Moves::staleLevels (state.levelFrequency[j], state.levelRatio[j], step.frequency, step.sync);
     for (uint32_t bits = stale & step.live; bits != 0; bits &= bits - 1)
     {
         const int v = std::countr_zero (bits);
@@ -286,8 +329,7 @@ template <typename Moves>
     double* sum = state.dcSum[j];
     uint32_t wrapped = Moves::advance (state.phase[j], sum, step.frequency, output, rate4, step.live);
     int* count = state.dcCount[j];
-    for (int v = 0; v < extraSlots; ++v)
-        count[v] += (int) ((step.live >> v) & 1);
+    Moves::count (count, step.live);
     for (; wrapped != 0; wrapped &= wrapped - 1)
     {
         const int v = std::countr_zero (wrapped);
@@ -303,7 +345,7 @@ template <typename Moves>
 {
     ReadLanes read;
     shapePoints<Moves> (state, j, step, read.q);
-    stageRead (state, j, step, rate4, read);
+    stageRead<Moves> (state, j, step, rate4, read);
     readInLanes (bank, read, state.rows[j]);
     finish<Moves> (state, j, step, read.output, rate4);
 }

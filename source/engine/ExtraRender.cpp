@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <xmmintrin.h>
 
 // Oscillators C-F in a voice step: each oscillator's values staged slot by slot from the voices' frames,
 // stepped side by side in the slots' lanes (ExtraLanes), and its outputs handed to the voices' work in
@@ -9,6 +11,26 @@
 
 namespace tesk
 {
+void Engine::holdExtraInteraction() noexcept
+{
+    // Every voice's frame holds the shared frame's values outside the routes' target slots.
+    uint64_t routedFrame = 0;
+    if (routesIntoFrame)
+        for (int n = 0; n < frameTargetCount; ++n)
+            if (frameSlots[n] < 64)
+                routedFrame |= uint64_t { 1 } << frameSlots[n];
+    // From the values prepareInteraction and advancePair read: no route writes a source, and outside the
+    // routes' target slots every voice's frame holds the shared frame's values.
+    const VoiceFrame& F = sharedFrame;
+    static_assert (VoiceFrame::slot (145) + 5 == VoiceFrame::slot (150) && VoiceFrame::slot (150) < 64);
+    static_assert (detail::ExtraInteraction::routedFmB == 1u << 5 && detail::ExtraInteraction::routedPairFm == 1u << 6);
+    const auto routedInteraction = (uint32_t) ((routedFrame >> VoiceFrame::slot (145)) & 0x3F);
+    const auto routedPairFm = (uint32_t) ((routedFrame >> VoiceFrame::slot (18)) & 1);
+    extraRoutedFrame = routedFrame;
+    extraTakenByPhases = detail::phasesTakingExtras (
+        { F[145], F[146], F[147], F[148], F[149], F[150], F[18], routedInteraction | routedPairFm << 6 });
+}
+
 detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noexcept
 {
     detail::ExtraVoices sounding;
@@ -19,20 +41,8 @@ detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noe
         sounding.live |= 1u << active[i];
         sounding.baseFrequency[active[i]] = voices[active[i]].baseFrequency;
     }
-    // Every voice's frame holds the shared frame's values outside the routes' target slots.
-    if (routesIntoFrame)
-        for (int n = 0; n < frameTargetCount; ++n)
-            if (frameSlots[n] < 64)
-                sounding.routedFrame |= uint64_t { 1 } << frameSlots[n];
-    // From the values prepareInteraction and advancePair read: no route writes a source, and outside the
-    // routes' target slots every voice's frame holds the shared frame's values.
-    const VoiceFrame& F = sharedFrame;
-    static_assert (VoiceFrame::slot (145) + 5 == VoiceFrame::slot (150) && VoiceFrame::slot (150) < 64);
-    static_assert (detail::ExtraInteraction::routedFmB == 1u << 5 && detail::ExtraInteraction::routedPairFm == 1u << 6);
-    const auto routedInteraction = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (145)) & 0x3F);
-    const auto routedPairFm = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (18)) & 1);
-    sounding.takenByPhases = detail::phasesTakingExtras (
-        { F[145], F[146], F[147], F[148], F[149], F[150], F[18], routedInteraction | routedPairFm << 6 });
+    sounding.routedFrame = extraRoutedFrame;
+    sounding.takenByPhases = extraTakenByPhases;
     return sounding;
 }
 
@@ -116,6 +126,11 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
             stepExtra (j, active, count, sounding, steps[n]);
             stepped[n++] = j;
         }
+    if (n == 4)
+    {
+        handOverAllFourExtras (steps, active, count);
+        return true;
+    }
     // Each voice's extras take their terms in oscillator order.
     for (int i = 0; i < count; ++i)
     {
@@ -131,5 +146,39 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
         work.extras = extras;
     }
     return true;
+}
+void Engine::handOverAllFourExtras (const detail::ExtraStep* steps, const int* active, int count) noexcept
+{
+    // The four oscillators' results slot by slot, side by side as a voice's work keeps them, so each voice
+    // takes its four with one move apiece.
+    static_assert (detail::extraSlots % 4 == 0 && sizeof (VoiceWork::pm) == 4 * sizeof (float)
+                   && sizeof (VoiceWork::fm) == 4 * sizeof (float));
+    alignas (16) float pm[detail::extraSlots][4], fm[detail::extraSlots][4];
+    for (int h = 0; h < detail::extraSlots; h += 4)
+    {
+        __m128 p0 = _mm_load_ps (steps[0].pm + h), p1 = _mm_load_ps (steps[1].pm + h);
+        __m128 p2 = _mm_load_ps (steps[2].pm + h), p3 = _mm_load_ps (steps[3].pm + h);
+        _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+        _mm_store_ps (pm[h], p0);
+        _mm_store_ps (pm[h + 1], p1);
+        _mm_store_ps (pm[h + 2], p2);
+        _mm_store_ps (pm[h + 3], p3);
+        __m128 f0 = _mm_load_ps (steps[0].fm + h), f1 = _mm_load_ps (steps[1].fm + h);
+        __m128 f2 = _mm_load_ps (steps[2].fm + h), f3 = _mm_load_ps (steps[3].fm + h);
+        _MM_TRANSPOSE4_PS (f0, f1, f2, f3);
+        _mm_store_ps (fm[h], f0);
+        _mm_store_ps (fm[h + 1], f1);
+        _mm_store_ps (fm[h + 2], f2);
+        _mm_store_ps (fm[h + 3], f3);
+    }
+    // Each voice's extras take their terms in oscillator order.
+    for (int i = 0; i < count; ++i)
+    {
+        auto& work = voiceWork[i];
+        const int v = active[i];
+        std::memcpy (work.pm, pm[v], sizeof (work.pm));
+        std::memcpy (work.fm, fm[v], sizeof (work.fm));
+        work.extras = work.extras + steps[0].term[v] + steps[1].term[v] + steps[2].term[v] + steps[3].term[v];
+    }
 }
 } // namespace tesk

@@ -28,8 +28,13 @@ template <typename Floor>
             s[i] = (double) sync[h + i];
         }
 
+        // Each lane divides once: the side of the knee it lies on picks the dividend and divisor first.
         const DoubleLanes knee = 0.5 + 0.49 * a;
-        const DoubleLanes bent = x < knee ? 0.5 * x / knee : 0.5 + 0.5 * (x - knee) / (1.0 - knee);
+        const MaskLanes below = x < knee;
+        const DoubleLanes dividend = below ? 0.5 * x : 0.5 * (x - knee);
+        const DoubleLanes divisor = below ? knee : 1.0 - knee;
+        const DoubleLanes quotient = dividend / divisor;
+        const DoubleLanes bent = below ? quotient : 0.5 + quotient;
         x = a != 0.0 ? bent : x; // a float is 0 exactly when its double is
 
         const DoubleLanes scaled = x * s;

@@ -53,9 +53,31 @@ struct ShapedPairHold
             if (! bendsHeld[o] || std::bit_cast<uint32_t> (bends[i]) != std::bit_cast<uint32_t> (bend[o][i]))
             {
                 bend[o][i] = bends[i];
-                exponent[o][i] = (double) curveExponent (bends[i]);
+                exponent[o][i] = recentExponent (o, bends[i]);
             }
         bendsHeld[o] = true;
+    }
+
+    // A route moves a bend every step, but the voices of a chord struck together mostly move it alike: the
+    // exponent is a pure function of the bend's bits, so the last few pairs worked out stand for any lane.
+    // They start as a bend of 0 and its exponent, 2^0 = 1 exactly.
+    static constexpr int recentBends = 4;
+    float recentBend[2][recentBends] {};
+    double recentExponents[2][recentBends] { { 1.0, 1.0, 1.0, 1.0 }, { 1.0, 1.0, 1.0, 1.0 } };
+    int nextRecent[2] {};
+
+    /** curveExponent (b) widened, from the recent pairs of oscillator `o` when one has b's bits. */
+    double recentExponent (int o, float b) noexcept
+    {
+        const uint32_t bits = std::bit_cast<uint32_t> (b);
+        for (int k = 0; k < recentBends; ++k)
+            if (std::bit_cast<uint32_t> (recentBend[o][k]) == bits)
+                return recentExponents[o][k];
+        const int k = nextRecent[o];
+        nextRecent[o] = (k + 1) % recentBends;
+        recentBend[o][k] = b;
+        recentExponents[o][k] = (double) curveExponent (b);
+        return recentExponents[o][k];
     }
 
     /** True while every lane's frequency and sync ratio, and the rate, have the bits oscillator `o`'s levels

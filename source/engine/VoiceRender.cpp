@@ -377,6 +377,7 @@ void Engine::preparePlan (bool valuesMoved) noexcept
 
     // Without routes into the values a voice's render reads, every voice reads the same frame.
     sharedFrame.take (values);
+    holdExtraInteraction();
     if (routesIntoFrame)
         for (auto& work : voiceWork)
             work.own = sharedFrame;

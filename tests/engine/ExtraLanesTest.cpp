@@ -75,10 +75,14 @@ using StepFunction = void (*) (ExtraState&, int, const tesk::Bank&, ExtraStep&, 
     return ::testing::AssertionSuccess();
 }
 
+/** Moves slot v's frequency or shaping before step n. */
+using Mover = void (*) (int n, int v, double& frequency, float* shaping);
+
 /** Runs `voices` eight at a time through `steps` steps with the slots of `live` sounding, against one plain
-    voice per slot; at `rescan` every scan moves (the held rows must follow). */
+    voice per slot; at `rescan` every scan moves (the held rows must follow), and `move`, if given, moves each
+    slot's pitch or shaping before every step. */
 void expectSlotBits (StepFunction stepLanes, const tesk::Bank& bank, const std::vector<shapedvoices::Voice>& voices,
-                     uint32_t live, int steps, int rescan)
+                     uint32_t live, int steps, int rescan, Mover move = nullptr)
 {
     for (size_t first = 0; first < voices.size(); first += extraSlots)
     {
@@ -103,6 +107,9 @@ void expectSlotBits (StepFunction stepLanes, const tesk::Bank& bank, const std::
             if (n == rescan)
                 for (auto& s : shaping)
                     s[0] = 1.0f - s[0];
+            if (move != nullptr)
+                for (int v = 0; v < extraSlots; ++v)
+                    move (n, v, frequency[v], shaping[v]);
             ExtraStep step;
             step.live = live;
             for (int v = 0; v < extraSlots; ++v)
@@ -245,6 +252,42 @@ TEST (ExtraLanes, RunningVoicesKeepOneVoicesBitsAcrossWraps)
     for (auto stepLanes : bothWays)
         for (uint32_t live : { 0xFFu, 0x5Au })
             expectSlotBits (stepLanes, *bank, voices, live, 600, 300);
+}
+
+// A slot's band-limited level stands only while both its frequency and its sync ratio keep their bits: a pitch
+// that glides or jumps under a standing sync, a sync that moves under a standing pitch, or both moving in
+// different slots must each choose the level afresh, as the plain voice does.
+TEST (ExtraLanes, LevelsFollowAPitchOrASyncThatMovesAlone)
+{
+    struct Case
+    {
+        const char* name;
+        Mover move;
+    };
+    const Case cases[] {
+        { "pitch glides, sync stands",
+          [] (int, int v, double& hz, float* shaping) { hz *= 1.0 + 0.002 * (v + 1); shaping[3] = 1.0f; } },
+        { "pitch jumps an octave and back, sync stands",
+          [] (int n, int v, double& hz, float* shaping) { if ((n + v) % 40 == 20) hz *= 2.0; else if ((n + v) % 40 == 0) hz *= 0.5; shaping[3] = 2.5f; } },
+        { "sync moves, pitch stands",
+          [] (int n, int v, double&, float* shaping) { shaping[3] = 1.0f + 0.25f * (float) ((n + 3 * v) % 17); } },
+        { "pitch in even slots, sync in odd ones",
+          [] (int n, int v, double& hz, float* shaping)
+          { if (v % 2 == 0) hz *= 1.004; else shaping[3] = 1.0f + 0.5f * (float) ((n / 7 + v) % 9); } },
+    };
+    const auto bank = tesk::Bank::factory();
+    auto voices = shapedvoices::randomVoices (5113, 16);
+    for (auto& voice : voices)
+        voice.frequency = std::min (voice.frequency, 400.0);
+    for (auto stepLanes : bothWays)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            for (uint32_t live : { 0xFFu, 0x6Du })
+                expectSlotBits (stepLanes, *bank, voices, live, 160, -1, c.move);
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 // While no carrier's phase takes an oscillator's output, its bend and distortion run through the lanes' pow and

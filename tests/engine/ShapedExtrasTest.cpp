@@ -69,14 +69,10 @@ void routeInto (equivalence::ParameterValues& p, int slot, float source, int ext
     p[(size_t) slotMute (slot)] = 0.0f;
 }
 
-/** allFourShaped with `how`'s interaction in every block: no block moves what decides whether a phase takes
-    an oscillator's output. */
-RandomSession interacting (uint32_t seed, const Interaction& how, double seconds)
+/** `how`'s interaction in one block's values. */
+void holdInteraction (equivalence::ParameterValues& p, const Interaction& how)
 {
-    auto session = allFourShaped (seed, seconds);
-    for (auto& block : session.blocks)
     {
-        auto& p = block.parameters;
         const float held[] { how.sourceA, how.sourceB, how.pmA, how.fmA, how.pmB, how.fmB };
         for (int i = 0; i < 6; ++i)
             p[(size_t) (145 + i)] = held[i];
@@ -92,6 +88,15 @@ RandomSession interacting (uint32_t seed, const Interaction& how, double seconds
             routeInto (p, 3, (float) sourceLfo3, 6, 0, 0.5f); // C's distortion
         }
     }
+}
+
+/** allFourShaped with `how`'s interaction in every block: no block moves what decides whether a phase takes
+    an oscillator's output. */
+RandomSession interacting (uint32_t seed, const Interaction& how, double seconds)
+{
+    auto session = allFourShaped (seed, seconds);
+    for (auto& block : session.blocks)
+        holdInteraction (block.parameters, how);
     return session;
 }
 
@@ -152,6 +157,37 @@ TEST (ShapedExtras, OutputsAPhaseTakesKeepTheLibrarysBits)
                                 if (how.reached >= 0)
                                     ASSERT_EQ (differingDcSums (run, how.reached), 0) << "oscillator " << how.reached;
                             });
+        }
+}
+
+// Which of C's values routes move, and what decides whether a phase takes its output, may change mid-note:
+// from the block they change in, every voice shapes C as they now say, whatever the blocks before said.
+TEST (ShapedExtras, VoicesFollowRoutesAndSourcesThatChangeMidNote)
+{
+    struct Change
+    {
+        const char* name;
+        Interaction before, after;
+    };
+    const Interaction heard { "C heard only", 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, false, -1 };
+    const Interaction routed { "C heard, routed shaping", 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, true, -1 };
+    const Interaction taken { "C into A as FM, routed shaping", 1, 0, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0, true, 0 };
+    const Interaction depthRouted { "F into B, FM routed from 0", 0, 4, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 4, false, 3 };
+    const Change cases[] {
+        { "routes into C's shaping begin", heard, routed },
+        { "routes into C's shaping end", routed, heard },
+        { "C's routed shaping starts to reach A's phase", routed, taken },
+        { "a routed FM depth begins", heard, depthRouted },
+    };
+    const int seeds = underSanitizer ? 1 : 2;
+    for (const auto& change : cases)
+        for (int seed = 353; seed < 353 + seeds; ++seed)
+        {
+            SCOPED_TRACE (::testing::Message() << change.name << ", seed " << seed);
+            auto session = interacting ((uint32_t) seed, change.before, underSanitizer ? 0.02 : 0.1);
+            for (size_t b = session.blocks.size() / 3; b < session.blocks.size(); ++b)
+                holdInteraction (session.blocks[b].parameters, change.after);
+            compareSession (session);
         }
 }
 } // namespace tesk::testing
