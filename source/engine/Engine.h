@@ -539,6 +539,16 @@ private:
     /** A later step of a plain sample stepped at once, when its voices settled at the steps before: false
         (nothing done) otherwise. */
     bool beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    /** beginSettledPlainStep() for a leader whose layers read its records. */
+    bool beginRecordedSettledStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
+    /** Whether a later step of a plain sample finds the step before's voices settled as beginSettledPlainStep() needs. */
+    bool plainStepSettled (uint32_t activeBits) const noexcept;
+    /** A settled step's amplitudes into the standing works. */
+    void takeSettledAmps (int s, const int* active, int count, const UnroutedStart& start) noexcept;
+    /** The records of such a step, for the layers: the levels, phases and random values the full begin writes. */
+    void recordSettledPlainStep (int s, const int* active, int count) noexcept;
+    /** A settled sample's display positions and end. */
+    void endSettledPlainSample (const int* active, int count, uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;
     // ---- a later step of a plain sample stepped at once keeps the first step's list of voices: debug
     // builds check that `active` lists exactly the sounding voices, `bits` by bit.
     bool listsSounding (const int* active, int count, uint32_t bits) const noexcept;

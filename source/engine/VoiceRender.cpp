@@ -1439,16 +1439,54 @@ void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStar
 
 bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
 {
-    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: no records, the
-    // same voices as the step before, all begun and holding their frequencies, no oscillator C-F, and
-    // envelopes that stepped at once or hold their sustains. Each work then stands but for a stepped
-    // amplitude; the records' levels are read only after the sample, from its last step.
+    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: the same voices
+    // as the step before, all begun and holding their frequencies, no oscillator C-F, and envelopes that
+    // stepped at once or hold their sustains. Each work then stands but for a stepped amplitude; without
+    // layers the sources' levels are read only after the sample, from its last step.
     assert (s > 0 && plainSampleStepped && activeBits == plainLoaded);
-    if (modulationRecorded || activeBits != plainStepVoices || plan.anyExtra || (activeBits & ~unroutedSteady) != 0
-        || ! (envelopesStepped || (activeBits & ~sustainHeld) == 0))
+    if (modulationRecorded)
+        return beginRecordedSettledStep (s, active, count, activeBits, start);
+    if (! plainStepSettled (activeBits))
         return false;
-    pairVoicesStand = true;
+    takeSettledAmps (s, active, count, start);
     const bool last = s == oversampling - 1;
+    if (envelopesStepped && last)
+    {
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            stepSources[active[i]].envelope1Level = outputs[1][active[i]];
+            stepSources[active[i]].envelope2Level = outputs[2][active[i]];
+        }
+    }
+    if (last)
+        endSettledPlainSample (active, count, activeBits, true, start);
+    return true;
+}
+
+[[gnu::noinline]] bool Engine::beginRecordedSettledStep (int s, const int* active, int count, uint32_t activeBits,
+                                                         const UnroutedStart& start) noexcept
+{
+    // The same step with records for the layers, which read them at every step.
+    if (! plainStepSettled (activeBits))
+        return false;
+    takeSettledAmps (s, active, count, start);
+    recordSettledPlainStep (s, active, count);
+    if (s == oversampling - 1)
+        endSettledPlainSample (active, count, activeBits, false, start);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Engine::plainStepSettled (uint32_t activeBits) const noexcept
+{
+    return activeBits == plainStepVoices && ! plan.anyExtra && (activeBits & ~unroutedSteady) == 0
+           && (envelopesStepped || (activeBits & ~sustainHeld) == 0);
+}
+
+[[gnu::always_inline]] inline void Engine::takeSettledAmps (int s, const int* active, int count,
+                                                            [[maybe_unused]] const UnroutedStart& start) noexcept
+{
+    pairVoicesStand = true;
     if (envelopesStepped)
     {
         const auto& outputs = envelopeLanes.outputs[s];
@@ -1457,12 +1495,6 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f);
             voiceWork[i].amp = outputs[0][active[i]];
         }
-        if (last)
-            for (int i = 0; i < count; ++i)
-            {
-                stepSources[active[i]].envelope1Level = outputs[1][active[i]];
-                stepSources[active[i]].envelope2Level = outputs[2][active[i]];
-            }
         sustainHeld |= envelopeLanes.sustainedAfter[s];
     }
     else
@@ -1471,14 +1503,54 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
                     && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output));
     }
-    if (last)
+}
+
+[[gnu::always_inline]] inline void Engine::endSettledPlainSample (const int* active, int count, uint32_t activeBits,
+                                                                  bool carry, const UnroutedStart& start) noexcept
+{
+    if (count > 0)
+        for (int k = 0; k < 3; ++k)
+            sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
+    endPlainSample (activeBits, carry, start);
+}
+
+namespace
+{
+[[gnu::always_inline]] inline void recordPlainStep (SharedModulation& out, float amp, float level1, float level2,
+                                                    const PlainClocks& lanes, int s, int v) noexcept
+{
+    out.valid = true;
+    out.ampLevel = amp;
+    out.envelope1Level = level1;
+    out.envelope2Level = level2;
+    for (int k = 0; k < 3; ++k)
+        out.lfoPhases[k] = lanes.stepLfoPhases[s][k][v];
+    out.randomHold = lanes.stepRandomHolds[s][v];
+    out.randomSmooth = lanes.stepRandomSmooths[s][v];
+}
+} // namespace
+
+void Engine::recordSettledPlainStep (int s, const int* active, int count) noexcept
+{
+    // A sample stepped at once with records keeps every step's phases and random values in the lanes.
+    auto* row = sharedModulation[s];
+    if (envelopesStepped)
     {
-        if (count > 0)
-            for (int k = 0; k < 3; ++k)
-                sourcePositions[k] = (float) plainClocks.stepLfoPhases[oversampling - 1][k][active[count - 1]];
-        endPlainSample (activeBits, true, start);
+        const auto& outputs = envelopeLanes.outputs[s];
+        for (int i = 0; i < count; ++i)
+        {
+            const int v = active[i];
+            recordPlainStep (row[v], outputs[0][v], outputs[1][v], outputs[2][v], plainClocks, s, v);
+        }
+        return;
     }
-    return true;
+    for (int i = 0; i < count; ++i)
+    {
+        const int v = active[i];
+        const auto& voice = voices[v];
+        recordPlainStep (row[v], voice.ampEnvelope.output, voice.modEnvelope.output, voice.modEnvelope2.output,
+                         plainClocks, s, v);
+    }
 }
 
 static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
@@ -2020,6 +2092,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     routeResultsRecorded = modulationRecorded && liveRouteCount > 0;
     const uint32_t routeTakers = fromLeader ? leaderRouteTakers (*leader, mirroring, fillLfos) : 0u;
 
+    // The shared frame, the routes into it and the extra oscillators all hold from preparePlan() to the next
+    // sample, so every step takes the same way.
+    const bool plainPair = ! plan.anyExtra && plainPairStep();
+
     // A layer's step may keep the list of the step before when it renders the same voices.
     int active[numVoices];
     pairReadHold.current = false; // only a step of this sample vouches for the lanes
@@ -2060,8 +2136,8 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         // renderStep()'s frame for the general step.
         float sum = 0.0f;
         if (count > 0)
-            sum = ! plan.anyExtra && plainPairStep() ? renderPlainPair (active, count, a, b, values[routeParam] < 0.5f)
-                                                     : renderStep (active, count, a, b);
+            sum = plainPair ? renderPlainPair (active, count, a, b, values[routeParam] < 0.5f)
+                            : renderStep (active, count, a, b);
 
         sum = applyDeclick (sum, declickRemaining, declickStart, rate4);
         lastOutput = sum;

@@ -218,7 +218,8 @@ namespace tesk::testing
 namespace
 {
 // With every slot sounding, a later step of a sample over the voices of the step before keeps the
-// frequencies, sub steps and velocities the lanes took from them, and the settings of their step. Each case
+// frequencies, sub steps and velocities the lanes took from them, and the settings of their step; under
+// seven layers the main engine's records of such a step are what its full begin would write. Each case
 // moves one of those between two samples, under one engine and under seven layers, with and without
 // oscillator C writing into every voice's work; the engine must follow at once.
 struct FullChordCase
@@ -237,6 +238,8 @@ RandomSession fullChordSession (const FullChordCase& c, bool layered, bool oscil
     p[94] = layered ? 2.0f : 0.0f;
     p[105] = oscillatorC ? 0.6f : 0.0f;
     p[20] = 0.3f; // the sub heard, so its steps count
+    // A route from LFO 1 into A's tune waits at no depth: a case that gives it one makes it live.
+    equivalence::setRoute (p, 0, sourceLfo1, 15, 0.0f);
     for (int64_t at = 0; at < 6000; at += 256)
     {
         SessionBlock block;
@@ -272,6 +275,7 @@ TEST (EngineEquivalence, FullChordsFollowEveryMoveOfTheirVoices)
         { "steals", -1, 0.0f, -1,
           fullChord ({ { 1501, M::noteOn (1, 36, (juce::uint8) 20) }, { 3003, M::noteOn (1, 70, (juce::uint8) 100) } }) },
         { "layers leave and join mid-chord", -1, 0.0f, 2048, fullChord ({}) },
+        { "a route appears", slotParams[0] + 2, 0.4f, -1, fullChord ({}) },
     };
     for (bool oscillatorC : { false, true })
         for (bool layered : { false, true })
