@@ -1476,10 +1476,10 @@ void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStar
 
 bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
 {
-    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: no records, the
-    // same voices as the step before, all begun and holding their frequencies, no oscillator C-F, and
-    // envelopes that stepped at once or hold their sustains. Each work then stands but for a stepped
-    // amplitude; the records' levels are read only after the sample, from its last step.
+    // beginPlainVoices()'s later step of a sample stepped at once, for the usual case only: the same voices
+    // as the step before, all begun and holding their frequencies, no oscillator C-F, and envelopes that
+    // stepped at once or hold their sustains. Each work then stands but for a stepped amplitude; without
+    // layers the sources' levels are read only after the sample, from its last step.
     assert (s > 0 && plainSampleStepped && activeBits == plainLoaded);
     if (modulationRecorded)
         return beginRecordedSettledStep (s, active, count, activeBits, start);
