@@ -147,6 +147,21 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
     }
     return true;
 }
+
+namespace
+{
+/** Four slots of the four oscillators' rows, turned so that each slot holds its four oscillators' values. */
+inline void transposeFourSlots (const float* c, const float* d, const float* e, const float* f, float (*slots)[4]) noexcept
+{
+    __m128 r0 = _mm_load_ps (c), r1 = _mm_load_ps (d), r2 = _mm_load_ps (e), r3 = _mm_load_ps (f);
+    _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+    _mm_store_ps (slots[0], r0);
+    _mm_store_ps (slots[1], r1);
+    _mm_store_ps (slots[2], r2);
+    _mm_store_ps (slots[3], r3);
+}
+} // namespace
+
 void Engine::handOverAllFourExtras (const detail::ExtraStep* steps, const int* active, int count) noexcept
 {
     // The four oscillators' results slot by slot, side by side as a voice's work keeps them, so each voice
@@ -156,20 +171,8 @@ void Engine::handOverAllFourExtras (const detail::ExtraStep* steps, const int* a
     alignas (16) float pm[detail::extraSlots][4], fm[detail::extraSlots][4];
     for (int h = 0; h < detail::extraSlots; h += 4)
     {
-        __m128 p0 = _mm_load_ps (steps[0].pm + h), p1 = _mm_load_ps (steps[1].pm + h);
-        __m128 p2 = _mm_load_ps (steps[2].pm + h), p3 = _mm_load_ps (steps[3].pm + h);
-        _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
-        _mm_store_ps (pm[h], p0);
-        _mm_store_ps (pm[h + 1], p1);
-        _mm_store_ps (pm[h + 2], p2);
-        _mm_store_ps (pm[h + 3], p3);
-        __m128 f0 = _mm_load_ps (steps[0].fm + h), f1 = _mm_load_ps (steps[1].fm + h);
-        __m128 f2 = _mm_load_ps (steps[2].fm + h), f3 = _mm_load_ps (steps[3].fm + h);
-        _MM_TRANSPOSE4_PS (f0, f1, f2, f3);
-        _mm_store_ps (fm[h], f0);
-        _mm_store_ps (fm[h + 1], f1);
-        _mm_store_ps (fm[h + 2], f2);
-        _mm_store_ps (fm[h + 3], f3);
+        transposeFourSlots (steps[0].pm + h, steps[1].pm + h, steps[2].pm + h, steps[3].pm + h, pm + h);
+        transposeFourSlots (steps[0].fm + h, steps[1].fm + h, steps[2].fm + h, steps[3].fm + h, fm + h);
     }
     // Each voice's extras take their terms in oscillator order.
     for (int i = 0; i < count; ++i)
