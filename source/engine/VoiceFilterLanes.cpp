@@ -61,16 +61,16 @@ struct StageLanes
 // fed a non-finite value) restarts from silence with all outputs 0. Lanes outside `run` keep their states
 // and give 0.
 [[gnu::always_inline]] inline StageLanes runStage (FilterBank& bank, int at, int i0, int i1, DoubleLanes v,
-                                                   const double* dampings, const double* denominators,
+                                                   const double* dampings, const double* inverseDenominators,
                                                    Mask run) noexcept
 {
     // The coefficients are read where they are used, so they need no register while the drive runs.
     const DoubleLanes g = loadLanes (bank.g + at);
     const DoubleLanes damping = loadLanes (dampings + at);
-    const DoubleLanes denominator = loadLanes (denominators + at);
+    const DoubleLanes inverseDenominator = loadLanes (inverseDenominators + at);
     const DoubleLanes state0 = loadLanes (bank.states[i0] + at);
     const DoubleLanes state1 = loadLanes (bank.states[i1] + at);
-    const DoubleLanes hp = (v - damping * state0 - state1) / denominator;
+    const DoubleLanes hp = (v - damping * state0 - state1) * inverseDenominator;
     const DoubleLanes bp = g * hp + state0;
     const DoubleLanes lp = g * bp + state1;
     const DoubleLanes next0 = g * hp + bp;
@@ -105,9 +105,9 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
     storeLanes (bank.coefficientK + at, k);
     storeLanes (bank.g + at, g);
     storeLanes (bank.mainDamping + at, mainDamping);
-    storeLanes (bank.mainDenominator + at, 1.0 + g * mainDamping);
+    storeLanes (bank.mainInverseDenominator + at, 1.0 / (1.0 + g * mainDamping));
     storeLanes (bank.secondDamping + at, secondDamping);
-    storeLanes (bank.secondDenominator + at, 1.0 + g * secondDamping);
+    storeLanes (bank.secondInverseDenominator + at, 1.0 / (1.0 + g * secondDamping));
 }
 
 /** The bits in which one register's cutoffs and k differ from those its kept coefficients were worked out for. */
@@ -156,14 +156,16 @@ template <bool allJoined>
         const int at = first + h * driveLanes;
         const DoubleLanes input = loadLanes (bank.input + at);
         v[h] = anyDrive ? select (drive[h],
-                                  tanhLanes (loadLanes (bank.driveGain + at) * input) / loadLanes (bank.driveRootGain + at),
+                                  tanhLanes (loadLanes (bank.driveGain + at) * input)
+                                      * loadLanes (bank.driveInverseRootGain + at),
                                   input)
                         : input;
     }
 
     StageLanes main[halves];
     for (int h = 0; h < halves; ++h)
-        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainDenominator, join[h]);
+        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainInverseDenominator,
+                            join[h]);
 
     // The second stages only run while their response is heard; otherwise their states wait untouched. A
     // group none of whose lanes hears one skips it: that is what every lane would do alone.
@@ -178,12 +180,12 @@ template <bool allJoined>
     if (anyLane (runLowPass[0] | runLowPass[1]))
         for (int h = 0; h < halves; ++h)
             secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
-                                         bank.secondDenominator, runLowPass[h])
+                                         bank.secondInverseDenominator, runLowPass[h])
                                    .lowPass;
     if (anyLane (runHighPass[0] | runHighPass[1]))
         for (int h = 0; h < halves; ++h)
             secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
-                                          bank.secondDenominator, runHighPass[h])
+                                          bank.secondInverseDenominator, runHighPass[h])
                                     .highPass;
 
     for (int h = 0; h < halves; ++h)
