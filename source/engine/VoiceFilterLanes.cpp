@@ -88,15 +88,15 @@ struct StageLanes
 // A key no cutoff takes: the bank's cutoffs are floats widened, whose low bits are 0 even in a NaN.
 constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 
-/** Works out the coefficients of the register of slots from `at` from its cutoffs and k at the rate, and
-    keeps them in the bank with the cutoffs and k. */
-[[gnu::always_inline]] inline void workOutCoefficients (FilterBank& bank, int at, double sampleRate) noexcept
+/** Works out the coefficients of the register of slots from `at` from its cutoffs and k at the rate whose
+    pi / rate is `radiansPerHz`, and keeps them in the bank with the cutoffs and k. */
+[[gnu::always_inline]] inline void workOutCoefficients (FilterBank& bank, int at, double radiansPerHz) noexcept
 {
     const DoubleLanes cutoffHz = loadLanes (bank.cutoffHz + at);
     const DoubleLanes k = loadLanes (bank.k + at);
     // tan x by its series to the ninth power: accurate to under a part per million up to the highest
     // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-    const DoubleLanes x = std::numbers::pi * cutoffHz / sampleRate;
+    const DoubleLanes x = cutoffHz * radiansPerHz;
     const DoubleLanes x2 = x * x;
     const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
     const DoubleLanes mainDamping = k + g;
@@ -105,9 +105,14 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
     storeLanes (bank.coefficientK + at, k);
     storeLanes (bank.g + at, g);
     storeLanes (bank.mainDamping + at, mainDamping);
-    storeLanes (bank.mainInverseDenominator + at, 1.0 / (1.0 + g * mainDamping));
+    // One division gives both reciprocals: 1 / (a b) times b is 1 / a. A cutoff that glides works them
+    // out at every step, where the divider is what the lanes wait for.
+    const DoubleLanes mainDenominator = 1.0 + g * mainDamping;
+    const DoubleLanes secondDenominator = 1.0 + g * secondDamping;
+    const DoubleLanes inverseProduct = 1.0 / (mainDenominator * secondDenominator);
+    storeLanes (bank.mainInverseDenominator + at, secondDenominator * inverseProduct);
     storeLanes (bank.secondDamping + at, secondDamping);
-    storeLanes (bank.secondInverseDenominator + at, 1.0 / (1.0 + g * secondDamping));
+    storeLanes (bank.secondInverseDenominator + at, mainDenominator * inverseProduct);
 }
 
 /** The bits in which one register's cutoffs and k differ from those its kept coefficients were worked out for. */
@@ -130,7 +135,7 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 // lane still runs exactly its own operations. With `allJoined` every slot of the group joined, and the
 // masks that spare the others fall away.
 template <bool allJoined>
-[[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double sampleRate) noexcept
+[[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double radiansPerHz) noexcept
 {
     constexpr int halves = FilterBank::group / driveLanes;
     static_assert (halves == 2);
@@ -140,7 +145,7 @@ template <bool allJoined>
     // A group whose cutoffs and k stand takes the coefficients it worked out for them.
     if (! coefficientsKept (bank, first))
         for (int h = 0; h < halves; ++h)
-            workOutCoefficients (bank, first + h * driveLanes, sampleRate);
+            workOutCoefficients (bank, first + h * driveLanes, radiansPerHz);
 
     for (int h = 0; h < halves; ++h)
     {
@@ -220,14 +225,15 @@ __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterB
             key = std::bit_cast<double> (voidCutoffBits);
         bank.coefficientRateHz = sampleRate;
     }
+    const double radiansPerHz = std::numbers::pi / sampleRate;
     constexpr uint32_t groupBits = (1u << FilterBank::group) - 1u;
     for (int at = first; at < first + count; at += FilterBank::group)
     {
         const uint32_t bits = (joined >> at) & groupBits;
         if (bits == groupBits)
-            runGroup<true> (bank, at, joined, sampleRate);
+            runGroup<true> (bank, at, joined, radiansPerHz);
         else if (bits != 0)
-            runGroup<false> (bank, at, joined, sampleRate);
+            runGroup<false> (bank, at, joined, radiansPerHz);
     }
 }
 } // namespace tesk::detail
