@@ -67,7 +67,7 @@ struct VoiceFilter
         bool driveValid = false;
         float driveDb = 0.0f;
         double driveGain = 0.0;
-        double driveRootGain = 0.0;
+        double driveInverseRootGain = 0.0; // 1 / sqrt (driveGain): the drive's output level, as a factor
     };
     Derived derived;
 
@@ -81,8 +81,8 @@ struct VoiceFilter
         double wet = 0.0;
         double weights[numTypes] {};
         double driven = 0.0;        // 1 where the drive is on, else 0
-        double driveGain = 1.0;     // 1 without drive
-        double driveRootGain = 1.0; // 1 without drive
+        double driveGain = 1.0;            // 1 without drive
+        double driveInverseRootGain = 1.0; // 1 without drive
     };
     LaneSettings lane;
 

@@ -71,7 +71,8 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
         return;
 
     d.driveGain = std::exp2 (driveDb / dbPerDoubling);
-    d.driveRootGain = std::sqrt (d.driveGain);
+    // Divided once here, so every step multiplies by it instead of dividing.
+    d.driveInverseRootGain = 1.0 / std::sqrt (d.driveGain);
     d.driveDb = driveDb;
     d.driveValid = true;
 }
@@ -190,7 +191,7 @@ inline void updateDrive (VoiceFilter::Derived& d, float driveDb) noexcept
         lane.weights[i] = weights[i];
     lane.driven = driven ? 1.0 : 0.0;
     lane.driveGain = driven ? derived.driveGain : 1.0;
-    lane.driveRootGain = driven ? derived.driveRootGain : 1.0;
+    lane.driveInverseRootGain = driven ? derived.driveInverseRootGain : 1.0;
     return priming ? Glided::primed : Glided::settings;
 }
 

@@ -61,16 +61,16 @@ struct StageLanes
 // fed a non-finite value) restarts from silence with all outputs 0. Lanes outside `run` keep their states
 // and give 0.
 [[gnu::always_inline]] inline StageLanes runStage (FilterBank& bank, int at, int i0, int i1, DoubleLanes v,
-                                                   const double* dampings, const double* denominators,
+                                                   const double* dampings, const double* inverseDenominators,
                                                    Mask run) noexcept
 {
     // The coefficients are read where they are used, so they need no register while the drive runs.
     const DoubleLanes g = loadLanes (bank.g + at);
     const DoubleLanes damping = loadLanes (dampings + at);
-    const DoubleLanes denominator = loadLanes (denominators + at);
+    const DoubleLanes inverseDenominator = loadLanes (inverseDenominators + at);
     const DoubleLanes state0 = loadLanes (bank.states[i0] + at);
     const DoubleLanes state1 = loadLanes (bank.states[i1] + at);
-    const DoubleLanes hp = (v - damping * state0 - state1) / denominator;
+    const DoubleLanes hp = (v - damping * state0 - state1) * inverseDenominator;
     const DoubleLanes bp = g * hp + state0;
     const DoubleLanes lp = g * bp + state1;
     const DoubleLanes next0 = g * hp + bp;
@@ -88,15 +88,15 @@ struct StageLanes
 // A key no cutoff takes: the bank's cutoffs are floats widened, whose low bits are 0 even in a NaN.
 constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 
-/** Works out the coefficients of the register of slots from `at` from its cutoffs and k at the rate, and
-    keeps them in the bank with the cutoffs and k. */
-[[gnu::always_inline]] inline void workOutCoefficients (FilterBank& bank, int at, double sampleRate) noexcept
+/** Works out the coefficients of the register of slots from `at` from its cutoffs and k at the rate whose
+    pi / rate is `radiansPerHz`, and keeps them in the bank with the cutoffs and k. */
+[[gnu::always_inline]] inline void workOutCoefficients (FilterBank& bank, int at, double radiansPerHz) noexcept
 {
     const DoubleLanes cutoffHz = loadLanes (bank.cutoffHz + at);
     const DoubleLanes k = loadLanes (bank.k + at);
     // tan x by its series to the ninth power: accurate to under a part per million up to the highest
     // cutoff the filter allows (x <= 0.1125 pi), and far cheaper than the library call.
-    const DoubleLanes x = std::numbers::pi * cutoffHz / sampleRate;
+    const DoubleLanes x = cutoffHz * radiansPerHz;
     const DoubleLanes x2 = x * x;
     const DoubleLanes g = x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * 62.0 / 2835.0))));
     const DoubleLanes mainDamping = k + g;
@@ -105,9 +105,14 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
     storeLanes (bank.coefficientK + at, k);
     storeLanes (bank.g + at, g);
     storeLanes (bank.mainDamping + at, mainDamping);
-    storeLanes (bank.mainDenominator + at, 1.0 + g * mainDamping);
+    // One division gives both reciprocals: 1 / (a b) times b is 1 / a. A cutoff that glides works them
+    // out at every step, where the divider is what the lanes wait for.
+    const DoubleLanes mainDenominator = 1.0 + g * mainDamping;
+    const DoubleLanes secondDenominator = 1.0 + g * secondDamping;
+    const DoubleLanes inverseProduct = 1.0 / (mainDenominator * secondDenominator);
+    storeLanes (bank.mainInverseDenominator + at, secondDenominator * inverseProduct);
     storeLanes (bank.secondDamping + at, secondDamping);
-    storeLanes (bank.secondDenominator + at, 1.0 + g * secondDamping);
+    storeLanes (bank.secondInverseDenominator + at, mainDenominator * inverseProduct);
 }
 
 /** The bits in which one register's cutoffs and k differ from those its kept coefficients were worked out for. */
@@ -130,7 +135,7 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 // lane still runs exactly its own operations. With `allJoined` every slot of the group joined, and the
 // masks that spare the others fall away.
 template <bool allJoined>
-[[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double sampleRate) noexcept
+[[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double radiansPerHz) noexcept
 {
     constexpr int halves = FilterBank::group / driveLanes;
     static_assert (halves == 2);
@@ -140,7 +145,7 @@ template <bool allJoined>
     // A group whose cutoffs and k stand takes the coefficients it worked out for them.
     if (! coefficientsKept (bank, first))
         for (int h = 0; h < halves; ++h)
-            workOutCoefficients (bank, first + h * driveLanes, sampleRate);
+            workOutCoefficients (bank, first + h * driveLanes, radiansPerHz);
 
     for (int h = 0; h < halves; ++h)
     {
@@ -156,14 +161,16 @@ template <bool allJoined>
         const int at = first + h * driveLanes;
         const DoubleLanes input = loadLanes (bank.input + at);
         v[h] = anyDrive ? select (drive[h],
-                                  tanhLanes (loadLanes (bank.driveGain + at) * input) / loadLanes (bank.driveRootGain + at),
+                                  tanhLanes (loadLanes (bank.driveGain + at) * input)
+                                      * loadLanes (bank.driveInverseRootGain + at),
                                   input)
                         : input;
     }
 
     StageLanes main[halves];
     for (int h = 0; h < halves; ++h)
-        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainDenominator, join[h]);
+        main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainInverseDenominator,
+                            join[h]);
 
     // The second stages only run while their response is heard; otherwise their states wait untouched. A
     // group none of whose lanes hears one skips it: that is what every lane would do alone.
@@ -178,12 +185,12 @@ template <bool allJoined>
     if (anyLane (runLowPass[0] | runLowPass[1]))
         for (int h = 0; h < halves; ++h)
             secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
-                                         bank.secondDenominator, runLowPass[h])
+                                         bank.secondInverseDenominator, runLowPass[h])
                                    .lowPass;
     if (anyLane (runHighPass[0] | runHighPass[1]))
         for (int h = 0; h < halves; ++h)
             secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
-                                          bank.secondDenominator, runHighPass[h])
+                                          bank.secondInverseDenominator, runHighPass[h])
                                     .highPass;
 
     for (int h = 0; h < halves; ++h)
@@ -218,14 +225,15 @@ __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterB
             key = std::bit_cast<double> (voidCutoffBits);
         bank.coefficientRateHz = sampleRate;
     }
+    const double radiansPerHz = std::numbers::pi / sampleRate;
     constexpr uint32_t groupBits = (1u << FilterBank::group) - 1u;
     for (int at = first; at < first + count; at += FilterBank::group)
     {
         const uint32_t bits = (joined >> at) & groupBits;
         if (bits == groupBits)
-            runGroup<true> (bank, at, joined, sampleRate);
+            runGroup<true> (bank, at, joined, radiansPerHz);
         else if (bits != 0)
-            runGroup<false> (bank, at, joined, sampleRate);
+            runGroup<false> (bank, at, joined, radiansPerHz);
     }
 }
 } // namespace tesk::detail

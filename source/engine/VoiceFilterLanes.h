@@ -33,21 +33,22 @@ struct FilterBank
     alignas (32) double weights[VoiceFilter::numTypes][slots];
     alignas (32) double driven[slots];       // 1 where the drive is on, else 0
     alignas (32) double driveGain[slots];
-    alignas (32) double driveRootGain[slots];
+    alignas (32) double driveInverseRootGain[slots];
     alignas (32) double states[6][slots];    // the integrator pairs, as VoiceFilter::state holds them
     alignas (32) double input[slots];
     alignas (32) double output[slots];       // input + wet x (clamped filtered - input); 0 for a non-finite input
 
     // The coefficients that follow from the cutoff and k, with the cutoff and k (as bits) and the rate they
     // were worked out for: while a group's cutoffs and k stand, its filters take them as they are instead of
-    // the series and the divisions again. A rate other than `coefficientRateHz` voids every slot's.
+    // the series and the divisions again. A rate other than `coefficientRateHz` voids every slot's. The stages
+    // keep the reciprocals of their denominators, so a step multiplies where it would divide.
     alignas (32) double coefficientCutoffHz[slots];
     alignas (32) double coefficientK[slots];
     alignas (32) double g[slots];
     alignas (32) double mainDamping[slots];
-    alignas (32) double mainDenominator[slots];
+    alignas (32) double mainInverseDenominator[slots];
     alignas (32) double secondDamping[slots];
-    alignas (32) double secondDenominator[slots];
+    alignas (32) double secondInverseDenominator[slots];
     double coefficientRateHz = std::numeric_limits<double>::quiet_NaN(); // matches no rate: nothing kept yet
 
     /** Writes all of a slot's settings. */
@@ -61,7 +62,7 @@ struct FilterBank
             weights[t][slot] = s.weights[t];
         driven[slot] = s.driven;
         driveGain[slot] = s.driveGain;
-        driveRootGain[slot] = s.driveRootGain;
+        driveInverseRootGain[slot] = s.driveInverseRootGain;
     }
 };
 static_assert (std::is_trivially_copyable_v<FilterBank>);

@@ -23,8 +23,9 @@ using tesk::VoiceFilter;
 TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
 {
     // Filters of every kind share batches: eleven span a full group of lanes and part of a second, and the
-    // bypassed ones come and go. Each must give what the plain filter gives on its own: bit for bit while
-    // the drive is off (the arithmetic is the same), and within the drive's approximation while it is on.
+    // bypassed ones come and go. Each must give, bit for bit, what the same filter gives ticked alone (its
+    // arithmetic does not depend on its neighbours), and stay within the drive's approximation and a few
+    // roundings of the reference filter, which divides where the lanes multiply by kept reciprocals.
     struct Lane
     {
         const char* name;
@@ -52,10 +53,10 @@ TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
     constexpr float smoothing = 0.0010406f;
     constexpr int steps = 24000;
 
-    VoiceFilter filters[numLanes] {};
-    tesk::reference::VoiceFilter plain[numLanes] {};
+    VoiceFilter filters[numLanes] {}, alone[numLanes] {};
+    tesk::reference::VoiceFilter reference[numLanes] {};
     VoiceFilter::Job jobs[numLanes] {};
-    double worstDriven = 0.0;
+    double worstState = 0.0;
     uint32_t noise = 12345u;
 
     for (int n = 0; n < steps; ++n)
@@ -82,39 +83,42 @@ TEST (VoiceFilterLanes, ABatchMatchesThePlainFilterTickedAlone)
         for (int i = 0; i < numLanes; ++i)
         {
             const auto& j = jobs[i];
-            const float expected = plain[i].tick (j.input, j.enable, j.type, j.cutoffHz, j.resonance, j.driveDb, j.mix,
+            const float expected = alone[i].tick (j.input, j.enable, j.type, j.cutoffHz, j.resonance, j.driveDb, j.mix,
                                                   rateHz, smoothing);
-            if (lanes[i].driveDb == 0.0f)
+            ASSERT_EQ (std::bit_cast<uint32_t> (j.output), std::bit_cast<uint32_t> (expected))
+                << lanes[i].name << " at step " << n;
+            for (int s = 0; s < 6; ++s)
+                ASSERT_EQ (std::bit_cast<uint64_t> (filters[i].state[s]), std::bit_cast<uint64_t> (alone[i].state[s]))
+                    << lanes[i].name << " at step " << n;
+            ASSERT_EQ (filters[i].wet, alone[i].wet) << lanes[i].name << " at step " << n;
+            ASSERT_EQ (filters[i].primed, alone[i].primed) << lanes[i].name << " at step " << n;
+
+            // The float output may round differently by an ulp; the states show the lanes' own error.
+            const float r = reference[i].tick (j.input, j.enable, j.type, j.cutoffHz, j.resonance, j.driveDb, j.mix,
+                                               rateHz, smoothing);
+            const double e = std::abs ((double) j.output - r) / std::max (1.0, std::abs ((double) r));
+            ASSERT_LE (e, 2.0e-7) << lanes[i].name << " at step " << n;
+            for (int s = 0; s < 6; ++s)
             {
-                ASSERT_EQ (j.output, expected) << lanes[i].name << " at step " << n;
-                for (int s = 0; s < 6; ++s)
-                    ASSERT_EQ (filters[i].state[s], plain[i].state[s]) << lanes[i].name << " at step " << n;
+                const double p = reference[i].state[s];
+                worstState = std::max (worstState, std::abs (filters[i].state[s] - p) / std::max (1.0, std::abs (p)));
             }
-            else
-            {
-                // The float output may round differently by an ulp; the states show the drive's own error.
-                const double e = std::abs ((double) j.output - expected) / std::max (1.0, std::abs ((double) expected));
-                ASSERT_LE (e, 2.0e-7) << lanes[i].name << " at step " << n;
-                for (int s = 0; s < 6; ++s)
-                {
-                    const double p = plain[i].state[s];
-                    worstDriven = std::max (worstDriven, std::abs (filters[i].state[s] - p) / std::max (1.0, std::abs (p)));
-                }
-            }
-            ASSERT_EQ (filters[i].wet, plain[i].wet) << lanes[i].name << " at step " << n;
-            ASSERT_EQ (filters[i].primed, plain[i].primed) << lanes[i].name << " at step " << n;
+            ASSERT_EQ (filters[i].wet, reference[i].wet) << lanes[i].name << " at step " << n;
+            ASSERT_EQ (filters[i].primed, reference[i].primed) << lanes[i].name << " at step " << n;
         }
     }
-    EXPECT_LT (worstDriven, 1.0e-9);
+    EXPECT_LT (worstState, 1.0e-9);
 }
 
 //==============================================================================
-// The lanes keep the coefficients they worked out for a group's cutoffs and k, and take them again while those
-// stand. Eight filters share one bank from step to step, as the engine's voices do: their cutoffs settle, then
-// one lane's cutoff moves alone, then one lane's resonance (k) alone, then the rate changes under settled
-// settings, then one lane sits out (a partly joined group) while its target moves and comes back. Each step
-// must give every joined lane the plain filter's output and states to the bit, whichever coefficients it took.
-TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
+// The lanes keep the coefficients and reciprocals they worked out for a group's cutoffs and k, and take them
+// again while those stand; the drive's reciprocal gain follows the drive setting. Eight filters share one bank
+// from step to step, as the engine's voices do: their cutoffs settle, then one lane's cutoff moves alone, then
+// one lane's resonance (k) alone, then one lane's drive comes on and later moves, then the rate changes under
+// settled settings, then one lane sits out (a partly joined group) while its target moves and comes back. Each
+// step must give every joined lane, to the bit, what the same filter ticked alone gives (it works everything
+// out afresh), and stay within a few roundings and the drive's approximation of the reference filter.
+TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceDriveAndRate)
 {
     using tesk::detail::FilterBank;
     struct Change
@@ -124,27 +128,30 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
         int lane;          // -1: every lane
         float cutoffHz;    // 0: keep
         float resonance;   // -1: keep
+        float driveDb;     // -1: keep
         double rateHz;     // 0: keep
         bool sitsOut;      // the lane leaves the group (or, false, comes back)
     };
     const Change changes[] = {
-        { "settled", 0, -1, 0.0f, -1.0f, 96000.0, false },
-        { "one cutoff moves", 1500, 3, 2500.0f, -1.0f, 0.0, false },
-        { "one resonance moves", 2200, 6, 0.0f, 0.9f, 0.0, false },
-        { "new rate", 2900, -1, 0.0f, -1.0f, 48000.0, false },
-        { "a lane sits out", 3400, 5, 0.0f, -1.0f, 0.0, true },
-        { "its cutoff moves meanwhile", 3500, 5, 700.0f, -1.0f, 0.0, true },
-        { "it comes back", 3700, 5, 0.0f, -1.0f, 0.0, false },
-        { "a second-register cutoff moves", 4300, 7, 150.0f, -1.0f, 0.0, false },
+        { "settled", 0, -1, 0.0f, -1.0f, -1.0f, 96000.0, false },
+        { "one cutoff moves", 1500, 3, 2500.0f, -1.0f, -1.0f, 0.0, false },
+        { "one resonance moves", 2200, 6, 0.0f, 0.9f, -1.0f, 0.0, false },
+        { "one drive comes on", 2600, 2, 0.0f, -1.0f, 6.0f, 0.0, false },
+        { "that drive moves", 2800, 2, 0.0f, -1.0f, 18.0f, 0.0, false },
+        { "new rate", 2900, -1, 0.0f, -1.0f, -1.0f, 48000.0, false },
+        { "a lane sits out", 3400, 5, 0.0f, -1.0f, -1.0f, 0.0, true },
+        { "its cutoff moves meanwhile", 3500, 5, 700.0f, -1.0f, -1.0f, 0.0, true },
+        { "it comes back", 3700, 5, 0.0f, -1.0f, -1.0f, 0.0, false },
+        { "a second-register cutoff moves", 4300, 7, 150.0f, -1.0f, -1.0f, 0.0, false },
     };
     constexpr int lanes = FilterBank::group;
     constexpr int steps = 5000;
     constexpr float smoothing = 0.05f; // settles within a few hundred steps
 
     auto bank = std::make_unique<FilterBank>();
-    VoiceFilter filters[lanes] {};
-    tesk::reference::VoiceFilter plain[lanes] {};
-    float cutoffHz[lanes], resonance[lanes];
+    VoiceFilter filters[lanes] {}, alone[lanes] {};
+    tesk::reference::VoiceFilter reference[lanes] {};
+    float cutoffHz[lanes], resonance[lanes], driveDb[lanes] {};
     for (int lane = 0; lane < lanes; ++lane)
     {
         cutoffHz[lane] = 300.0f * (float) (lane + 1);
@@ -166,6 +173,7 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
                     {
                         cutoffHz[lane] = c.cutoffHz > 0.0f ? c.cutoffHz : cutoffHz[lane];
                         resonance[lane] = c.resonance >= 0.0f ? c.resonance : resonance[lane];
+                        driveDb[lane] = c.driveDb >= 0.0f ? c.driveDb : driveDb[lane];
                     }
                 rateHz = c.rateHz > 0.0 ? c.rateHz : rateHz;
                 if (c.lane >= 0)
@@ -180,7 +188,7 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
             noise = noise * 1664525u + 1013904223u;
             input[lane] = (float) ((noise >> 8) * 0x1p-23 - 1.0);
             const VoiceFilter::Job job { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
-                                         resonance[lane], 0.0f, 1.0f, 0.0f };
+                                         resonance[lane], driveDb[lane], 1.0f, 0.0f };
             if (filters[lane].glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
                 for (auto& states : bank->states)
                     states[lane] = 0.0;
@@ -194,13 +202,24 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceAndRate)
         {
             if (((joined >> lane) & 1u) == 0)
                 continue;
-            const float expected = plain[lane].tick (input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
-                                                     resonance[lane], 0.0f, 1.0f, rateHz, smoothing);
+            const float expected = alone[lane].tick (input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
+                                                     resonance[lane], driveDb[lane], 1.0f, rateHz, smoothing);
             ASSERT_EQ (std::bit_cast<uint32_t> ((float) bank->output[lane]), std::bit_cast<uint32_t> (expected))
                 << phase << ": lane " << lane << " at step " << n;
             for (int s = 0; s < 6; ++s)
-                ASSERT_EQ (std::bit_cast<uint64_t> (bank->states[s][lane]), std::bit_cast<uint64_t> (plain[lane].state[s]))
+                ASSERT_EQ (std::bit_cast<uint64_t> (bank->states[s][lane]), std::bit_cast<uint64_t> (alone[lane].state[s]))
                     << phase << ": lane " << lane << " state " << s << " at step " << n;
+
+            const float r = reference[lane].tick (input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
+                                                  resonance[lane], driveDb[lane], 1.0f, rateHz, smoothing);
+            ASSERT_LE (std::abs ((double) expected - r), 2.0e-7 * std::max (1.0, std::abs ((double) r)))
+                << phase << ": lane " << lane << " at step " << n;
+            for (int s = 0; s < 6; ++s)
+            {
+                const double p = reference[lane].state[s];
+                ASSERT_LE (std::abs (alone[lane].state[s] - p), 1.0e-9 * std::max (1.0, std::abs (p)))
+                    << phase << ": lane " << lane << " state " << s << " at step " << n;
+            }
         }
     }
 }
