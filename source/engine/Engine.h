@@ -332,6 +332,11 @@ private:
     int frameTargetCount = 0;
     int16_t frameTargets[12] {};
     int16_t frameSlots[12] {};
+    uint64_t frameSlotBits[2] {}; // frameSlots a bit each, for the step's tests of which values a route moves
+    // Every voice's own frame holds the shared frame outside frameSlots: the next plan writes only the slots
+    // the shared frame changed in. Cleared whenever the route shape is taken, as the slots may change.
+    bool ownFramesFollow = false;
+    void refreshOwnFrames (const VoiceFrame& before) noexcept;
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
     // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at

@@ -376,11 +376,11 @@ void Engine::preparePlan (bool valuesMoved) noexcept
     }
 
     // Without routes into the values a voice's render reads, every voice reads the same frame.
+    const VoiceFrame frameBefore = sharedFrame;
     sharedFrame.take (values);
     holdExtraInteraction();
     if (routesIntoFrame)
-        for (auto& work : voiceWork)
-            work.own = sharedFrame;
+        refreshOwnFrames (frameBefore);
     // Layers that share this engine's modulation read no step's sequencer value unless their routes do,
     // and their routes are these: they take the sample's last value from the voices at the end.
     plan.sequencerValueEveryStep = plan.sequenceSmoothing || shape.sequencerRead;
@@ -428,6 +428,58 @@ void Engine::takeRouteShape() noexcept
         }
     }
     routesIntoFrame = frameTargetCount > 0;
+    frameSlotBits[0] = frameSlotBits[1] = 0;
+    for (int n = 0; n < frameTargetCount; ++n)
+        frameSlotBits[frameSlots[n] >> 6] |= uint64_t { 1 } << (frameSlots[n] & 63);
+    ownFramesFollow = false;
+}
+
+namespace
+{
+/** Whether any of `size` values differ in their bits between `before` and `now`, two values to a word. */
+template <int size>
+[[gnu::always_inline]] inline bool runChanged (const float* before, const float* now) noexcept
+{
+    uint64_t changed = 0;
+    for (int i = 0; i + 2 <= size; i += 2)
+    {
+        uint64_t x, y;
+        std::memcpy (&x, before + i, sizeof (x));
+        std::memcpy (&y, now + i, sizeof (y));
+        changed |= x ^ y;
+    }
+    if constexpr (size % 2 != 0)
+        changed |= std::bit_cast<uint32_t> (before[size - 1]) ^ std::bit_cast<uint32_t> (now[size - 1]);
+    return changed != 0;
+}
+
+template <int size, typename Works>
+[[gnu::always_inline]] inline void copyRun (Works& works, const float* now, int first) noexcept
+{
+    for (auto& work : works)
+        std::memcpy (work.own.values + first, now + first, sizeof (float) * size);
+}
+} // namespace
+
+void Engine::refreshOwnFrames (const VoiceFrame& before) noexcept
+{
+    if (! ownFramesFollow)
+    {
+        for (auto& work : voiceWork)
+            work.own = sharedFrame;
+        ownFramesFollow = true;
+        return;
+    }
+    // A run of eight values is copied only when one of them changed. Copying a routed slot with it changes
+    // nothing: every step writes those before it reads them.
+    constexpr int run = 8, length = (int) (sizeof (VoiceFrame::values) / sizeof (float));
+    constexpr int tail = length % run;
+    const float* now = sharedFrame.values;
+    for (int first = 0; first + run <= length; first += run)
+        if (runChanged<run> (before.values + first, now + first))
+            copyRun<run> (voiceWork, now, first);
+    if (runChanged<tail> (before.values + length - tail, now + length - tail))
+        copyRun<tail> (voiceWork, now, length - tail);
 }
 
 namespace
@@ -870,7 +922,11 @@ template <typename Work, typename Frame>
     {
         if (key == 0.0f)
             return 1.0f;
-        if (pitchNow != voice.keyTrackPitch[filter] || key != voice.keyTrackAmount[filter])
+        // Compared as bits, both at once: values equal but for their bits (a signed zero pitch) or unequal
+        // to themselves (NaN) work out the same factor again, so the comparison changes no result.
+        if (((std::bit_cast<uint32_t> (pitchNow) ^ std::bit_cast<uint32_t> (voice.keyTrackPitch[filter]))
+             | (std::bit_cast<uint32_t> (key) ^ std::bit_cast<uint32_t> (voice.keyTrackAmount[filter])))
+            != 0)
         {
             voice.keyTrackPitch[filter] = pitchNow;
             voice.keyTrackAmount[filter] = key;
@@ -888,20 +944,7 @@ struct RoutedSlots
 {
     uint64_t bits[2] {};
 
-    RoutedSlots (const int16_t* slots, int count) noexcept
-    {
-        // Kept in registers: an indexed word would be loaded and stored again for every route.
-        uint64_t low = 0, high = 0;
-        for (int k = 0; k < count; ++k)
-        {
-            const int slot = slots[k];
-            const uint64_t bit = uint64_t { 1 } << (slot & 63);
-            low |= slot < 64 ? bit : 0u;
-            high |= slot < 64 ? 0u : bit;
-        }
-        bits[0] = low;
-        bits[1] = high;
-    }
+    explicit RoutedSlots (const uint64_t (&slotBits)[2]) noexcept : bits { slotBits[0], slotBits[1] } {}
     bool has (int slot) const noexcept { return ((bits[slot >> 6] >> (slot & 63)) & 1u) != 0; }
     /** Any slot from `first` to `last`: the callers' slots are constants, so each word's mask folds away. */
     bool any (int first, int last) const noexcept
@@ -1146,7 +1189,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     // angle the lanes cover.
     static_assert (numVoices <= lanes::width);
     double subSines[lanes::width];
-    const RoutedSlots routed (frameSlots, frameTargetCount);
+    const RoutedSlots routed (frameSlotBits);
     detail::PairLanes stepLanes; // the oscillators' outputs, then the rest of the finish in lanes
     bool anySub = sharedFrame[20] != 0.0f;
     // Without PM from C-F, and with the shared PM depth, the shaped pair works its points out in lanes.

@@ -143,6 +143,14 @@ void playAgainstThePlainEngine (const SessionMove (&moves)[N], int samples, cons
     }
 }
 
+/** The first route's destination and depth. */
+template <typename E>
+void routeInto (E& engine, float destination, float depth)
+{
+    engine.parameters[(size_t) slotParams[0] + 1] = destination;
+    engine.parameters[(size_t) slotParams[0] + 2] = depth;
+}
+
 // Each move lands in both engines; the pair's held lanes must let go of whatever it made stale.
 #define BOTH(body) [] (Engine& engine) { body; }, [] (reference::Engine& engine) { body; }
 
@@ -203,6 +211,34 @@ TEST (ShapedPairRoutes, CarrierLevelsLetGoWhenTheRateTheRouteOrTheDirectionMoves
     {
         SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
         playAgainstThePlainEngine (moves, 18000, c, a, b);
+    }
+}
+
+TEST (ShapedPairRoutes, VoicesOwnValuesFollowTheSharedOnesAndTheRoutesTheyLose)
+{
+    // While a route moves a value every voice keeps its own copy of the shared values; values that move
+    // elsewhere in it (early, in the middle and at its end), a route that moves to another value or goes, and
+    // one that comes back must all reach every voice as in the plain engine.
+    const SessionMove moves[] {
+        { 0, "five notes", BOTH (playFiveNotes (engine)) },
+        { 2000, "B's bend moves", BOTH (engine.parameters[9] = 0.4f) },
+        { 3500, "the phase modulation moves", BOTH (engine.parameters[17] = 0.15f) },
+        { 5000, "filter 1 comes in", BOTH (engine.parameters[288] = 1.0f; engine.parameters[290] = 1200.0f) },
+        { 6500, "the routing mix moves", BOTH (engine.parameters[302] = 0.8f) },
+        { 8000, "the route moves to B's scan", BOTH (routeInto (engine, 6.0f, 0.3f)) },
+        { 9500, "the route moves to A's fold", BOTH (routeInto (engine, 4.0f, 0.3f)) },
+        { 11000, "the route goes", BOTH (routeInto (engine, 4.0f, 0.0f)) },
+        { 12500, "A's fold moves with no route", BOTH (engine.parameters[4] = 0.9f) },
+        { 14000, "the route comes back into B's scan", BOTH (routeInto (engine, 6.0f, 0.3f)) },
+    };
+    const Bank& a = noiseBank();
+    const Bank& b = noiseBank();
+    // A's scan, B's distortion, and A's level, which sends the step voice by voice through its own values.
+    const RouteCase cases[] { { 0, 0.0f }, { 11, 1.0f }, { 17, 0.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "route into " << c.destination << ", direction " << c.direction);
+        playAgainstThePlainEngine (moves, 15500, c, a, b);
     }
 }
 #undef BOTH
