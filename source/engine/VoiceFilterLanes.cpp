@@ -128,6 +128,67 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 {
     return ! anyBits (keyDifference (bank, at) | keyDifference (bank, at + driveLanes));
 }
+
+/** The response types some slot of the group from `first` weighs (a bit per type), as the bank keeps them
+    while no weight of the group moved. A weight that is not a number counts as weighed: it can only be a
+    slot's that did not join, whose output nobody reads. */
+[[gnu::always_inline]] inline unsigned groupTypes (FilterBank& bank, int first) noexcept
+{
+    const unsigned index = (unsigned) first / FilterBank::group;
+    if (((bank.weighedKnown >> index) & 1u) != 0)
+        return bank.weighedTypes[index];
+    unsigned types = 0;
+    for (int t = 0; t < VoiceFilter::numTypes; ++t)
+        if (anyLane ((weightLanes (bank, first, t) != 0.0) | (weightLanes (bank, first + driveLanes, t) != 0.0)))
+            types |= 1u << t;
+    bank.weighedTypes[index] = (uint8_t) types;
+    bank.weighedKnown |= 1u << index;
+    return types;
+}
+
+/** The weighted mix of the responses of both registers of the group from `first`, before the compensation.
+    With one type weighed, every other term is a zero weight times a finite response, a zero that leaves the
+    sum as it is (but perhaps for the sign of a zero sum, which the blend with the input then loses), so the
+    mix takes that type's term alone. */
+[[gnu::always_inline]] inline void mixResponses (const FilterBank& bank, int first, unsigned types,
+                                                 const StageLanes* main, const DoubleLanes* secondLowPass,
+                                                 const DoubleLanes* secondHighPass, DoubleLanes* y) noexcept
+{
+    constexpr int halves = FilterBank::group / driveLanes;
+    switch (types)
+    {
+        case 1u << VoiceFilter::lowPass24:
+            for (int h = 0; h < halves; ++h)
+                y[h] = weightLanes (bank, first + h * driveLanes, VoiceFilter::lowPass24) * secondLowPass[h];
+            return;
+        case 1u << VoiceFilter::lowPass12:
+            for (int h = 0; h < halves; ++h)
+                y[h] = weightLanes (bank, first + h * driveLanes, VoiceFilter::lowPass12) * main[h].lowPass;
+            return;
+        case 1u << VoiceFilter::highPass12:
+            for (int h = 0; h < halves; ++h)
+                y[h] = weightLanes (bank, first + h * driveLanes, VoiceFilter::highPass12) * main[h].highPass;
+            return;
+        case 1u << VoiceFilter::highPass24:
+            for (int h = 0; h < halves; ++h)
+                y[h] = weightLanes (bank, first + h * driveLanes, VoiceFilter::highPass24) * secondHighPass[h];
+            return;
+        default:
+            break;
+    }
+    for (int h = 0; h < halves; ++h)
+    {
+        const int at = first + h * driveLanes;
+        const DoubleLanes bandPassOut = loadLanes (bank.k + at) * main[h].bandPass;
+        const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
+        y[h] = weightLanes (bank, at, VoiceFilter::lowPass12) * main[h].lowPass
+               + weightLanes (bank, at, VoiceFilter::lowPass24) * secondLowPass[h]
+               + weightLanes (bank, at, VoiceFilter::highPass12) * main[h].highPass
+               + weightLanes (bank, at, VoiceFilter::highPass24) * secondHighPass[h]
+               + weightLanes (bank, at, VoiceFilter::bandPass) * bandPassOut
+               + weightLanes (bank, at, VoiceFilter::notch) * notchOut;
+    }
+}
 } // namespace
 
 // One group of slots, two registers starting at slot `first`. Each phase of the work runs for both registers
@@ -173,39 +234,44 @@ template <bool allJoined>
                             join[h]);
 
     // The second stages only run while their response is heard; otherwise their states wait untouched. A
-    // group none of whose lanes hears one skips it: that is what every lane would do alone.
-    Mask runLowPass[halves], runHighPass[halves];
-    for (int h = 0; h < halves; ++h)
-    {
-        const int at = first + h * driveLanes;
-        runLowPass[h] = (weightLanes (bank, at, VoiceFilter::lowPass24) > (double) stageWeightThreshold) & join[h];
-        runHighPass[h] = (weightLanes (bank, at, VoiceFilter::highPass24) > (double) stageWeightThreshold) & join[h];
-    }
+    // group none of whose lanes hears one skips it: that is what every lane would do alone. No lane hears a
+    // type no slot weighs.
+    const unsigned types = groupTypes (bank, first);
     DoubleLanes secondLowPass[halves] {}, secondHighPass[halves] {};
-    if (anyLane (runLowPass[0] | runLowPass[1]))
+    if ((types & (1u << VoiceFilter::lowPass24)) != 0)
+    {
+        Mask runLowPass[halves];
         for (int h = 0; h < halves; ++h)
-            secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
-                                         bank.secondInverseDenominator, runLowPass[h])
-                                   .lowPass;
-    if (anyLane (runHighPass[0] | runHighPass[1]))
+            runLowPass[h] = (weightLanes (bank, first + h * driveLanes, VoiceFilter::lowPass24)
+                             > (double) stageWeightThreshold)
+                            & join[h];
+        if (anyLane (runLowPass[0] | runLowPass[1]))
+            for (int h = 0; h < halves; ++h)
+                secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
+                                             bank.secondInverseDenominator, runLowPass[h])
+                                       .lowPass;
+    }
+    if ((types & (1u << VoiceFilter::highPass24)) != 0)
+    {
+        Mask runHighPass[halves];
         for (int h = 0; h < halves; ++h)
-            secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
-                                          bank.secondInverseDenominator, runHighPass[h])
-                                    .highPass;
+            runHighPass[h] = (weightLanes (bank, first + h * driveLanes, VoiceFilter::highPass24)
+                              > (double) stageWeightThreshold)
+                             & join[h];
+        if (anyLane (runHighPass[0] | runHighPass[1]))
+            for (int h = 0; h < halves; ++h)
+                secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
+                                              bank.secondInverseDenominator, runHighPass[h])
+                                        .highPass;
+    }
 
+    DoubleLanes mixed[halves];
+    mixResponses (bank, first, types, main, secondLowPass, secondHighPass, mixed);
     for (int h = 0; h < halves; ++h)
     {
         const int at = first + h * driveLanes;
         const DoubleLanes input = loadLanes (bank.input + at);
-        const DoubleLanes bandPassOut = loadLanes (bank.k + at) * main[h].bandPass;
-        const DoubleLanes notchOut = main[h].highPass + main[h].lowPass;
-        DoubleLanes y = (weightLanes (bank, at, VoiceFilter::lowPass12) * main[h].lowPass
-                         + weightLanes (bank, at, VoiceFilter::lowPass24) * secondLowPass[h]
-                         + weightLanes (bank, at, VoiceFilter::highPass12) * main[h].highPass
-                         + weightLanes (bank, at, VoiceFilter::highPass24) * secondHighPass[h]
-                         + weightLanes (bank, at, VoiceFilter::bandPass) * bandPassOut
-                         + weightLanes (bank, at, VoiceFilter::notch) * notchOut)
-                        * loadLanes (bank.compensation + at);
+        DoubleLanes y = mixed[h] * loadLanes (bank.compensation + at);
         y = select (y < -outputLimit, broadcast (-outputLimit), y);
         y = select (outputLimit < y, broadcast (outputLimit), y);
         // The stages have reset themselves on a non-finite input, but the dry path would still carry it on to

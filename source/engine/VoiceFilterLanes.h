@@ -51,9 +51,16 @@ struct FilterBank
     alignas (32) double secondInverseDenominator[slots];
     double coefficientRateHz = std::numeric_limits<double>::quiet_NaN(); // matches no rate: nothing kept yet
 
+    // The response types some slot of a group weighs at all (a bit per type), kept while the group's bit in
+    // `weighedKnown` is set. Weights move only through setSettings, which clears the bit.
+    static constexpr int groups = slots / group;
+    uint32_t weighedKnown = 0;
+    uint8_t weighedTypes[groups] {};
+
     /** Writes all of a slot's settings. */
     void setSettings (int slot, const VoiceFilter::LaneSettings& s) noexcept
     {
+        weighedKnown &= ~(1u << ((unsigned) slot / group));
         cutoffHz[slot] = s.cutoffHz;
         k[slot] = s.k;
         compensation[slot] = s.compensation;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -56,13 +57,14 @@ enum class Joined
     return Joined::moved;
 }
 
-/** Writes the flags and cutoff of the filter in `slot` into the rests' copies of them. */
+/** Writes the flags, cutoff and wet amount of the filter in `slot` into the rests' copies of them. */
 [[gnu::always_inline]] inline void noteFilter (FilterRests& rests, int slot, const VoiceFilter& f) noexcept
 {
     const uint32_t bit = 1u << slot;
     rests.primed = f.primed ? rests.primed | bit : rests.primed & ~bit;
     rests.fading = f.wetMoving ? rests.fading | bit : rests.fading & ~bit;
     rests.cutoff[slot] = f.cutoff;
+    rests.wet[slot] = f.wet;
 }
 
 /** One filter of one voice for the step: what the rests let it skip, else joinSlot and what that tells the
@@ -122,7 +124,8 @@ void takeFilters (FilterRests& rests, const Voice* voices) noexcept
     {
         const auto& f = voices[slot % n].filters[slot / n];
         if (((rests.primed >> slot) & 1u) != (uint32_t) f.primed || ((rests.fading >> slot) & 1u) != (uint32_t) f.wetMoving
-            || std::bit_cast<uint32_t> (rests.cutoff[slot]) != std::bit_cast<uint32_t> (f.cutoff))
+            || std::bit_cast<uint32_t> (rests.cutoff[slot]) != std::bit_cast<uint32_t> (f.cutoff)
+            || std::bit_cast<uint32_t> (rests.wet[slot]) != std::bit_cast<uint32_t> (f.wet))
             return false;
     }
     return true;
@@ -212,9 +215,48 @@ struct FilterFeed
     RestingFloats input, afterFirst, cutoff1Hz, cutoff2Hz;
 };
 
+/** A bit per lane, set where the lane of `mask` is set. */
+[[gnu::always_inline]] inline uint32_t laneBits (detail::RestingBits mask) noexcept
+{
+    const detail::RestingBits each { 1, 2, 4, 8, 16, 32, 64, 128 };
+    const detail::RestingBits picked = mask & each;
+    const detail::RestingBits halves = picked | __builtin_shufflevector (picked, picked, 4, 5, 6, 7, 0, 1, 2, 3);
+    const detail::RestingBits quarters = halves | __builtin_shufflevector (halves, halves, 2, 3, 0, 1, 2, 3, 0, 1);
+    return (uint32_t) (quarters[0] | quarters[1]);
+}
+
+/** The wet amount's step (VoiceFilter::glideRestingWet) of filter `which` of every voice in `fading` (a bit
+    per voice), side by side from the rests' copies of the wet amounts. A wet amount the step moves no more
+    stops fading, as it would alone. */
+[[gnu::always_inline]] inline void glideRestingWets (FilterBank& bank, FilterRests& rests, Voice* voices, int which,
+                                                     uint32_t fading, float wetTarget, float smoothing) noexcept
+{
+    constexpr int n = Engine::numVoices;
+    const int first = which * n;
+    RestingFloats wet;
+    std::memcpy (&wet, rests.wet + first, sizeof (wet));
+    const RestingFloats next = wet + (wetTarget - wet) * smoothing;
+    const uint32_t moved = laneBits ((detail::RestingBits) next != (detail::RestingBits) wet) & fading;
+    for (uint32_t bits = fading & ~moved; bits != 0; bits &= bits - 1)
+        voices[std::countr_zero (bits)].filters[which].wetMoving = false;
+    rests.fading &= ~((fading & ~moved) << first);
+    if (moved == 0)
+        return;
+
+    const RestingFloats kept = detail::chosenLanes (moved) ? next : wet;
+    std::memcpy (rests.wet + first, &kept, sizeof (kept));
+    for (uint32_t bits = moved; bits != 0; bits &= bits - 1)
+    {
+        auto& f = voices[std::countr_zero (bits)].filters[which];
+        f.wet = kept[std::countr_zero (bits)];
+        f.lane.wet = f.wet;
+    }
+    detail::storeChosenSlots (bank.wet + first, moved, kept);
+}
+
 /** stepSlot for filter `which` of every voice in `filtered` (slots which x n + voice) at once, when each of
     them would take its resting step: it rests and is primed, under a frame that does not keep it off. The
-    cutoffs move side by side, wet amounts that still fade one by one. Returns false, having changed nothing,
+    cutoffs move side by side, and so do the wet amounts that still fade. Returns false, having changed nothing,
     when any of them would not. */
 [[gnu::always_inline]] inline bool stepResting (FilterBank& bank, FilterRests& rests, FilterRests::Step rule,
                                                 Voice* voices, int which, uint32_t filtered, RestingFloats input,
@@ -234,24 +276,45 @@ struct FilterFeed
     // Lanes outside `filtered` give back the cutoff they were given.
     for (int v = 0; v < n; ++v)
         voices[v].filters[which].cutoff = now[v];
-    for (uint32_t bits = (rests.fading >> first) & filtered; bits != 0; bits &= bits - 1)
-    {
-        const int v = std::countr_zero (bits);
-        auto& f = voices[v].filters[which];
-        if (f.glideRestingWet (rule.wet, smoothing))
-            bank.wet[first + v] = f.wet;
-        else
-            rests.fading &= ~(1u << (first + v));
-    }
+    if (const uint32_t fading = (rests.fading >> first) & filtered; fading != 0)
+        glideRestingWets (bank, rests, voices, which, fading, rule.wet, smoothing);
     return true;
 }
 
-/** One value of each of the first eight voices' work, a lane each. */
+/** The first three floats of each of the first eight voices' work from its `first` (the voice before its
+    filters and their two cutoffs, which lie side by side there), a lane per voice: each voice's four floats
+    from there are loaded as a row, and the rows turned into columns. */
 template <typename Work>
-[[gnu::always_inline]] inline RestingFloats voiceLanes (const Work* w, float Work::*value) noexcept
+[[gnu::always_inline]] inline void takeWorkColumns (const Work* w, const float Work::*first, RestingFloats& x,
+                                                    RestingFloats& second, RestingFloats& third) noexcept
 {
-    return RestingFloats { w[0].*value, w[1].*value, w[2].*value, w[3].*value,
-                           w[4].*value, w[5].*value, w[6].*value, w[7].*value };
+    using Row = float __attribute__ ((vector_size (4 * sizeof (float))));
+    Row rows[Engine::numVoices];
+    for (int v = 0; v < Engine::numVoices; ++v)
+        std::memcpy (&rows[v], &(w[v].*first), sizeof (Row));
+    // Voices v and v + 4 share a register, one in each half, so every step below works within the halves.
+    const RestingFloats r04 = __builtin_shufflevector (rows[0], rows[4], 0, 1, 2, 3, 4, 5, 6, 7);
+    const RestingFloats r15 = __builtin_shufflevector (rows[1], rows[5], 0, 1, 2, 3, 4, 5, 6, 7);
+    const RestingFloats r26 = __builtin_shufflevector (rows[2], rows[6], 0, 1, 2, 3, 4, 5, 6, 7);
+    const RestingFloats r37 = __builtin_shufflevector (rows[3], rows[7], 0, 1, 2, 3, 4, 5, 6, 7);
+    const RestingFloats low01 = __builtin_shufflevector (r04, r15, 0, 8, 1, 9, 4, 12, 5, 13);
+    const RestingFloats high01 = __builtin_shufflevector (r04, r15, 2, 10, 3, 11, 6, 14, 7, 15);
+    const RestingFloats low23 = __builtin_shufflevector (r26, r37, 0, 8, 1, 9, 4, 12, 5, 13);
+    const RestingFloats high23 = __builtin_shufflevector (r26, r37, 2, 10, 3, 11, 6, 14, 7, 15);
+    x = __builtin_shufflevector (low01, low23, 0, 1, 8, 9, 4, 5, 12, 13);
+    second = __builtin_shufflevector (low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
+    third = __builtin_shufflevector (high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
+}
+
+/** Whether the first eight of `active` are the voices 0 to 7 in order. */
+[[gnu::always_inline]] inline bool slotsInOrder (const int* active) noexcept
+{
+    using Ints = int32_t __attribute__ ((vector_size (Engine::numVoices * sizeof (int32_t))));
+    using Words = uint64_t __attribute__ ((vector_size (Engine::numVoices * sizeof (int32_t))));
+    Ints now;
+    std::memcpy (&now, active, sizeof (now));
+    const Words differ = (Words) (now ^ Ints { 0, 1, 2, 3, 4, 5, 6, 7 });
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
 }
 
 /** The outputs of the eight slots from `first` as floats, a lane per voice. */
@@ -292,8 +355,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void Engine::renderFilters (
     assert (filtersTaken (rests, voices));
 
     // Most steps carry all eight voices in slot order: the loops over them then run over fixed slots.
-    static constexpr int slotOrder[n] { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const bool inOrder = count == n && std::memcmp (active, slotOrder, sizeof (slotOrder)) == 0;
+    const bool inOrder = count == n && slotsInOrder (active);
     auto eachVoice = [inOrder, active, count] (auto&& body)
     {
         if (inOrder)
@@ -309,9 +371,11 @@ __attribute__ ((target_clones ("avx2", "default"))) void Engine::renderFilters (
     if (inOrder)
     {
         // Every lane straight from its voice: the lanes of voices without filters go unused.
-        feed.input = voiceLanes (voiceWork, &VoiceWork::x);
-        feed.cutoff1Hz = voiceLanes (voiceWork, &VoiceWork::cutoff1);
-        feed.cutoff2Hz = voiceLanes (voiceWork, &VoiceWork::cutoff2);
+        static_assert (offsetof (VoiceWork, cutoff1) == offsetof (VoiceWork, x) + sizeof (float)
+                           && offsetof (VoiceWork, cutoff2) == offsetof (VoiceWork, x) + 2 * sizeof (float)
+                           && offsetof (VoiceWork, y1) == offsetof (VoiceWork, x) + 3 * sizeof (float),
+                       "each voice's input and cutoffs load as one row, with the float after them");
+        takeWorkColumns (voiceWork, &VoiceWork::x, feed.input, feed.cutoff1Hz, feed.cutoff2Hz);
         for (int i = 0; i < n; ++i)
             filtered |= (uint32_t) voiceWork[i].filtered << i;
     }

@@ -21,9 +21,44 @@ inline constexpr int restingLanes = 2 * driveLanes; // one filter of each of eig
 /** A float of each of the eight voices. */
 using RestingFloats = float __attribute__ ((vector_size (restingLanes * sizeof (float))));
 
+/** An int of each of the eight voices: a float's bits, or a lane mask. */
+using RestingBits = int32_t __attribute__ ((vector_size (restingLanes * sizeof (float))));
+
 // Lanes pass by value only between always-inlined functions, so no call ever depends on their ABI.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+/** The eight lanes as doubles, the first four in `low`, the others in `high`. Widened whole: GCC takes a
+    four-float half two floats at a time. */
+[[gnu::always_inline]] inline void widenLanes (RestingFloats values, DoubleLanes& low, DoubleLanes& high) noexcept
+{
+    using Wide = double __attribute__ ((vector_size (restingLanes * sizeof (double))));
+    const Wide wide = __builtin_convertvector (values, Wide);
+    low = __builtin_shufflevector (wide, wide, 0, 1, 2, 3);
+    high = __builtin_shufflevector (wide, wide, 4, 5, 6, 7);
+}
+
+/** All ones in the lanes whose bit (1 << lane) is set in `lanes`. */
+[[gnu::always_inline]] inline RestingBits chosenLanes (uint32_t lanes) noexcept
+{
+    const RestingBits each { 1, 2, 4, 8, 16, 32, 64, 128 };
+    return ((RestingBits {} + (int32_t) lanes) & each) != 0;
+}
+
+/** Writes the lanes of `values` whose bit is set in `lanes`, as doubles, into the slots from `slots`; the
+    other slots keep what they hold. */
+[[gnu::always_inline]] inline void storeChosenSlots (double* slots, uint32_t lanes, RestingFloats values) noexcept
+{
+    static_assert (restingLanes == 2 * doubleLanes);
+    DoubleLanes halves[2];
+    widenLanes (values, halves[0], halves[1]);
+    for (int h = 0; h < 2; ++h)
+    {
+        const uint64_t bits = lanes >> (4 * h);
+        const auto pick = (BitLanes { bits, bits, bits, bits } & BitLanes { 1u, 2u, 4u, 8u }) != 0u;
+        storeLanes (slots + 4 * h, pick ? halves[h] : loadLanes (slots + 4 * h));
+    }
+}
 
 /** stepRestingLanes on lanes held in registers: returns the cutoffs `cutoff` moved in the lanes of `lanes`
     (the others as they were), and writes the slots as stepRestingLanes does. Inlined into callers compiled
@@ -34,7 +69,6 @@ using RestingFloats = float __attribute__ ((vector_size (restingLanes * sizeof (
                                                                  float smoothing) noexcept
 {
     using Bits = int32_t __attribute__ ((vector_size (restingLanes * sizeof (float))));
-    using Half = float __attribute__ ((vector_size (doubleLanes * sizeof (float))));
     static_assert (restingLanes == 8 && doubleLanes == 4);
 
     // (float) std::min ((double) c, ceiling) for a float c is the ceiling rounded to a float when c lies above
@@ -46,24 +80,23 @@ using RestingFloats = float __attribute__ ((vector_size (restingLanes * sizeof (
                                                   : (cutoffHz > ceiling ? RestingFloats {} + ceiling : cutoffHz);
     const RestingFloats now = chosen ? cutoff + (target - cutoff) * smoothing : cutoff;
 
+    DoubleLanes nowHalves[2], inHalves[2];
+    widenLanes (now, nowHalves[0], nowHalves[1]);
+    widenLanes (input, inHalves[0], inHalves[1]);
     for (int h = 0; h < 2; ++h)
     {
-        const Half nowHalf = h == 0 ? __builtin_shufflevector (now, now, 0, 1, 2, 3)
-                                    : __builtin_shufflevector (now, now, 4, 5, 6, 7);
-        const Half inHalf = h == 0 ? __builtin_shufflevector (input, input, 0, 1, 2, 3)
-                                   : __builtin_shufflevector (input, input, 4, 5, 6, 7);
         double* const cutoffSlots = bank.cutoffHz + first + 4 * h;
         double* const inputSlots = bank.input + first + 4 * h;
         if (lanes == (1u << restingLanes) - 1u) // every lane: nothing of the slots to keep
         {
-            storeLanes (cutoffSlots, __builtin_convertvector (nowHalf, DoubleLanes));
-            storeLanes (inputSlots, __builtin_convertvector (inHalf, DoubleLanes));
+            storeLanes (cutoffSlots, nowHalves[h]);
+            storeLanes (inputSlots, inHalves[h]);
             continue;
         }
         const uint64_t bits = lanes >> (4 * h);
         const auto pick = (BitLanes { bits, bits, bits, bits } & BitLanes { 1u, 2u, 4u, 8u }) != 0u;
-        storeLanes (cutoffSlots, pick ? __builtin_convertvector (nowHalf, DoubleLanes) : loadLanes (cutoffSlots));
-        storeLanes (inputSlots, pick ? __builtin_convertvector (inHalf, DoubleLanes) : loadLanes (inputSlots));
+        storeLanes (cutoffSlots, pick ? nowHalves[h] : loadLanes (cutoffSlots));
+        storeLanes (inputSlots, pick ? inHalves[h] : loadLanes (inputSlots));
     }
     return now;
 }

@@ -40,8 +40,8 @@ struct FilterRests
     uint32_t passing = 0; // a bit per slot: bypassed (not primed, wet amount 0)
     Targets targets[2] {};
 
-    // The filters' own flags and smoothed cutoffs as their records hold them, by slot, so a step of resting
-    // filters reads them side by side instead of from eight voices. The pass writes them wherever it moves
+    // The filters' own flags, smoothed cutoffs and wet amounts as their records hold them, by slot, so a step
+    // of resting filters reads them side by side instead of from eight voices. The pass writes them wherever it moves
     // one; a voice reset clears a record outside the pass, so the pass takes them all again from the records
     // whenever the engine's voice event count differs from `events`.
     static constexpr int slotCount = 24;
@@ -49,6 +49,7 @@ struct FilterRests
     uint32_t fading = 0; // a bit per slot: VoiceFilter::wetMoving
     uint64_t events = ~uint64_t { 0 };
     alignas (32) float cutoff[slotCount] {};
+    alignas (32) float wet[slotCount] {};
 
     /** What the steps' rules were last decided under: the frame's eight values from each filter's first
         setting (288 and 295; begin() reads five of them), the smoothing and the frame's route targets. These

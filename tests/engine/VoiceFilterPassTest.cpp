@@ -123,8 +123,9 @@ void routeIntoFilter (E& e, int source, int fx, float depth)
 // route that turns from the cutoff to a setting, a restarted voice, silent slots among resting filters, voices
 // ending so the sounding slots no longer run in order, a filter fading out to bypass and back, a settled cutoff
 // or resonance (whose coefficients the lanes keep) moving again, a stolen voice's filters fading in while the
-// others' have settled. Every filter's smoothed cutoff, wet amount and priming must stay the plain engine's to
-// the bit after every sample, and the output within 1e-5.
+// others' have settled, a type the lanes did not mix before (they mix only the types some filter weighs).
+// Every filter's smoothed cutoff, wet amount and priming must stay the plain engine's to the bit after every
+// sample, and the output within 1e-5.
 TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
 {
     struct Step
@@ -169,6 +170,10 @@ TEST (VoiceFilterPass, FiltersThatRestFollowEveryChangeOfTheirSettings)
           { { 12000, -6, 90.0f }, { 12500, -6, 93.0f }, { 12600, -6, 96.0f } } },
         { "filter 1 faded to bypass and back", true,
           { { 3000, 288, 0.0f }, { 13000, 293, 0.5f }, { 13500, 288, 1.0f }, { 13600, -1, 0.0f } } },
+        { "filter 2 turns to a 24 dB high-pass beside a resting filter 1, a stolen voice primes on it", true,
+          { { 3000, 296, 3.0f }, { 6000, -6, 90.0f }, { 9000, 296, 0.0f } } },
+        { "filter 1 turns to a 12 dB high-pass, fades to bypass and comes back on as one", true,
+          { { 3000, 289, 2.0f }, { 4000, 288, 0.0f }, { 14000, 288, 1.0f } } },
     };
 
     for (const auto& c : cases)
