@@ -1261,7 +1261,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // sound the voices its first listed, and `active` still lists them.
     if (start.plain && s > 0 && plainSampleStepped)
     {
-        count = std::popcount (plainLoaded);
+        count = voiceCount (plainLoaded);
         assert (listsSounding (active, count, plainLoaded));
         if (! beginSettledPlainStep (s, active, count, plainLoaded, start))
             beginPlainVoices (s, active, count, plainLoaded, start);
