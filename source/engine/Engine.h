@@ -527,10 +527,10 @@ private:
     // ---- a plain sample's voices carried into the next while they hold: the last step of a plain sample
     // without records or extra oscillators, whose voices all followed their pitch and ended their glides,
     // notes the pitch events (every bend moves with one), tunings, rate, rate offsets and frame they
-    // followed, and the voices. The next sample's first step finds those voices' frequencies, rate offsets
-    // and work as that step left them while all of it still holds and every voice still holds the three
-    // sustains it held then: only a plain last step leaves `sustainCarried` set, and a held sustain leaves
-    // its levels in the voice's record.
+    // followed, the voices and the sample. The very next sample's first step finds those voices'
+    // frequencies, rate offsets and work as that step left them while all of it still holds, whatever
+    // their envelopes do: no other begin came between, and only a pitch event starts, stops or retunes a
+    // voice.
     struct PlainCarry
     {
         uint64_t pitchEvents = 0;
@@ -540,10 +540,12 @@ private:
         double rate4 = 0.0;
         const VoiceFrame* frame = nullptr;
         uint32_t voices = 0;
+        uint64_t sample = 0; // `samplesBegun` when marked
         bool marked = false;
     };
     PlainCarry plainCarry {};
-    bool plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept;
+    uint64_t samplesBegun = 0; // this engine's samples, counted as each begins
+    bool plainCarryHolds (uint32_t activeBits, const UnroutedStart& start) const noexcept;
     void markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept;
     /** A plain sample's last step hands the clocks back and notes what the next sample may carry. */
     void endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;

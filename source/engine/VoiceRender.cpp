@@ -1360,7 +1360,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
-    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, sustainedBefore, start);
+    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, start);
     assert (! carried || followsHeld (activeBits, start));
     const uint32_t steadyBefore = carried ? activeBits : s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
@@ -1636,12 +1636,12 @@ bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeB
     return true;
 }
 
-bool Engine::plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept
+bool Engine::plainCarryHolds (uint32_t activeBits, const UnroutedStart& start) const noexcept
 {
-    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. `sustainedBefore`
-    // holds only voices of `sustainCarried`, which every other begin clears.
+    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. Only the sample right
+    // after the marking one may carry: a sample between them may have begun the voices another way.
     const auto& c = plainCarry;
-    return c.marked && activeBits != 0 && c.voices == activeBits && sustainedBefore == activeBits
+    return c.marked && activeBits != 0 && c.voices == activeBits && c.sample + 1 == samplesBegun
            && c.pitchEvents == pitchEvents && c.frame == start.frame
            && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
            && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
@@ -1662,6 +1662,7 @@ void Engine::markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart
     c.rate4 = start.rate4;
     c.frame = start.frame;
     c.voices = voiceBits;
+    c.sample = samplesBegun;
 }
 
 uint32_t Engine::carriedSustain() const noexcept
@@ -2010,6 +2011,7 @@ void Engine::markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, boo
 
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
 {
+    ++samplesBegun;
     syncMode();
 
     // With the targets unchanged since the last pass, every structural value already equals its target,

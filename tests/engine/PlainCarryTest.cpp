@@ -1,7 +1,7 @@
-// Without routes or layers, voices that hold their three sustains carry their frequencies and work from one
-// sample into the next. Each case moves something under a held chord between two samples, or changes the
-// set-up for a stretch and back (a route, an extra oscillator, layers), and the engine must follow at once:
-// outputs, phases and frequencies against the plain engine.
+// Without routes or layers, voices carry their frequencies and work from one sample into the next, whether
+// their envelopes hold their sustains or still decay. Each case moves something under a held chord between
+// two samples, or changes the set-up for a stretch and back (a route, an extra oscillator, layers), and the
+// engine must follow at once: outputs, phases and frequencies against the plain engine.
 
 #include "EquivalenceSupport.h"
 
@@ -23,7 +23,7 @@ struct CarryCase
     std::vector<SessionEvent> events;
 };
 
-RandomSession carrySession (const CarryCase& c, int64_t total)
+RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs)
 {
     RandomSession s;
     s.bankA = &basicBank();
@@ -31,7 +31,7 @@ RandomSession carrySession (const CarryCase& c, int64_t total)
     s.extras = { &basicBank(), nullptr, nullptr, nullptr };
     s.shared.push_back ({});
     auto p = defaultParameterValues();
-    p[23] = p[27] = p[86] = 0.005f; // decays over within a few hundred samples
+    p[23] = p[27] = p[86] = (float) decayMs / 1000.0f;
     p[24] = p[28] = p[87] = 0.6f;
     p[25] = 0.006f;
     p[75] = (float) c.voiceMode;
@@ -90,18 +90,22 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
           { { 0, M::noteOn (1, 48, (juce::uint8) 100) }, { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
         { "new rate", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 96000.0, heldChord ({}) },
     };
-    for (const auto& c : cases)
+    // Decays over within a few hundred samples, and decays lasting the whole session.
+    for (const int decayMs : { 5, 2000 })
     {
-        SCOPED_TRACE (c.name);
-        const auto newRate = [&c] (LockStep& run, int64_t position)
+        for (const auto& c : cases)
         {
-            if (c.newRate > 0.0 && position == 3072)
+            SCOPED_TRACE (::testing::Message() << c.name << ", decay " << decayMs << " ms");
+            const auto newRate = [&c] (LockStep& run, int64_t position)
             {
-                run.reference->prepare (c.newRate);
-                run.optimised->prepare (c.newRate);
-            }
-        };
-        EXPECT_GT (compareSession (carrySession (c, total), newRate), 1e-3f);
+                if (c.newRate > 0.0 && position == 3072)
+                {
+                    run.reference->prepare (c.newRate);
+                    run.optimised->prepare (c.newRate);
+                }
+            };
+            EXPECT_GT (compareSession (carrySession (c, total, decayMs), newRate), 1e-3f);
+        }
     }
 }
 } // namespace tesk::testing
