@@ -495,6 +495,7 @@ private:
     void markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, bool fillLfos) noexcept;
     static void listVoices (uint32_t voiceBits, int* active) noexcept;
     bool followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
+    bool plainClocksHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
     // ---- a layer's voices that took the leader's route results at an earlier step of this sample, their
     // glide over (a bit per voice): while no route moves A's or B's tune, the frame gives them the sample's
     // tunings at every step, so they already hold the frequencies of its bend and tunings.
@@ -523,6 +524,7 @@ private:
     bool stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
+    void loadClocksInto (PlainClocks& lanes, uint32_t voiceBits) const noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;
     // ---- a plain sample's voices carried into the next while they hold: the last step of a plain sample
     // without records or extra oscillators, whose voices all followed their pitch and ended their glides,
@@ -541,6 +543,7 @@ private:
         const VoiceFrame* frame = nullptr;
         uint32_t voices = 0;
         uint64_t sample = 0; // `samplesBegun` when marked
+        double lfoIncrements[3] {}; // the clock steps the voices' lanes were left with
         bool marked = false;
     };
     PlainCarry plainCarry {};

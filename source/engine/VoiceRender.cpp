@@ -1328,6 +1328,9 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // the sample and back after the last step.
     auto& lanes = plainClocks;
     const PlainClockStep clockStep { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport, slowSmoothing };
+    const bool recorded = modulationRecorded;
+    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, start);
+    assert (! carried || followsHeld (activeBits, start));
     if (s == 0)
     {
         // Only a release lets a voice fall silent within a sample: without one every voice listed now steps
@@ -1335,7 +1338,11 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         plainSampleStepped = ! plan.sequenceTransport;
         for (int i = 0; i < count && plainSampleStepped; ++i)
             plainSampleStepped = voices[active[i]].ampEnvelope.stage != Envelope::stageRelease;
-        if (count > 0)
+        // Carried voices handed their clocks back at the end of the sample before, and nothing moved them
+        // since: the lanes hold them still, and the increments the sample before gave them while those stand.
+        const bool clocksStand = carried && std::memcmp (plainCarry.lfoIncrements, start.lfoIncrements, sizeof (start.lfoIncrements)) == 0;
+        assert (! clocksStand || plainClocksHeld (activeBits, start));
+        if (count > 0 && ! clocksStand)
             loadPlainClocks (activeBits);
         plainLoaded = activeBits;
         // Only the records read the steps before the last.
@@ -1355,13 +1362,10 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     const float* holds = plainSampleStepped ? lanes.stepRandomHolds[s] : lanes.randomHolds;
     const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
-    const bool recorded = modulationRecorded;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
-    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, start);
-    assert (! carried || followsHeld (activeBits, start));
     const uint32_t steadyBefore = carried ? activeBits : s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
     if (s == 0)
@@ -1663,6 +1667,7 @@ void Engine::markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart
     c.frame = start.frame;
     c.voices = voiceBits;
     c.sample = samplesBegun;
+    std::memcpy (c.lfoIncrements, start.lfoIncrements, sizeof (c.lfoIncrements));
 }
 
 uint32_t Engine::carriedSustain() const noexcept
@@ -1687,9 +1692,13 @@ uint32_t Engine::carriedSustain() const noexcept
 
 void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
 {
+    loadClocksInto (plainClocks, voiceBits);
+}
+
+[[gnu::always_inline]] inline void Engine::loadClocksInto (PlainClocks& lanes, uint32_t voiceBits) const noexcept
+{
     // Each clock steps by the rate offsets its voice holds until the voice is begun. The LFO phases and the
     // sequencer position are not read: the voice's first step, which follows, writes them.
-    auto& lanes = plainClocks;
     const double rate4 = plan.rate4;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -1881,6 +1890,30 @@ void Engine::listVoices (uint32_t voiceBits, int* active) noexcept
 {
     for (int i = 0; voiceBits != 0; voiceBits &= voiceBits - 1, ++i)
         active[i] = std::countr_zero (voiceBits);
+}
+
+bool Engine::plainClocksHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept
+{
+    // What loading the voices' clocks would put in the lanes, compared bit for bit with what they hold.
+    PlainClocks loaded;
+    loadClocksInto (loaded, voiceBits);
+    const auto& mine = plainClocks;
+    const auto& theirs = loaded;
+    for (uint32_t bits = voiceBits; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        for (int k = 0; k < 3; ++k)
+            if (std::bit_cast<uint64_t> (mine.lfoClocks[k][v]) != std::bit_cast<uint64_t> (theirs.lfoClocks[k][v])
+                || std::bit_cast<uint64_t> (mine.lfoIncrements[k][v]) != std::bit_cast<uint64_t> (theirs.lfoIncrements[k][v])
+                || std::bit_cast<uint64_t> (mine.lfoIncrements[k][v]) != std::bit_cast<uint64_t> (start.lfoIncrements[k]))
+                return false;
+        if (std::bit_cast<uint64_t> (mine.sequencerClocks[v]) != std::bit_cast<uint64_t> (theirs.sequencerClocks[v])
+            || std::bit_cast<uint32_t> (mine.randomHolds[v]) != std::bit_cast<uint32_t> (theirs.randomHolds[v])
+            || std::bit_cast<uint32_t> (mine.randomSmooths[v]) != std::bit_cast<uint32_t> (theirs.randomSmooths[v])
+            || mine.randomStates[v] != theirs.randomStates[v])
+            return false;
+    }
+    return true;
 }
 
 bool Engine::followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept

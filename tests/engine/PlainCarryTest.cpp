@@ -1,7 +1,8 @@
-// Without routes or layers, voices carry their frequencies and work from one sample into the next, whether
-// their envelopes hold their sustains or still decay. Each case moves something under a held chord between
-// two samples, or changes the set-up for a stretch and back (a route, an extra oscillator, layers), and the
-// engine must follow at once: outputs, phases and frequencies against the plain engine.
+// Without routes or layers, voices carry their frequencies, work and clocks from one sample into the next,
+// whether their envelopes hold their sustains or still decay. Each case moves something under a held chord
+// between two samples (a bend, a tune, an LFO rate, a note), or changes the set-up for a stretch and back (a
+// route, an extra oscillator, layers), and the engine must follow at once: outputs, phases, frequencies and
+// clocks against the plain engine.
 
 #include "EquivalenceSupport.h"
 
@@ -78,6 +79,8 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
         { "a route into LFO 1's rate, then none", 0, 0.0f, -1, 0.0f, 21, 2048, 3072, -1, 0.0, heldChord ({}) },
         { "oscillator C sounds, then not", 0, 0.0f, 105, 1.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
         { "seven layers, then one", 0, 0.0f, 94, 2.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
+        { "LFO 1's rate", 0, 0.0f, 30, 7.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
+        { "LFO 3's rate, its wraps drawing random values", 0, 0.0f, 45, 19.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
         { "the sustain level moves", 0, 0.0f, 24, 0.3f, -1, 2048, total, -1, 0.0, heldChord ({}) },
         // 55 ends within a few samples, then 67 takes its slot.
         { "note restruck into an ended voice's slot", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0,
