@@ -527,12 +527,12 @@ private:
     void loadClocksInto (PlainClocks& lanes, uint32_t voiceBits) const noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;
     // ---- a plain sample's voices carried into the next while they hold: the last step of a plain sample
-    // without records or extra oscillators, whose voices all followed their pitch and ended their glides,
-    // notes the pitch events (every bend moves with one), tunings, rate, rate offsets and frame they
-    // followed, the voices and the sample. The very next sample's first step finds those voices'
-    // frequencies, rate offsets and work as that step left them while all of it still holds, whatever
-    // their envelopes do: no other begin came between, and only a pitch event starts, stops or retunes a
-    // voice.
+    // without extra oscillators (and with records only when it stepped at once), whose voices all followed
+    // their pitch and ended their glides, notes the pitch events (every bend moves with one), tunings,
+    // rate, rate offsets and frame they followed, the voices and the sample. The very next sample's first
+    // step finds those voices' frequencies, rate offsets and work as that step left them while all of it
+    // still holds, whatever their envelopes do: no other begin came between, and only a pitch event
+    // starts, stops or retunes a voice.
     struct PlainCarry
     {
         uint64_t pitchEvents = 0;

@@ -1329,7 +1329,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     auto& lanes = plainClocks;
     const PlainClockStep clockStep { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport, slowSmoothing };
     const bool recorded = modulationRecorded;
-    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, start);
+    const bool carried = s == 0 && plainCarryHolds (activeBits, start);
     assert (! carried || followsHeld (activeBits, start));
     if (s == 0)
     {
@@ -1372,8 +1372,9 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
     // levels their unrecorded sources hold now; only their work is cleared. Voices whose envelopes stepped
-    // through the sample at once and that hold their frequencies take this step's levels as well.
-    const bool settled = ! recorded && (activeBits & ~steadyBefore) == 0
+    // through the sample at once and that hold their frequencies take this step's levels as well. Records
+    // for the layers take the step's phases and random values from the lanes of a sample stepped at once.
+    const bool settled = (! recorded || plainSampleStepped) && (activeBits & ~steadyBefore) == 0
                          && (envelopesStepped || (activeBits & ~sustainedBefore) == 0);
     // Only oscillators C-F write into a voice's work between its begins, so with none sounding, a step of
     // the same voices as the step before finds each work where that step left it, frame and cleared
@@ -1401,16 +1402,19 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int i = 0; i < count; ++i)
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
                     && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output)
-                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
-                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
-                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
-                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output));
+                    && (recorded
+                        || (std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
+                                == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
+                            && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
+                                   == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output))));
     else if (settled)
         for (int i = 0; i < count; ++i)
         {
             voiceWork[i].frame = start.frame;
             clearVoiceWork (voiceWork[i], voices[active[i]].ampEnvelope.output);
         }
+    if (settled && recorded)
+        recordSettledPlainStep (s, active, count);
     for (int i = settled ? count : 0; i < count; ++i)
     {
         const int v = active[i];
@@ -1466,7 +1470,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
-        endPlainSample (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
+        endPlainSample (activeBits, (! recorded || plainSampleStepped) && ! plan.anyExtra && steady == activeBits, start);
 }
 
 void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept
@@ -1514,7 +1518,7 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
     takeSettledAmps (s, active, count, start);
     recordSettledPlainStep (s, active, count);
     if (s == oversampling - 1)
-        endSettledPlainSample (active, count, activeBits, false, start);
+        endSettledPlainSample (active, count, activeBits, true, start);
     return true;
 }
 

@@ -24,7 +24,7 @@ struct CarryCase
     std::vector<SessionEvent> events;
 };
 
-RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs)
+RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs, float layers)
 {
     RandomSession s;
     s.bankA = &basicBank();
@@ -33,6 +33,8 @@ RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs)
     s.shared.push_back ({});
     auto p = defaultParameterValues();
     p[23] = p[27] = p[86] = (float) decayMs / 1000.0f;
+    if (layers > 0.0f)
+        p[94] = layers; // seven layers
     p[24] = p[28] = p[87] = 0.6f;
     p[25] = 0.006f;
     p[75] = (float) c.voiceMode;
@@ -93,12 +95,19 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
           { { 0, M::noteOn (1, 48, (juce::uint8) 100) }, { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
         { "new rate", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 96000.0, heldChord ({}) },
     };
-    // Decays over within a few hundred samples, and decays lasting the whole session.
-    for (const int decayMs : { 5, 2000 })
+    // Decays over within a few hundred samples, and decays lasting the whole session; one layer, and seven
+    // all along, whose leader carries its voices while it records their steps for the layers.
+    struct Setting
+    {
+        int decayMs;
+        float layers;
+    };
+    for (const auto setting : { Setting { 5, 0.0f }, Setting { 2000, 0.0f }, Setting { 5, 2.0f }, Setting { 2000, 2.0f } })
     {
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (::testing::Message() << c.name << ", decay " << decayMs << " ms");
+            SCOPED_TRACE (::testing::Message() << c.name << ", decay " << setting.decayMs << " ms, layers "
+                                               << setting.layers);
             const auto newRate = [&c] (LockStep& run, int64_t position)
             {
                 if (c.newRate > 0.0 && position == 3072)
@@ -107,7 +116,7 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
                     run.optimised->prepare (c.newRate);
                 }
             };
-            EXPECT_GT (compareSession (carrySession (c, total, decayMs), newRate), 1e-3f);
+            EXPECT_GT (compareSession (carrySession (c, total, setting.decayMs, setting.layers), newRate), 1e-3f);
         }
     }
 }
