@@ -500,6 +500,7 @@ private:
     void markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, bool fillLfos) noexcept;
     static void listVoices (uint32_t voiceBits, int* active) noexcept;
     bool followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
+    bool plainClocksHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept; // debug checks only
     // ---- a layer's voices that took the leader's route results at an earlier step of this sample, their
     // glide over (a bit per voice): while no route moves A's or B's tune, the frame gives them the sample's
     // tunings at every step, so they already hold the frequencies of its bend and tunings.
@@ -528,14 +529,15 @@ private:
     bool stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept;
     void beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept;
     void loadPlainClocks (uint32_t voiceBits) noexcept;
+    void loadClocksInto (PlainClocks& lanes, uint32_t voiceBits) const noexcept;
     void storePlainClocks (uint32_t voiceBits) noexcept;
     // ---- a plain sample's voices carried into the next while they hold: the last step of a plain sample
-    // without records or extra oscillators, whose voices all followed their pitch and ended their glides,
-    // notes the pitch events (every bend moves with one), tunings, rate, rate offsets and frame they
-    // followed, and the voices. The next sample's first step finds those voices' frequencies, rate offsets
-    // and work as that step left them while all of it still holds and every voice still holds the three
-    // sustains it held then: only a plain last step leaves `sustainCarried` set, and a held sustain leaves
-    // its levels in the voice's record.
+    // without extra oscillators (and with records only when it stepped at once), whose voices all followed
+    // their pitch and ended their glides, notes the pitch events (every bend moves with one), tunings,
+    // rate, rate offsets and frame they followed, the voices and the sample. The very next sample's first
+    // step finds those voices' frequencies, rate offsets and work as that step left them while all of it
+    // still holds, whatever their envelopes do: no other begin came between, and only a pitch event
+    // starts, stops or retunes a voice.
     struct PlainCarry
     {
         uint64_t pitchEvents = 0;
@@ -545,10 +547,13 @@ private:
         double rate4 = 0.0;
         const VoiceFrame* frame = nullptr;
         uint32_t voices = 0;
+        uint64_t sample = 0; // `samplesBegun` when marked
+        double lfoIncrements[3] {}; // the clock steps the voices' lanes were left with
         bool marked = false;
     };
     PlainCarry plainCarry {};
-    bool plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept;
+    uint64_t samplesBegun = 0; // this engine's samples, counted as each begins
+    bool plainCarryHolds (uint32_t activeBits, const UnroutedStart& start) const noexcept;
     void markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart& start) noexcept;
     /** A plain sample's last step hands the clocks back and notes what the next sample may carry. */
     void endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept;

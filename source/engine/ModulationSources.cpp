@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Curve.h"
@@ -525,24 +527,36 @@ void Engine::computeSequencer (Voice& voice, SharedModulation& out, bool valueNo
 
 namespace
 {
-/** Everything of a voice that its step decision and sequencer value read: voices whose inputs hold the
-    same bits get the same results. */
+/** Everything of a voice that its step decision and sequencer value read besides its position: the flags,
+    the last step, the generation and the held step lie in one run of the record, compared and copied in a
+    few wide moves. The bytes between the fields take part too; where two voices differ only there, the
+    later one works its step out itself, which gives the same results. */
+constexpr size_t sequencerRunBegin = offsetof (Voice, sequencerStarted);
+constexpr size_t sequencerRunSize = offsetof (Voice, stepTied) + sizeof (bool) - sequencerRunBegin;
+static_assert (offsetof (Voice, sequencerLastStep) > sequencerRunBegin && offsetof (Voice, sequencerGenerationSeen) > sequencerRunBegin
+               && offsetof (Voice, sequencerHeldStep) > sequencerRunBegin && offsetof (Voice, stepGate) > sequencerRunBegin
+               && offsetof (Voice, stepTied) >= offsetof (Voice, stepGate) && offsetof (Voice, stepTied) > offsetof (Voice, sequencerHeldStep)
+               && offsetof (Voice, sequencerHeldStep) > offsetof (Voice, sequencerGenerationSeen)
+               && offsetof (Voice, sequencerGenerationSeen) > offsetof (Voice, sequencerLastStep));
+
 struct SequencerInputs
 {
     uint64_t positionBits;
-    int64_t lastStep;
-    uint64_t generationSeen;
-    int heldStep;
-    bool started, gate, tied;
+    unsigned char run[sequencerRunSize];
 
     static SequencerInputs of (const Voice& voice) noexcept
     {
-        return { std::bit_cast<uint64_t> (voice.sequencerPosition), voice.sequencerLastStep,
-                 voice.sequencerGenerationSeen, voice.sequencerHeldStep, voice.sequencerStarted, voice.stepGate,
-                 voice.stepTied };
+        SequencerInputs inputs;
+        inputs.positionBits = std::bit_cast<uint64_t> (voice.sequencerPosition);
+        std::memcpy (inputs.run, reinterpret_cast<const unsigned char*> (&voice) + sequencerRunBegin, sequencerRunSize);
+        return inputs;
     }
 
-    bool operator== (const SequencerInputs&) const noexcept = default;
+    bool matches (const Voice& voice) const noexcept
+    {
+        return positionBits == std::bit_cast<uint64_t> (voice.sequencerPosition)
+               && std::memcmp (run, reinterpret_cast<const unsigned char*> (&voice) + sequencerRunBegin, sequencerRunSize) == 0;
+    }
 };
 } // namespace
 
@@ -558,20 +572,16 @@ void Engine::finishSequencers (uint32_t rendered, int lastVoice, SharedModulatio
         if (((rendered >> v) & 1u) == 0)
             continue;
         auto& voice = voices[v];
-        const auto inputs = SequencerInputs::of (voice);
-        if (previous != nullptr && inputs == previousInputs)
+        if (previous != nullptr && previousInputs.matches (voice))
         {
-            voice.sequencerHeldStep = previous->sequencerHeldStep;
-            voice.stepTied = previous->stepTied;
-            voice.stepGate = previous->stepGate;
-            voice.sequencerLastStep = previous->sequencerLastStep;
-            voice.sequencerGenerationSeen = previous->sequencerGenerationSeen;
-            voice.sequencerStarted = true;
+            // The run as settleSequencerStep() left it in `previous`, its started flag set.
+            std::memcpy (reinterpret_cast<unsigned char*> (&voice) + sequencerRunBegin,
+                         reinterpret_cast<const unsigned char*> (previous) + sequencerRunBegin, sequencerRunSize);
             voice.sequencerValue = previous->sequencerValue;
         }
         else
         {
-            previousInputs = inputs;
+            previousInputs = SequencerInputs::of (voice);
             settleSequencerStep (voice);
             voice.sequencerStarted = true;
             voice.sequencerValue = sequencerOutput (voice, previousStep);

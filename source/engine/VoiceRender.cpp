@@ -1304,7 +1304,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     // sound the voices its first listed, and `active` still lists them.
     if (start.plain && s > 0 && plainSampleStepped)
     {
-        count = std::popcount (plainLoaded);
+        count = voiceCount (plainLoaded);
         assert (listsSounding (active, count, plainLoaded));
         if (! beginSettledPlainStep (s, active, count, plainLoaded, start))
             beginPlainVoices (s, active, count, plainLoaded, start);
@@ -1371,6 +1371,9 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     // the sample and back after the last step.
     auto& lanes = plainClocks;
     const PlainClockStep clockStep { plan.sequencerIncrement, stepSequencerPosition, plan.sequenceTransport, slowSmoothing };
+    const bool recorded = modulationRecorded;
+    const bool carried = s == 0 && plainCarryHolds (activeBits, start);
+    assert (! carried || followsHeld (activeBits, start));
     if (s == 0)
     {
         // Only a release lets a voice fall silent within a sample: without one every voice listed now steps
@@ -1378,7 +1381,11 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         plainSampleStepped = ! plan.sequenceTransport;
         for (int i = 0; i < count && plainSampleStepped; ++i)
             plainSampleStepped = voices[active[i]].ampEnvelope.stage != Envelope::stageRelease;
-        if (count > 0)
+        // Carried voices handed their clocks back at the end of the sample before, and nothing moved them
+        // since: the lanes hold them still, and the increments the sample before gave them while those stand.
+        const bool clocksStand = carried && std::memcmp (plainCarry.lfoIncrements, start.lfoIncrements, sizeof (start.lfoIncrements)) == 0;
+        assert (! clocksStand || plainClocksHeld (activeBits, start));
+        if (count > 0 && ! clocksStand)
             loadPlainClocks (activeBits);
         plainLoaded = activeBits;
         // Only the records read the steps before the last.
@@ -1398,21 +1405,19 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     const float* holds = plainSampleStepped ? lanes.stepRandomHolds[s] : lanes.randomHolds;
     const float* smooths = plainSampleStepped ? lanes.stepRandomSmooths[s] : lanes.randomSmooths;
 
-    const bool recorded = modulationRecorded;
     // A sustain tick sets what the last one set, from settings that hold through the sample. (A looping
     // envelope's tick never leaves it in its sustain.)
     const uint32_t sustainedBefore = s == 0 ? carriedSustain() : sustainHeld;
     uint32_t sustained = sustainedBefore;
-    const bool carried = s == 0 && ! recorded && plainCarryHolds (activeBits, sustainedBefore, start);
-    assert (! carried || followsHeld (activeBits, start));
     const uint32_t steadyBefore = carried ? activeBits : s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
     if (s == 0)
         envelopesStepped = (activeBits & ~sustainedBefore) != 0 && stepEnvelopesAtOnce (active, count, activeBits);
     // Voices that all held their sustains and their frequencies at an earlier step of the sample wrote the
     // levels their unrecorded sources hold now; only their work is cleared. Voices whose envelopes stepped
-    // through the sample at once and that hold their frequencies take this step's levels as well.
-    const bool settled = ! recorded && (activeBits & ~steadyBefore) == 0
+    // through the sample at once and that hold their frequencies take this step's levels as well. Records
+    // for the layers take the step's phases and random values from the lanes of a sample stepped at once.
+    const bool settled = (! recorded || plainSampleStepped) && (activeBits & ~steadyBefore) == 0
                          && (envelopesStepped || (activeBits & ~sustainedBefore) == 0);
     // Only oscillators C-F write into a voice's work between its begins, so with none sounding, a step of
     // the same voices as the step before finds each work where that step left it, frame and cleared
@@ -1440,16 +1445,19 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int i = 0; i < count; ++i)
             assert (voiceWork[i].frame == start.frame && voiceWork[i].extras == 0.0f
                     && std::bit_cast<uint32_t> (voiceWork[i].amp) == std::bit_cast<uint32_t> (voices[active[i]].ampEnvelope.output)
-                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
-                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
-                    && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
-                           == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output));
+                    && (recorded
+                        || (std::bit_cast<uint32_t> (stepSources[active[i]].envelope1Level)
+                                == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope.output)
+                            && std::bit_cast<uint32_t> (stepSources[active[i]].envelope2Level)
+                                   == std::bit_cast<uint32_t> (voices[active[i]].modEnvelope2.output))));
     else if (settled)
         for (int i = 0; i < count; ++i)
         {
             voiceWork[i].frame = start.frame;
             clearVoiceWork (voiceWork[i], voices[active[i]].ampEnvelope.output);
         }
+    if (settled && recorded)
+        recordSettledPlainStep (s, active, count);
     for (int i = settled ? count : 0; i < count; ++i)
     {
         const int v = active[i];
@@ -1505,7 +1513,7 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) phases[k][active[count - 1]];
     if (s == oversampling - 1)
-        endPlainSample (activeBits, ! recorded && ! plan.anyExtra && steady == activeBits, start);
+        endPlainSample (activeBits, (! recorded || plainSampleStepped) && ! plan.anyExtra && steady == activeBits, start);
 }
 
 void Engine::endPlainSample (uint32_t activeBits, bool carry, const UnroutedStart& start) noexcept
@@ -1553,7 +1561,7 @@ bool Engine::beginSettledPlainStep (int s, const int* active, int count, uint32_
     takeSettledAmps (s, active, count, start);
     recordSettledPlainStep (s, active, count);
     if (s == oversampling - 1)
-        endSettledPlainSample (active, count, activeBits, false, start);
+        endSettledPlainSample (active, count, activeBits, true, start);
     return true;
 }
 
@@ -1679,12 +1687,12 @@ bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeB
     return true;
 }
 
-bool Engine::plainCarryHolds (uint32_t activeBits, uint32_t sustainedBefore, const UnroutedStart& start) const noexcept
+bool Engine::plainCarryHolds (uint32_t activeBits, const UnroutedStart& start) const noexcept
 {
-    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. `sustainedBefore`
-    // holds only voices of `sustainCarried`, which every other begin clears.
+    // Every bend arrives as a MIDI message or a new bend range, each a pitch event. Only the sample right
+    // after the marking one may carry: a sample between them may have begun the voices another way.
     const auto& c = plainCarry;
-    return c.marked && activeBits != 0 && c.voices == activeBits && sustainedBefore == activeBits
+    return c.marked && activeBits != 0 && c.voices == activeBits && c.sample + 1 == samplesBegun
            && c.pitchEvents == pitchEvents && c.frame == start.frame
            && std::bit_cast<uint32_t> (c.tuneA) == std::bit_cast<uint32_t> (start.tuneA)
            && std::bit_cast<uint32_t> (c.tuneB) == std::bit_cast<uint32_t> (start.tuneB)
@@ -1705,6 +1713,8 @@ void Engine::markPlainCarry (uint32_t voiceBits, bool holds, const UnroutedStart
     c.rate4 = start.rate4;
     c.frame = start.frame;
     c.voices = voiceBits;
+    c.sample = samplesBegun;
+    std::memcpy (c.lfoIncrements, start.lfoIncrements, sizeof (c.lfoIncrements));
 }
 
 uint32_t Engine::carriedSustain() const noexcept
@@ -1729,9 +1739,13 @@ uint32_t Engine::carriedSustain() const noexcept
 
 void Engine::loadPlainClocks (uint32_t voiceBits) noexcept
 {
+    loadClocksInto (plainClocks, voiceBits);
+}
+
+[[gnu::always_inline]] inline void Engine::loadClocksInto (PlainClocks& lanes, uint32_t voiceBits) const noexcept
+{
     // Each clock steps by the rate offsets its voice holds until the voice is begun. The LFO phases and the
     // sequencer position are not read: the voice's first step, which follows, writes them.
-    auto& lanes = plainClocks;
     const double rate4 = plan.rate4;
     for (int v = 0; v < numVoices; ++v)
     {
@@ -1925,6 +1939,30 @@ void Engine::listVoices (uint32_t voiceBits, int* active) noexcept
         active[i] = std::countr_zero (voiceBits);
 }
 
+bool Engine::plainClocksHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept
+{
+    // What loading the voices' clocks would put in the lanes, compared bit for bit with what they hold.
+    PlainClocks loaded;
+    loadClocksInto (loaded, voiceBits);
+    const auto& mine = plainClocks;
+    const auto& theirs = loaded;
+    for (uint32_t bits = voiceBits; bits != 0; bits &= bits - 1)
+    {
+        const int v = std::countr_zero (bits);
+        for (int k = 0; k < 3; ++k)
+            if (std::bit_cast<uint64_t> (mine.lfoClocks[k][v]) != std::bit_cast<uint64_t> (theirs.lfoClocks[k][v])
+                || std::bit_cast<uint64_t> (mine.lfoIncrements[k][v]) != std::bit_cast<uint64_t> (theirs.lfoIncrements[k][v])
+                || std::bit_cast<uint64_t> (mine.lfoIncrements[k][v]) != std::bit_cast<uint64_t> (start.lfoIncrements[k]))
+                return false;
+        if (std::bit_cast<uint64_t> (mine.sequencerClocks[v]) != std::bit_cast<uint64_t> (theirs.sequencerClocks[v])
+            || std::bit_cast<uint32_t> (mine.randomHolds[v]) != std::bit_cast<uint32_t> (theirs.randomHolds[v])
+            || std::bit_cast<uint32_t> (mine.randomSmooths[v]) != std::bit_cast<uint32_t> (theirs.randomSmooths[v])
+            || mine.randomStates[v] != theirs.randomStates[v])
+            return false;
+    }
+    return true;
+}
+
 bool Engine::followsHeld (uint32_t voiceBits, const UnroutedStart& start) const noexcept
 {
     // What following the pitch again would leave, compared bit for bit with what the voices hold.
@@ -2053,6 +2091,7 @@ void Engine::markTakenCarry (uint32_t voiceBits, const UnroutedStart& start, boo
 
 float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexcept
 {
+    ++samplesBegun;
     syncMode();
 
     // With the targets unchanged since the last pass, every structural value already equals its target,

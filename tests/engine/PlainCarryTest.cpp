@@ -1,7 +1,8 @@
-// Without routes or layers, voices that hold their three sustains carry their frequencies and work from one
-// sample into the next. Each case moves something under a held chord between two samples, or changes the
-// set-up for a stretch and back (a route, an extra oscillator, layers), and the engine must follow at once:
-// outputs, phases and frequencies against the plain engine.
+// Without routes or layers, voices carry their frequencies, work and clocks from one sample into the next,
+// whether their envelopes hold their sustains or still decay. Each case moves something under a held chord
+// between two samples (a bend, a tune, an LFO rate, a note), or changes the set-up for a stretch and back (a
+// route, an extra oscillator, layers), and the engine must follow at once: outputs, phases, frequencies and
+// clocks against the plain engine.
 
 #include "EquivalenceSupport.h"
 
@@ -23,7 +24,7 @@ struct CarryCase
     std::vector<SessionEvent> events;
 };
 
-RandomSession carrySession (const CarryCase& c, int64_t total)
+RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs, float layers)
 {
     RandomSession s;
     s.bankA = &basicBank();
@@ -31,7 +32,9 @@ RandomSession carrySession (const CarryCase& c, int64_t total)
     s.extras = { &basicBank(), nullptr, nullptr, nullptr };
     s.shared.push_back ({});
     auto p = defaultParameterValues();
-    p[23] = p[27] = p[86] = 0.005f; // decays over within a few hundred samples
+    p[23] = p[27] = p[86] = (float) decayMs / 1000.0f;
+    if (layers > 0.0f)
+        p[94] = layers; // seven layers
     p[24] = p[28] = p[87] = 0.6f;
     p[25] = 0.006f;
     p[75] = (float) c.voiceMode;
@@ -78,6 +81,8 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
         { "a route into LFO 1's rate, then none", 0, 0.0f, -1, 0.0f, 21, 2048, 3072, -1, 0.0, heldChord ({}) },
         { "oscillator C sounds, then not", 0, 0.0f, 105, 1.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
         { "seven layers, then one", 0, 0.0f, 94, 2.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
+        { "LFO 1's rate", 0, 0.0f, 30, 7.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
+        { "LFO 3's rate, its wraps drawing random values", 0, 0.0f, 45, 19.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
         { "the sustain level moves", 0, 0.0f, 24, 0.3f, -1, 2048, total, -1, 0.0, heldChord ({}) },
         // 55 ends within a few samples, then 67 takes its slot.
         { "note restruck into an ended voice's slot", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0,
@@ -90,18 +95,29 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
           { { 0, M::noteOn (1, 48, (juce::uint8) 100) }, { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
         { "new rate", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 96000.0, heldChord ({}) },
     };
-    for (const auto& c : cases)
+    // Decays over within a few hundred samples, and decays lasting the whole session; one layer, and seven
+    // all along, whose leader carries its voices while it records their steps for the layers.
+    struct Setting
     {
-        SCOPED_TRACE (c.name);
-        const auto newRate = [&c] (LockStep& run, int64_t position)
+        int decayMs;
+        float layers;
+    };
+    for (const auto setting : { Setting { 5, 0.0f }, Setting { 2000, 0.0f }, Setting { 5, 2.0f }, Setting { 2000, 2.0f } })
+    {
+        for (const auto& c : cases)
         {
-            if (c.newRate > 0.0 && position == 3072)
+            SCOPED_TRACE (::testing::Message() << c.name << ", decay " << setting.decayMs << " ms, layers "
+                                               << setting.layers);
+            const auto newRate = [&c] (LockStep& run, int64_t position)
             {
-                run.reference->prepare (c.newRate);
-                run.optimised->prepare (c.newRate);
-            }
-        };
-        EXPECT_GT (compareSession (carrySession (c, total), newRate), 1e-3f);
+                if (c.newRate > 0.0 && position == 3072)
+                {
+                    run.reference->prepare (c.newRate);
+                    run.optimised->prepare (c.newRate);
+                }
+            };
+            EXPECT_GT (compareSession (carrySession (c, total, setting.decayMs, setting.layers), newRate), 1e-3f);
+        }
     }
 }
 } // namespace tesk::testing

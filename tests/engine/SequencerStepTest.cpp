@@ -15,9 +15,9 @@ bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 // The step arithmetic multiplies where a division is by a power of two or by exactly 1 (no swing), and
 // voices struck together share their step decisions. For step counts of both kinds, with and without
-// swing, on the voices' own clocks and on a host position far from zero, with a chord and a note struck
-// later, the step, the phase within it, every voice's decision and value must be the plain engine's to
-// the bit, and a sequencer route into oscillator A's tuning must leave its frequency the same.
+// swing, on the voices' own clocks and on a host position far from zero, with a chord and two notes struck
+// later within one step, the step, the phase within it, every voice's decision and value must be the plain
+// engine's to the bit, and a sequencer route into oscillator A's tuning must leave its frequency the same.
 TEST (SequencerStep, MatchesThePlainEngineForEveryKindOfStepCount)
 {
     struct Case
@@ -78,12 +78,17 @@ TEST (SequencerStep, MatchesThePlainEngineForEveryKindOfStepCount)
                 {
                     engines.both ([] (auto& e) { e.noteOn (69, 0.7f, 1); });
                 }
+                if (n == 1100)
+                {
+                    // Within the step the note before is in: the two share every decision but their positions.
+                    engines.both ([] (auto& e) { e.noteOn (72, 0.7f, 1); });
+                }
                 engines.sample();
                 ASSERT_EQ (plain->sequencerStep, optimised->sequencerStep) << "sample " << n;
                 ASSERT_TRUE (sameBits (plain->sequenceLevel, optimised->sequenceLevel)) << "sample " << n;
                 ASSERT_TRUE (sameBits (plain->sourcePositions[3], optimised->sourcePositions[3])) << "sample " << n;
                 ASSERT_EQ (plain->voices[0].frequencyA, optimised->voices[0].frequencyA) << "sample " << n;
-                for (int v = 0; v < 3; ++v)
+                for (int v = 0; v < 4; ++v)
                 {
                     const auto& r = plain->voices[v];
                     const auto& o = optimised->voices[v];
