@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 // Oscillators C-F in a voice step: each oscillator's values staged slot by slot from the voices' frames,
@@ -11,6 +13,18 @@
 
 namespace tesk
 {
+namespace
+{
+/** `moved` with every bit that differs between the `bytes` (a multiple of 16) at a and b set in it. */
+inline __m128i withDifferences (__m128i moved, const void* a, const void* b, size_t bytes) noexcept
+{
+    for (size_t i = 0; i < bytes; i += 16)
+        moved = _mm_or_si128 (moved, _mm_xor_si128 (_mm_loadu_si128 ((const __m128i*) ((const char*) a + i)),
+                                                    _mm_loadu_si128 ((const __m128i*) ((const char*) b + i))));
+    return moved;
+}
+} // namespace
+
 void Engine::holdExtraInteraction() noexcept
 {
     // Every voice's frame holds the shared frame's values outside the routes' target slots.
@@ -48,6 +62,13 @@ detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noe
 
 void Engine::stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
                         detail::ExtraStep& step) noexcept
+{
+    stageExtra (j, active, count, sounding, step);
+    detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
+}
+
+void Engine::stageExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
+                         detail::ExtraStep& step) const noexcept
 {
     const auto first = (Param) (97 + 9 * j);
     // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
@@ -97,7 +118,35 @@ void Engine::stepExtra (int j, const int* active, int count, const detail::Extra
         }
     }
     step.reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
-    detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
+}
+
+bool Engine::extraStepsStand (const detail::ExtraVoices& sounding) noexcept
+{
+    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) + 1 == std::size (ExtraStaging {}.frame)
+                   && VoiceFrame::slot (132) < 64);
+    auto& held = extraStaging;
+    const float* frame = sharedFrame.at (97);
+    const float tunes[] { values[103], values[112], values[121], values[130] };
+    const bool routed = ((sounding.routedFrame >> VoiceFrame::slot (97)) & ((uint64_t { 1 } << 36) - 1)) != 0;
+    static_assert (sizeof (held.frame) % 16 == 0 && sizeof (held.tunes) % 16 == 0 && sizeof (held.ratios) % 16 == 0
+                   && sizeof (held.baseFrequency) % 16 == 0);
+    __m128i moved = withDifferences (_mm_setzero_si128(), held.frame, frame, sizeof (held.frame));
+    moved = withDifferences (moved, held.tunes, tunes, sizeof (held.tunes));
+    moved = withDifferences (moved, held.ratios, tuneRatios, sizeof (held.ratios));
+    moved = withDifferences (moved, held.baseFrequency, sounding.baseFrequency, sizeof (held.baseFrequency));
+    const bool same = _mm_movemask_epi8 (_mm_cmpeq_epi8 (moved, _mm_setzero_si128())) == 0xFFFF;
+    if (same && held.held && ! routed && held.live == sounding.live && held.takenByPhases == sounding.takenByPhases
+        && std::memcmp (held.active, extraActive, sizeof (held.active)) == 0)
+        return true;
+    held.held = ! routed;
+    held.live = sounding.live;
+    held.takenByPhases = sounding.takenByPhases;
+    std::memcpy (held.active, extraActive, sizeof (held.active));
+    std::memcpy (held.frame, frame, sizeof (held.frame));
+    std::memcpy (held.tunes, tunes, sizeof (held.tunes));
+    std::memcpy (held.ratios, tuneRatios, sizeof (held.ratios));
+    std::memcpy (held.baseFrequency, sounding.baseFrequency, sizeof (held.baseFrequency));
+    return false;
 }
 
 void Engine::renderExtras (const int* active, int count, int which) noexcept
@@ -117,15 +166,20 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
 bool Engine::renderShapedExtras (const int* active, int count) noexcept
 {
     const auto sounding = extraVoices (active, count);
-    detail::ExtraStep steps[4];
+    auto* steps = extraStaging.steps;
     int stepped[4];
     int n = 0;
     for (int j = 0; j < 4; ++j)
         if (extraActive[j])
-        {
-            stepExtra (j, active, count, sounding, steps[n]);
             stepped[n++] = j;
+    if (! extraStepsStand (sounding))
+        for (int k = 0; k < n; ++k)
+        {
+            stageExtra (stepped[k], active, count, sounding, steps[stepped[k]]);
+            detail::settleExtraStep (steps[stepped[k]]);
         }
+    detail::ExtraStep* const taking[4] { steps, steps + 1, steps + 2, steps + 3 };
+    detail::stepSettledExtras (extraState, extraBanks, taking, stepped, n, plan.rate4);
     if (n == 4)
     {
         handOverAllFourExtras (steps, active, count);
@@ -139,9 +193,10 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
         float extras = work.extras;
         for (int k = 0; k < n; ++k)
         {
-            work.pm[stepped[k]] = steps[k].pm[v];
-            work.fm[stepped[k]] = steps[k].fm[v];
-            extras += steps[k].term[v];
+            const auto& step = steps[stepped[k]];
+            work.pm[stepped[k]] = step.pm[v];
+            work.fm[stepped[k]] = step.fm[v];
+            extras += step.term[v];
         }
         work.extras = extras;
     }
