@@ -376,8 +376,8 @@ private:
     bool extraStepsStand (const detail::ExtraVoices& sounding) noexcept;
     // The steps of C-F as last staged and settled (indexed by oscillator), with the bits they were staged
     // from. While no route writes C-F's values every lane takes the shared frame's, so the steps stand while
-    // those values, the engine's tunes and their ratios, the voices' slots and base frequencies, and which
-    // oscillators sound and which a phase takes keep their bits.
+    // those values, the engine's tunes and their ratios, and the voices' slots and base frequencies keep
+    // their bits (whether a phase takes an oscillator is set at every step).
     struct ExtraStaging
     {
         detail::ExtraStep steps[detail::extraOscillators] {};
@@ -386,8 +386,7 @@ private:
         float tunes[detail::extraOscillators] {};           // the engine's own tunes of C-F
         double ratios[detail::extraOscillators] {};         // tuneRatios
         double baseFrequency[detail::extraSlots] {};        // Hz, as ExtraVoices holds them
-        uint32_t live = 0, takenByPhases = 0;
-        bool active[detail::extraOscillators] {};           // extraActive
+        uint32_t live = 0;
     };
     ExtraStaging extraStaging {};
     void prepareInteraction (VoiceWork& work) const noexcept;

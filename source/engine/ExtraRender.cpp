@@ -135,13 +135,10 @@ bool Engine::extraStepsStand (const detail::ExtraVoices& sounding) noexcept
     moved = withDifferences (moved, held.ratios, tuneRatios, sizeof (held.ratios));
     moved = withDifferences (moved, held.baseFrequency, sounding.baseFrequency, sizeof (held.baseFrequency));
     const bool same = _mm_movemask_epi8 (_mm_cmpeq_epi8 (moved, _mm_setzero_si128())) == 0xFFFF;
-    if (same && held.held && ! routed && held.live == sounding.live && held.takenByPhases == sounding.takenByPhases
-        && std::memcmp (held.active, extraActive, sizeof (held.active)) == 0)
+    if (same && held.held && ! routed && held.live == sounding.live)
         return true;
     held.held = ! routed;
     held.live = sounding.live;
-    held.takenByPhases = sounding.takenByPhases;
-    std::memcpy (held.active, extraActive, sizeof (held.active));
     std::memcpy (held.frame, frame, sizeof (held.frame));
     std::memcpy (held.tunes, tunes, sizeof (held.tunes));
     std::memcpy (held.ratios, tuneRatios, sizeof (held.ratios));
@@ -173,11 +170,20 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
         if (extraActive[j])
             stepped[n++] = j;
     if (! extraStepsStand (sounding))
-        for (int k = 0; k < n; ++k)
+    {
+        // Unrouted, every oscillator's step is staged, so one that starts to sound (its bank arrives) while
+        // the values stand finds its step ready; routed ones stand for one step alone.
+        const int staged = extraStaging.held ? 4 : n;
+        for (int k = 0; k < staged; ++k)
         {
-            stageExtra (stepped[k], active, count, sounding, steps[stepped[k]]);
-            detail::settleExtraStep (steps[stepped[k]]);
+            const int j = extraStaging.held ? k : stepped[k];
+            stageExtra (j, active, count, sounding, steps[j]);
+            detail::settleExtraStep (steps[j]);
         }
+    }
+    // Which oscillators a phase takes moves with values outside C-F's: it is taken afresh every step.
+    for (int j = 0; j < 4; ++j)
+        steps[j].reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
     detail::ExtraStep* const taking[4] { steps, steps + 1, steps + 2, steps + 3 };
     detail::stepSettledExtras (extraState, extraBanks, taking, stepped, n, plan.rate4);
     if (n == 4)
