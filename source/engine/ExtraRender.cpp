@@ -15,6 +15,14 @@ namespace tesk
 {
 namespace
 {
+/** Whether A's or B's extra source chooses an oscillator, as the voice render reads them: `sources` are the
+    shared frame's two, `routedSources` a bit for each one a route writes (which may then choose any). */
+inline bool extrasReadBySources (uint32_t routedSources, const float* sources) noexcept
+{
+    const auto chooses = [] (float source) { return std::clamp ((int) source, 0, 4) > 0; };
+    return routedSources != 0 || chooses (sources[0]) || chooses (sources[1]);
+}
+
 /** `moved` with every bit that differs between the `bytes` (a multiple of 16) at a and b set in it. */
 inline __m128i withDifferences (__m128i moved, const void* a, const void* b, size_t bytes) noexcept
 {
@@ -186,6 +194,19 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
         steps[j].reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
     detail::ExtraStep* const taking[4] { steps, steps + 1, steps + 2, steps + 3 };
     detail::stepSettledExtras (extraState, extraBanks, taking, stepped, n, plan.rate4);
+    static_assert (VoiceFrame::slot (145) + 1 == VoiceFrame::slot (146) && VoiceFrame::slot (146) < 64);
+    const auto routedSources = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (145)) & 3);
+    if (n == 4 && ! extrasReadBySources (routedSources, sharedFrame.at (145)))
+    {
+        // No source chooses an oscillator, so no voice reads its phase modulation or FM: the sum alone.
+        for (int i = 0; i < count; ++i)
+        {
+            auto& work = voiceWork[i];
+            const int v = active[i];
+            work.extras = work.extras + steps[0].term[v] + steps[1].term[v] + steps[2].term[v] + steps[3].term[v];
+        }
+        return true;
+    }
     if (n == 4)
     {
         handOverAllFourExtras (steps, active, count);
