@@ -373,6 +373,27 @@ private:
     /** Oscillator j's step of the listed voices, its results left in `step`. */
     void stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
                     detail::ExtraStep& step) noexcept;
+    /** Oscillator j's inputs for a step of the listed voices into `step`, unsettled. */
+    void stageExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
+                     detail::ExtraStep& step) const noexcept;
+    /** True while the steps in extraStaging were staged from what `sounding` and the engine hold now; else
+        takes what they hold and false: the caller stages the sounding oscillators afresh. */
+    bool extraStepsStand (const detail::ExtraVoices& sounding) noexcept;
+    // The steps of C-F as last staged and settled (indexed by oscillator), with the bits they were staged
+    // from. While no route writes C-F's values every lane takes the shared frame's, so the steps stand while
+    // those values, the engine's tunes and their ratios, and the voices' slots and base frequencies keep
+    // their bits (whether a phase takes an oscillator is set at every step).
+    struct ExtraStaging
+    {
+        detail::ExtraStep steps[detail::extraOscillators] {};
+        bool held = false; // nothing held: a route writes C-F's values, or nothing was staged yet
+        float frame[36] {};                                 // the shared frame's C-F values, 97-132
+        float tunes[detail::extraOscillators] {};           // the engine's own tunes of C-F
+        double ratios[detail::extraOscillators] {};         // tuneRatios
+        double baseFrequency[detail::extraSlots] {};        // Hz, as ExtraVoices holds them
+        uint32_t live = 0;
+    };
+    ExtraStaging extraStaging {};
     void prepareInteraction (VoiceWork& work) const noexcept;
     /** The modulators' (or carriers') outputs of the listed voices into lane i of `outputs`' oA or oB;
         `shapingShared`: no route writes the five shaping values after the played oscillator's scan, so every

@@ -50,6 +50,8 @@ namespace
     after another. Each lane runs the same IEEE operations either way. */
 struct WideMoves
 {
+    using Floor = WideFloor;
+
     __attribute__ ((target ("avx2"))) static __m256i slotMask (uint32_t bits, int h) noexcept
     {
         const __m256i lane = _mm256_set_epi64x (8, 4, 2, 1);
@@ -104,20 +106,17 @@ struct WideMoves
         _mm256_store_si256 ((__m256i*) counts, _mm256_sub_epi32 (_mm256_load_si256 ((const __m256i*) counts), on));
     }
 
-    /** In the live slots: the DC sums take the outputs and the phases move by frequency / rate4, wrapped.
-        Returns the live slots whose phase reached 1 before its wrap. */
-    __attribute__ ((target ("avx2"))) static uint32_t advance (double* phase, double* sum,
-                                                                              const double* frequency,
-                                                                              const float* output, double rate4,
-                                                                              uint32_t live) noexcept
+    /** In the live slots: the DC sums take the outputs and the phases move by their increments (frequency /
+        rate4), wrapped. Returns the live slots whose phase reached 1 before its wrap. */
+    __attribute__ ((target ("avx2"))) static uint32_t advance (double* phase, double* sum, const double* increment,
+                                                               const float* output, uint32_t live) noexcept
     {
         uint32_t wrapped = 0;
         for (int h = 0; h < extraSlots; h += 4)
         {
             const __m256d on = _mm256_castsi256_pd (slotMask (live, h));
             const __m256d before = _mm256_load_pd (phase + h);
-            const __m256d next = _mm256_add_pd (before, _mm256_div_pd (_mm256_load_pd (frequency + h),
-                                                                       _mm256_set1_pd (rate4)));
+            const __m256d next = _mm256_add_pd (before, _mm256_load_pd (increment + h));
             const __m256d sums = _mm256_load_pd (sum + h);
             _mm256_store_pd (sum + h, _mm256_blendv_pd (sums, _mm256_add_pd (sums, _mm256_cvtps_pd (_mm_load_ps (output + h))), on));
             _mm256_store_pd (phase + h, _mm256_blendv_pd (before, _mm256_sub_pd (next, _mm256_floor_pd (next)), on));
@@ -130,6 +129,8 @@ struct WideMoves
 
 struct PlainMoves
 {
+    using Floor = LibraryFloor;
+
     static uint32_t staleLevels (const double* heldHz, const float* heldRatio, const double* hz,
                                  const float* ratio) noexcept
     {
@@ -158,14 +159,14 @@ struct PlainMoves
                 q[v] = q[v] + 0.45 * (double) distortion[v] * sine[v];
     }
 
-    static uint32_t advance (double* phase, double* sum, const double* frequency, const float* output, double rate4,
+    static uint32_t advance (double* phase, double* sum, const double* increment, const float* output,
                              uint32_t live) noexcept
     {
         uint32_t wrapped = 0;
         for (uint32_t bits = live; bits != 0; bits &= bits - 1)
         {
             const int v = std::countr_zero (bits);
-            const double next = phase[v] + frequency[v] / rate4;
+            const double next = phase[v] + increment[v];
             sum[v] += (double) output[v];
             phase[v] = unitFraction (next);
             wrapped |= (uint32_t) (next >= 1.0) << v;
@@ -209,23 +210,10 @@ struct LaneShaping
 {
     static_assert (extraSlots == lanes::width);
 
-    [[gnu::always_inline]] static void amountsOfLiveSlots (const float* amount, uint32_t live, float* taken) noexcept
-    {
-        for (int v = 0; v < extraSlots; ++v)
-            taken[v] = std::bit_cast<float> (std::bit_cast<uint32_t> (amount[v]) & (0u - ((live >> v) & 1)));
-    }
-
+    /** Bends in the live slots, of which one at least is not 0 (the step's settled `bends`). */
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
-        alignas (32) float masked[extraSlots];
-        const float* amount = step.bend;
-        if (step.live != (1u << extraSlots) - 1)
-        {
-            amountsOfLiveSlots (step.bend, step.live, masked);
-            amount = masked;
-        }
-        if (! anyLane (amount, 0.0f))
-            return;
+        const float* amount = step.liveBend;
         if (! sameBits (amount, state.heldBend[j]))
             holdExponents (state, j, amount);
         lanes::bend (q, amount, state.heldExponent[j]);
@@ -233,10 +221,11 @@ struct LaneShaping
 
     [[gnu::always_inline]] static bool sameBits (const float* a, const float* b) noexcept
     {
-        uint32_t moved = 0;
-        for (int v = 0; v < extraSlots; ++v)
-            moved |= std::bit_cast<uint32_t> (a[v]) ^ std::bit_cast<uint32_t> (b[v]);
-        return moved == 0;
+        static_assert (extraSlots == 8);
+        const __m128i low = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) a), _mm_loadu_si128 ((const __m128i*) b));
+        const __m128i high = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (a + 4)),
+                                              _mm_loadu_si128 ((const __m128i*) (b + 4)));
+        return _mm_movemask_epi8 (_mm_and_si128 (low, high)) == 0xFFFF;
     }
 
     /** Each slot's exponent for its bend (BendExponent::of's value, 1 for a bend of 0), kept with the bend. */
@@ -253,14 +242,7 @@ struct LaneShaping
     template <typename Moves>
     [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
     {
-        if (step.live == (1u << extraSlots) - 1)
-        {
-            lanes::distort (q, step.distortion);
-            return;
-        }
-        alignas (32) float amount[extraSlots];
-        amountsOfLiveSlots (step.distortion, step.live, amount);
-        lanes::distort (q, amount);
+        lanes::distort (q, step.liveDistortion);
     }
 };
 
@@ -269,10 +251,11 @@ template <typename Moves, typename Shaping>
 [[gnu::always_inline]] inline void shapeWith (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
 {
     Moves::points (state.phase[j], q);
-    Shaping::bend (state, j, step, q);
-    if (anyLane (step.asymmetry, 0.0f) || anyLane (step.sync, 1.0f))
-        kneeAndSyncLanes (q, step.asymmetry, step.sync);
-    if (anyLane (step.distortion, 0.0f))
+    if (step.bends)
+        Shaping::bend (state, j, step, q);
+    if (step.warps)
+        warpWithKnees (q, step.knees, typename Moves::Floor {});
+    if (step.distorts)
         Shaping::template distort<Moves> (step, q);
 }
 
@@ -313,6 +296,14 @@ template <typename Moves>
                 read.idle (v);
 }
 
+/** Each slot's phase increment at `rate4`, kept with the rate. */
+inline void holdIncrements (ExtraStep& step, double rate4) noexcept
+{
+    for (int v = 0; v < extraSlots; ++v)
+        step.increment[v] = step.frequency[v] / rate4;
+    step.incrementRate = rate4;
+}
+
 /** The outputs' terms, the DC sums, counts and means, and the phases' moves, in the live slots. */
 template <typename Moves>
 [[gnu::always_inline]] inline void finish (ExtraState& state, int j, ExtraStep& step, const float* output,
@@ -327,7 +318,9 @@ template <typename Moves>
         step.term[v] = enabled * step.level[v];
     }
     double* sum = state.dcSum[j];
-    uint32_t wrapped = Moves::advance (state.phase[j], sum, step.frequency, output, rate4, step.live);
+    if (std::bit_cast<uint64_t> (rate4) != std::bit_cast<uint64_t> (step.incrementRate))
+        holdIncrements (step, rate4);
+    uint32_t wrapped = Moves::advance (state.phase[j], sum, step.increment, output, step.live);
     int* count = state.dcCount[j];
     Moves::count (count, step.live);
     for (; wrapped != 0; wrapped &= wrapped - 1)
@@ -350,19 +343,58 @@ template <typename Moves>
     finish<Moves> (state, j, step, read.output, rate4);
 }
 
-// Two versions, chosen once when the program loads.
-__attribute__ ((target ("default"))) void stepChosen (ExtraState& state, int j, const Bank& bank, ExtraStep& s,
-                                                      double rate4) noexcept
+template <typename Moves>
+[[gnu::always_inline]] inline void stepEach (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps,
+                                             const int* which, int count, double rate4) noexcept
 {
-    step<PlainMoves> (state, j, bank, s, rate4);
+    for (int k = 0; k < count; ++k)
+    {
+        const int j = which[k];
+        step<Moves> (state, j, *banks[j], *steps[j], rate4);
+    }
 }
 
-__attribute__ ((target ("avx2"))) void stepChosen (ExtraState& state, int j, const Bank& bank, ExtraStep& s,
-                                                   double rate4) noexcept
+// Two versions, chosen once when the program loads.
+__attribute__ ((target ("default"))) void stepChosen (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps,
+                                                      const int* which, int count, double rate4) noexcept
 {
-    step<WideMoves> (state, j, bank, s, rate4);
+    stepEach<PlainMoves> (state, banks, steps, which, count, rate4);
+}
+
+__attribute__ ((target ("avx2"))) void stepChosen (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps,
+                                                   const int* which, int count, double rate4) noexcept
+{
+    stepEach<WideMoves> (state, banks, steps, which, count, rate4);
+}
+
+/** One oscillator's step, settled first, through `stepping` (a settled steps' way). */
+template <typename Stepping>
+[[gnu::always_inline]] inline void stepOne (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4,
+                                            Stepping stepping) noexcept
+{
+    settleExtraStep (step);
+    const Bank* banks[extraOscillators] {};
+    ExtraStep* steps[extraOscillators] {};
+    banks[j] = &bank;
+    steps[j] = &step;
+    stepping (state, banks, steps, &j, 1, rate4);
 }
 } // namespace
+
+void settleExtraStep (ExtraStep& step) noexcept
+{
+    for (int v = 0; v < extraSlots; ++v)
+    {
+        const uint32_t live = 0u - ((step.live >> v) & 1);
+        step.liveBend[v] = std::bit_cast<float> (std::bit_cast<uint32_t> (step.bend[v]) & live);
+        step.liveDistortion[v] = std::bit_cast<float> (std::bit_cast<uint32_t> (step.distortion[v]) & live);
+    }
+    step.bends = anyLane (step.liveBend, 0.0f);
+    step.warps = anyLane (step.asymmetry, 0.0f) || anyLane (step.sync, 1.0f);
+    step.knees.take (step.asymmetry, step.sync);
+    step.incrementRate = 0.0; // no rate: the first step works the increments out
+    step.distorts = anyLane (step.distortion, 0.0f);
+}
 
 uint32_t phasesTakingExtras (const ExtraInteraction& how) noexcept
 {
@@ -386,11 +418,23 @@ uint32_t phasesTakingExtras (const ExtraInteraction& how) noexcept
 
 void stepExtraLanes (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept
 {
-    stepChosen (state, j, bank, step, rate4);
+    stepOne (state, j, bank, step, rate4, stepSettledExtras);
 }
 
-void stepExtraLanesOneByOne (ExtraState& state, int j, const Bank& bank, ExtraStep& s, double rate4) noexcept
+void stepExtraLanesOneByOne (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept
 {
-    step<PlainMoves> (state, j, bank, s, rate4);
+    stepOne (state, j, bank, step, rate4, stepSettledExtrasOneByOne);
+}
+
+void stepSettledExtras (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps, const int* which,
+                        int count, double rate4) noexcept
+{
+    stepChosen (state, banks, steps, which, count, rate4);
+}
+
+void stepSettledExtrasOneByOne (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps,
+                                const int* which, int count, double rate4) noexcept
+{
+    stepEach<PlainMoves> (state, banks, steps, which, count, rate4);
 }
 } // namespace tesk::detail

@@ -16,6 +16,7 @@
 
 #include "engine/Oscillator.h"
 #include "engine/OscillatorReadLanes.h"
+#include "engine/PhaseWarpLanes.h"
 
 namespace tesk
 {
@@ -77,7 +78,20 @@ struct ExtraStep
     alignas (32) float pm[extraSlots];
     alignas (32) float fm[extraSlots];
     alignas (32) float term[extraSlots];
+    // What settleExtraStep works out from the inputs above, so a step whose inputs stand takes it as it is:
+    // the bends and distortions of the live slots (0 in the others), and whether any lane bends, warps
+    // (asymmetry not 0 or sync not 1) or distorts, as the step would find each time.
+    alignas (32) float liveBend[extraSlots];
+    alignas (32) float liveDistortion[extraSlots];
+    WarpKnees knees; // the warp's knees and ratios of the asymmetries and syncs
+    // frequency / rate at the oversampled rate they were worked out for (the step's own division)
+    alignas (32) double increment[extraSlots];
+    double incrementRate = 0.0;
+    bool bends = true, warps = true, distorts = true;
 };
+
+/** Works out `step`'s settled values from its inputs: after any of them changes, before a settled step. */
+void settleExtraStep (ExtraStep& step) noexcept;
 
 /** What every oscillator's step of the same voices shares: their slots, their base frequencies, the frame
     slots (below 64) that routes write, a bit each, and the oscillators whose output a voice's A or B phase
@@ -126,4 +140,13 @@ void stepExtraLanes (ExtraState& state, int j, const Bank& bank, ExtraStep& step
 
 /** The way a machine without AVX2 takes (tests hold both ways to the same bits). */
 void stepExtraLanesOneByOne (ExtraState& state, int j, const Bank& bank, ExtraStep& step, double rate4) noexcept;
+
+/** stepExtraLanes for `count` oscillators in one go: oscillator which[k] over *banks[which[k]] with
+    *steps[which[k]], in that order, each step already settled (settleExtraStep) for the inputs it holds. */
+void stepSettledExtras (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps, const int* which,
+                        int count, double rate4) noexcept;
+
+/** The same on the way a machine without AVX2 takes. */
+void stepSettledExtrasOneByOne (ExtraState& state, const Bank* const* banks, ExtraStep* const* steps,
+                                const int* which, int count, double rate4) noexcept;
 } // namespace tesk::detail

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 // Oscillators C-F in a voice step: each oscillator's values staged slot by slot from the voices' frames,
@@ -11,6 +13,26 @@
 
 namespace tesk
 {
+namespace
+{
+/** Whether A's or B's extra source chooses an oscillator, as the voice render reads them: `sources` are the
+    shared frame's two, `routedSources` a bit for each one a route writes (which may then choose any). */
+inline bool extrasReadBySources (uint32_t routedSources, const float* sources) noexcept
+{
+    const auto chooses = [] (float source) { return std::clamp ((int) source, 0, 4) > 0; };
+    return routedSources != 0 || chooses (sources[0]) || chooses (sources[1]);
+}
+
+/** `moved` with every bit that differs between the `bytes` (a multiple of 16) at a and b set in it. */
+inline __m128i withDifferences (__m128i moved, const void* a, const void* b, size_t bytes) noexcept
+{
+    for (size_t i = 0; i < bytes; i += 16)
+        moved = _mm_or_si128 (moved, _mm_xor_si128 (_mm_loadu_si128 ((const __m128i*) ((const char*) a + i)),
+                                                    _mm_loadu_si128 ((const __m128i*) ((const char*) b + i))));
+    return moved;
+}
+} // namespace
+
 void Engine::holdExtraInteraction() noexcept
 {
     // Every voice's frame holds the shared frame's values outside the routes' target slots.
@@ -48,6 +70,13 @@ detail::ExtraVoices Engine::extraVoices (const int* active, int count) const noe
 
 void Engine::stepExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
                         detail::ExtraStep& step) noexcept
+{
+    stageExtra (j, active, count, sounding, step);
+    detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
+}
+
+void Engine::stageExtra (int j, const int* active, int count, const detail::ExtraVoices& sounding,
+                         detail::ExtraStep& step) const noexcept
 {
     const auto first = (Param) (97 + 9 * j);
     // An oscillator's nine values lie side by side in the frame, so one slot, found once, reaches them all.
@@ -97,7 +126,32 @@ void Engine::stepExtra (int j, const int* active, int count, const detail::Extra
         }
     }
     step.reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
-    detail::stepExtraLanes (extraState, j, *extraBanks[j], step, plan.rate4);
+}
+
+bool Engine::extraStepsStand (const detail::ExtraVoices& sounding) noexcept
+{
+    static_assert (VoiceFrame::slot (132) - VoiceFrame::slot (97) + 1 == std::size (ExtraStaging {}.frame)
+                   && VoiceFrame::slot (132) < 64);
+    auto& held = extraStaging;
+    const float* frame = sharedFrame.at (97);
+    const float tunes[] { values[103], values[112], values[121], values[130] };
+    const bool routed = ((sounding.routedFrame >> VoiceFrame::slot (97)) & ((uint64_t { 1 } << 36) - 1)) != 0;
+    static_assert (sizeof (held.frame) % 16 == 0 && sizeof (held.tunes) % 16 == 0 && sizeof (held.ratios) % 16 == 0
+                   && sizeof (held.baseFrequency) % 16 == 0);
+    __m128i moved = withDifferences (_mm_setzero_si128(), held.frame, frame, sizeof (held.frame));
+    moved = withDifferences (moved, held.tunes, tunes, sizeof (held.tunes));
+    moved = withDifferences (moved, held.ratios, tuneRatios, sizeof (held.ratios));
+    moved = withDifferences (moved, held.baseFrequency, sounding.baseFrequency, sizeof (held.baseFrequency));
+    const bool same = _mm_movemask_epi8 (_mm_cmpeq_epi8 (moved, _mm_setzero_si128())) == 0xFFFF;
+    if (same && held.held && ! routed && held.live == sounding.live)
+        return true;
+    held.held = ! routed;
+    held.live = sounding.live;
+    std::memcpy (held.frame, frame, sizeof (held.frame));
+    std::memcpy (held.tunes, tunes, sizeof (held.tunes));
+    std::memcpy (held.ratios, tuneRatios, sizeof (held.ratios));
+    std::memcpy (held.baseFrequency, sounding.baseFrequency, sizeof (held.baseFrequency));
+    return false;
 }
 
 void Engine::renderExtras (const int* active, int count, int which) noexcept
@@ -117,15 +171,42 @@ void Engine::renderExtras (const int* active, int count, int which) noexcept
 bool Engine::renderShapedExtras (const int* active, int count) noexcept
 {
     const auto sounding = extraVoices (active, count);
-    detail::ExtraStep steps[4];
+    auto* steps = extraStaging.steps;
     int stepped[4];
     int n = 0;
     for (int j = 0; j < 4; ++j)
         if (extraActive[j])
-        {
-            stepExtra (j, active, count, sounding, steps[n]);
             stepped[n++] = j;
+    if (! extraStepsStand (sounding))
+    {
+        // Unrouted, every oscillator's step is staged, so one that starts to sound (its bank arrives) while
+        // the values stand finds its step ready; routed ones stand for one step alone.
+        const int staged = extraStaging.held ? 4 : n;
+        for (int k = 0; k < staged; ++k)
+        {
+            const int j = extraStaging.held ? k : stepped[k];
+            stageExtra (j, active, count, sounding, steps[j]);
+            detail::settleExtraStep (steps[j]);
         }
+    }
+    // Which oscillators a phase takes moves with values outside C-F's: it is taken afresh every step.
+    for (int j = 0; j < 4; ++j)
+        steps[j].reachesPhase = ((sounding.takenByPhases >> j) & 1) != 0;
+    detail::ExtraStep* const taking[4] { steps, steps + 1, steps + 2, steps + 3 };
+    detail::stepSettledExtras (extraState, extraBanks, taking, stepped, n, plan.rate4);
+    static_assert (VoiceFrame::slot (145) + 1 == VoiceFrame::slot (146) && VoiceFrame::slot (146) < 64);
+    const auto routedSources = (uint32_t) ((sounding.routedFrame >> VoiceFrame::slot (145)) & 3);
+    if (n == 4 && ! extrasReadBySources (routedSources, sharedFrame.at (145)))
+    {
+        // No source chooses an oscillator, so no voice reads its phase modulation or FM: the sum alone.
+        for (int i = 0; i < count; ++i)
+        {
+            auto& work = voiceWork[i];
+            const int v = active[i];
+            work.extras = work.extras + steps[0].term[v] + steps[1].term[v] + steps[2].term[v] + steps[3].term[v];
+        }
+        return true;
+    }
     if (n == 4)
     {
         handOverAllFourExtras (steps, active, count);
@@ -139,9 +220,10 @@ bool Engine::renderShapedExtras (const int* active, int count) noexcept
         float extras = work.extras;
         for (int k = 0; k < n; ++k)
         {
-            work.pm[stepped[k]] = steps[k].pm[v];
-            work.fm[stepped[k]] = steps[k].fm[v];
-            extras += steps[k].term[v];
+            const auto& step = steps[stepped[k]];
+            work.pm[stepped[k]] = step.pm[v];
+            work.fm[stepped[k]] = step.fm[v];
+            extras += step.term[v];
         }
         work.extras = extras;
     }

@@ -412,3 +412,133 @@ TEST (ExtraLanes, LaneBendsFollowBendsThatMoveRestartOrReturn)
                 }
         }
 }
+
+namespace
+{
+/** A step staged afresh with `held`'s inputs alone: nothing it settled comes with them. */
+ExtraStep inputsOf (const ExtraStep& held)
+{
+    ExtraStep s;
+    s.live = held.live;
+    s.reachesPhase = held.reachesPhase;
+    const auto copy = [] (const auto& from, auto& to) { std::memcpy (to, from, sizeof (to)); };
+    copy (held.frequency, s.frequency);
+    copy (held.scan, s.scan);
+    copy (held.bend, s.bend);
+    copy (held.asymmetry, s.asymmetry);
+    copy (held.sync, s.sync);
+    copy (held.fold, s.fold);
+    copy (held.distortion, s.distortion);
+    copy (held.enable, s.enable);
+    copy (held.level, s.level);
+    return s;
+}
+} // namespace
+
+// The engine stages and settles the four oscillators' steps once and steps them together while their inputs
+// stand, settling again only when one moves. Held that way through a change of the oversampled rate (the
+// phase increments must follow it), of any shaping value or of the sounding slots (settled again), and a
+// slot's restart for a new voice (its memories go, its held step stands), every row must keep the bits of
+// steps staged afresh and stepped one oscillator at a time, in both the library's and the lanes' shaping.
+TEST (ExtraLanes, HeldStepsOfAllFourKeepTheBitsOfStepsStagedAfresh)
+{
+    using tesk::detail::extraOscillators;
+    constexpr int steps = 200, changeAt = 90;
+    struct Case
+    {
+        const char* name;
+        double rateAfter;       // the oversampled rate from changeAt on
+        void (*move) (ExtraStep& step, int j); // what moves at changeAt (the held steps settle again), or null
+        int restart;            // the slot that restarts at changeAt, or -1
+    };
+    const Case cases[] {
+        { "the rate changes", 4.0 * 44100.0, nullptr, -1 },
+        { "the shaping moves", rate4,
+          [] (ExtraStep& s, int j)
+          {
+              for (int v = 0; v < extraSlots; ++v)
+              {
+                  s.bend[v] = j == 1 ? 0.0f : -0.35f + 0.05f * (float) v;
+                  s.asymmetry[v] = j == 2 ? 0.0f : 0.6f - 0.1f * (float) j;
+                  s.sync[v] = j == 3 ? 1.0f : 3.25f;
+                  s.distortion[v] = j == 0 ? 0.0f : 0.45f;
+                  s.frequency[v] *= 1.5;
+              }
+          },
+          -1 },
+        { "voices leave", rate4, [] (ExtraStep& s, int) { s.live = 0x5Au; }, -1 },
+        { "a slot restarts", rate4, nullptr, 3 },
+    };
+    const auto bank = tesk::Bank::factory();
+    const tesk::Bank* banks[extraOscillators] { bank.get(), bank.get(), bank.get(), bank.get() };
+    const int which[extraOscillators] { 0, 1, 2, 3 };
+    const auto voices = shapedvoices::randomVoices (7411, 8);
+    const decltype (&tesk::detail::stepSettledExtras) ways[] { tesk::detail::stepSettledExtras,
+                                                               tesk::detail::stepSettledExtrasOneByOne };
+    for (auto stepHeld : ways)
+        for (const auto& c : cases)
+            for (const bool reachesPhase : { true, false })
+            {
+                SCOPED_TRACE (::testing::Message() << c.name << (reachesPhase ? ", library" : ", lanes"));
+                ExtraState held, afresh;
+                ExtraStep staged[extraOscillators];
+                for (int j = 0; j < extraOscillators; ++j)
+                {
+                    auto& s = staged[j];
+                    s.live = 0xFFu;
+                    s.reachesPhase = reachesPhase;
+                    for (int v = 0; v < extraSlots; ++v)
+                    {
+                        const auto& voice = voices[(size_t) ((v + j) % extraSlots)];
+                        held.phase[j][v] = afresh.phase[j][v] = voice.phase;
+                        s.frequency[v] = voice.frequency * (1.0 + 0.25 * j);
+                        s.scan[v] = voice.shaping[0];
+                        s.bend[v] = j == 3 ? 0.0f : 0.3f - 0.2f * (float) j; // one row unbent
+                        s.asymmetry[v] = voice.shaping[2];
+                        s.sync[v] = voice.shaping[3];
+                        s.fold[v] = voice.shaping[4];
+                        s.distortion[v] = j == 2 ? 0.0f : 0.2f + 0.1f * (float) j;
+                        s.enable[v] = 0.9f;
+                        s.level[v] = 0.5f + 0.1f * (float) j;
+                    }
+                    tesk::detail::settleExtraStep (s);
+                }
+                ExtraStep* heldSteps[extraOscillators] { staged, staged + 1, staged + 2, staged + 3 };
+                for (int n = 0; n < steps; ++n)
+                {
+                    const double rate = n < changeAt ? rate4 : c.rateAfter;
+                    if (n == changeAt)
+                    {
+                        if (c.move != nullptr)
+                            for (int j = 0; j < extraOscillators; ++j)
+                            {
+                                c.move (staged[j], j);
+                                tesk::detail::settleExtraStep (staged[j]);
+                            }
+                        if (c.restart >= 0)
+                        {
+                            held.reset (c.restart);
+                            afresh.reset (c.restart);
+                        }
+                    }
+                    stepHeld (held, banks, heldSteps, which, extraOscillators, rate);
+                    for (int j = 0; j < extraOscillators; ++j)
+                    {
+                        ExtraStep fresh = inputsOf (staged[j]);
+                        tesk::detail::stepExtraLanes (afresh, j, *bank, fresh, rate);
+                        for (uint32_t bits = fresh.live; bits != 0; bits &= bits - 1)
+                        {
+                            const int v = std::countr_zero (bits);
+                            ASSERT_EQ (std::bit_cast<uint32_t> (staged[j].pm[v]), std::bit_cast<uint32_t> (fresh.pm[v]))
+                                << "step " << n << ", oscillator " << j << ", slot " << v;
+                            ASSERT_EQ (std::bit_cast<uint32_t> (staged[j].term[v]), std::bit_cast<uint32_t> (fresh.term[v]));
+                            ASSERT_EQ (std::bit_cast<uint32_t> (staged[j].fm[v]), std::bit_cast<uint32_t> (fresh.fm[v]));
+                        }
+                    }
+                    ASSERT_EQ (0, std::memcmp (held.phase, afresh.phase, sizeof (held.phase))) << "step " << n;
+                    ASSERT_EQ (0, std::memcmp (held.dcSum, afresh.dcSum, sizeof (held.dcSum))) << "step " << n;
+                    ASSERT_EQ (0, std::memcmp (held.dcMean, afresh.dcMean, sizeof (held.dcMean))) << "step " << n;
+                    ASSERT_EQ (0, std::memcmp (held.level, afresh.level, sizeof (held.level))) << "step " << n;
+                }
+            }
+}
