@@ -191,6 +191,29 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 }
 } // namespace
 
+// A 24 dB response's second stage over both halves of a group, fed by the first stage's response of its
+// kind. It runs only in the joined lanes that weigh the type; a group none of whose lanes hears it leaves its
+// states untouched and gives 0, which is what every lane would do alone.
+template <int type>
+[[gnu::always_inline]] inline void runSecondStage (FilterBank& bank, int first, const DoubleLanes (&input)[2],
+                                                   const Mask (&join)[2], DoubleLanes (&output)[2]) noexcept
+{
+    static_assert (type == VoiceFilter::lowPass24 || type == VoiceFilter::highPass24);
+    constexpr bool highPass = type == VoiceFilter::highPass24;
+    constexpr int firstState = highPass ? 4 : 2;
+    Mask run[2];
+    for (int h = 0; h < 2; ++h)
+        run[h] = (weightLanes (bank, first + h * driveLanes, type) > (double) stageWeightThreshold) & join[h];
+    if (! anyLane (run[0] | run[1]))
+        return;
+    for (int h = 0; h < 2; ++h)
+    {
+        const StageLanes stage = runStage (bank, first + h * driveLanes, firstState, firstState + 1, input[h],
+                                           bank.secondDamping, bank.secondInverseDenominator, run[h]);
+        output[h] = highPass ? stage.highPass : stage.lowPass;
+    }
+}
+
 // One group of slots, two registers starting at slot `first`. Each phase of the work runs for both registers
 // before the next, so the core follows both chains of dependent divisions and polynomials at once; every
 // lane still runs exactly its own operations. With `allJoined` every slot of the group joined, and the
@@ -233,37 +256,14 @@ template <bool allJoined>
         main[h] = runStage (bank, first + h * driveLanes, 0, 1, v[h], bank.mainDamping, bank.mainInverseDenominator,
                             join[h]);
 
-    // The second stages only run while their response is heard; otherwise their states wait untouched. A
-    // group none of whose lanes hears one skips it: that is what every lane would do alone. No lane hears a
-    // type no slot weighs.
+    // No lane hears a type no slot weighs, so such a type's second stage is not even checked.
     const unsigned types = groupTypes (bank, first);
     DoubleLanes secondLowPass[halves] {}, secondHighPass[halves] {};
     if ((types & (1u << VoiceFilter::lowPass24)) != 0)
-    {
-        Mask runLowPass[halves];
-        for (int h = 0; h < halves; ++h)
-            runLowPass[h] = (weightLanes (bank, first + h * driveLanes, VoiceFilter::lowPass24)
-                             > (double) stageWeightThreshold)
-                            & join[h];
-        if (anyLane (runLowPass[0] | runLowPass[1]))
-            for (int h = 0; h < halves; ++h)
-                secondLowPass[h] = runStage (bank, first + h * driveLanes, 2, 3, main[h].lowPass, bank.secondDamping,
-                                             bank.secondInverseDenominator, runLowPass[h])
-                                       .lowPass;
-    }
+        runSecondStage<VoiceFilter::lowPass24> (bank, first, { main[0].lowPass, main[1].lowPass }, join, secondLowPass);
     if ((types & (1u << VoiceFilter::highPass24)) != 0)
-    {
-        Mask runHighPass[halves];
-        for (int h = 0; h < halves; ++h)
-            runHighPass[h] = (weightLanes (bank, first + h * driveLanes, VoiceFilter::highPass24)
-                              > (double) stageWeightThreshold)
-                             & join[h];
-        if (anyLane (runHighPass[0] | runHighPass[1]))
-            for (int h = 0; h < halves; ++h)
-                secondHighPass[h] = runStage (bank, first + h * driveLanes, 4, 5, main[h].highPass, bank.secondDamping,
-                                              bank.secondInverseDenominator, runHighPass[h])
-                                        .highPass;
-    }
+        runSecondStage<VoiceFilter::highPass24> (bank, first, { main[0].highPass, main[1].highPass }, join,
+                                                 secondHighPass);
 
     DoubleLanes mixed[halves];
     mixResponses (bank, first, types, main, secondLowPass, secondHighPass, mixed);
