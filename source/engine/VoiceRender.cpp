@@ -1363,6 +1363,26 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     return count;
 }
 
+namespace
+{
+/** Whether the amplitude envelope of any listed voice is releasing: every voice is looked at, without a
+    branch for each, and with every voice sounding (the slots 0 to 7) at fixed places. */
+[[gnu::always_inline]] inline bool anyReleasing (const Voice* voices, const int* active, int count) noexcept
+{
+    bool releasing = false;
+    if (count == Engine::numVoices)
+    {
+#pragma GCC unroll 8
+        for (int v = 0; v < Engine::numVoices; ++v)
+            releasing |= voices[v].ampEnvelope.stage == Envelope::stageRelease;
+        return releasing;
+    }
+    for (int i = 0; i < count; ++i)
+        releasing |= voices[active[i]].ampEnvelope.stage == Envelope::stageRelease;
+    return releasing;
+}
+} // namespace
+
 void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t activeBits, const UnroutedStart& start) noexcept
 {
     // computeModulation's steps for plain LFOs and a sequencer whose value waits for the end of the sample,
@@ -1378,9 +1398,8 @@ void Engine::beginPlainVoices (int s, const int* active, int count, uint32_t act
     {
         // Only a release lets a voice fall silent within a sample: without one every voice listed now steps
         // four times, and its clocks step through the sample here at once, held in registers.
-        plainSampleStepped = ! plan.sequenceTransport;
-        for (int i = 0; i < count && plainSampleStepped; ++i)
-            plainSampleStepped = voices[active[i]].ampEnvelope.stage != Envelope::stageRelease;
+        assert (count != numVoices || std::is_sorted (active, active + count));
+        plainSampleStepped = ! plan.sequenceTransport && ! anyReleasing (voices, active, count);
         // Carried voices handed their clocks back at the end of the sample before, and nothing moved them
         // since: the lanes hold them still, and the increments the sample before gave them while those stand.
         const bool clocksStand = carried && std::memcmp (plainCarry.lfoIncrements, start.lfoIncrements, sizeof (start.lfoIncrements)) == 0;
@@ -1641,6 +1660,56 @@ void Engine::recordSettledPlainStep (int s, const int* active, int count) noexce
     }
 }
 
+namespace
+{
+/** The three envelopes of the listed voices (slots 0 to 7 when `all`) into the lanes; false if any is in
+    neither a decay nor its sustain. The lanes of a voice that fails are written anyway: only a gather that
+    succeeds hands them on. */
+template <bool all>
+[[gnu::always_inline]] inline bool gatherEnvelopeLanes (const Voice* voices, const int* active, int count,
+                                                        EnvelopeLanes& lanes) noexcept
+{
+    const int n = all ? EnvelopeLanes::voices : count;
+    // Each stage less the decay's is 0 or 1 exactly when it is a decay or a sustain.
+    uint32_t strayStages = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i)
+    {
+        const int v = all ? i : active[i];
+        const Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            const int stage = envelopes[e]->stage;
+            strayStages |= (uint32_t) stage - (uint32_t) Envelope::stageDecay;
+            lanes.levels[e][v] = envelopes[e]->level;
+            lanes.stages[e][v] = stage;
+        }
+    }
+    return (strayStages & ~1u) == 0;
+}
+
+/** The envelopes' state after the sample, from the lanes back into the listed voices. */
+template <bool all>
+[[gnu::always_inline]] inline void scatterEnvelopeLanes (const EnvelopeLanes& lanes, const int* active, int count,
+                                                         Voice* voices) noexcept
+{
+    const int n = all ? EnvelopeLanes::voices : count;
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i)
+    {
+        const int v = all ? i : active[i];
+        Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
+        for (int e = 0; e < 3; ++e)
+        {
+            envelopes[e]->level = lanes.levels[e][v];
+            envelopes[e]->output = lanes.levels[e][v];
+            envelopes[e]->stage = lanes.stages[e][v];
+            envelopes[e]->position = lanes.positions[e][v];
+        }
+    }
+}
+} // namespace
+
 static_assert (EnvelopeLanes::decayStage == Envelope::stageDecay && EnvelopeLanes::sustainStage == Envelope::stageSustain);
 
 bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeBits) noexcept
@@ -1658,32 +1727,17 @@ bool Engine::stepEnvelopesAtOnce (const int* active, int count, uint32_t activeB
                       settings.attackPlusDecay };
     }
     auto& lanes = envelopeLanes;
-    for (int i = 0; i < count; ++i)
-    {
-        const int v = active[i];
-        const Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
-        for (int e = 0; e < 3; ++e)
-        {
-            const int stage = envelopes[e]->stage;
-            if (stage != Envelope::stageDecay && stage != Envelope::stageSustain)
-                return false;
-            lanes.levels[e][v] = envelopes[e]->level;
-            lanes.stages[e][v] = stage;
-        }
-    }
+    // With every voice sounding the slots run 0 to 7, known here, so each move has its own fixed place.
+    const bool all = activeBits == (1u << numVoices) - 1u;
+    assert (! all || (count == numVoices && std::is_sorted (active, active + count)));
+    if (! (all ? gatherEnvelopeLanes<true> (voices, active, count, lanes)
+               : gatherEnvelopeLanes<false> (voices, active, count, lanes)))
+        return false;
     stepEnvelopeLanes (lanes, activeBits, decays);
-    for (int i = 0; i < count; ++i)
-    {
-        const int v = active[i];
-        Envelope* envelopes[3] { &voices[v].ampEnvelope, &voices[v].modEnvelope, &voices[v].modEnvelope2 };
-        for (int e = 0; e < 3; ++e)
-        {
-            envelopes[e]->level = lanes.levels[e][v];
-            envelopes[e]->output = lanes.levels[e][v];
-            envelopes[e]->stage = lanes.stages[e][v];
-            envelopes[e]->position = lanes.positions[e][v];
-        }
-    }
+    if (all)
+        scatterEnvelopeLanes<true> (lanes, active, count, voices);
+    else
+        scatterEnvelopeLanes<false> (lanes, active, count, voices);
     return true;
 }
 
@@ -1786,24 +1840,40 @@ bool Engine::listsSounding (const int* active, int count, uint32_t bits) const n
     return listed == bits && (count == 0 || std::is_sorted (active, active + count));
 }
 
+namespace
+{
+/** A voice's clocks from the lanes back into its record. */
+[[gnu::always_inline]] inline void storeVoiceClocks (const PlainClocks& lanes, int v, Voice& voice) noexcept
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        voice.voiceLfoClocks[k] = lanes.lfoClocks[k][v];
+        voice.lfoPhases[k] = lanes.lfoPhases[k][v];
+    }
+    voice.sequencerClock = lanes.sequencerClocks[v];
+    voice.sequencerPosition = lanes.sequencerPositions[v];
+    voice.randomHold = lanes.randomHolds[v];
+    voice.randomSmooth = lanes.randomSmooths[v];
+    voice.randomState = lanes.randomStates[v];
+}
+} // namespace
+
 void Engine::storePlainClocks (uint32_t voiceBits) noexcept
 {
     const auto& lanes = plainClocks;
+    if (voiceBits == (1u << numVoices) - 1u)
+    {
+        // Every slot: fixed places, no test per voice.
+#pragma GCC unroll 8
+        for (int v = 0; v < numVoices; ++v)
+            storeVoiceClocks (lanes, v, voices[v]);
+        return;
+    }
     for (int v = 0; v < numVoices; ++v)
     {
         if (((voiceBits >> v) & 1u) == 0)
             continue;
-        auto& voice = voices[v];
-        for (int k = 0; k < 3; ++k)
-        {
-            voice.voiceLfoClocks[k] = lanes.lfoClocks[k][v];
-            voice.lfoPhases[k] = lanes.lfoPhases[k][v];
-        }
-        voice.sequencerClock = lanes.sequencerClocks[v];
-        voice.sequencerPosition = lanes.sequencerPositions[v];
-        voice.randomHold = lanes.randomHolds[v];
-        voice.randomSmooth = lanes.randomSmooths[v];
-        voice.randomState = lanes.randomStates[v];
+        storeVoiceClocks (lanes, v, voices[v]);
     }
 }
 

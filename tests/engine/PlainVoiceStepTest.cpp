@@ -149,35 +149,42 @@ TEST (PlainVoiceStep, HeldSustainsFollowEveryChangeBetweenSamples)
 }
 
 // A voice's clocks (its LFO and sequencer clocks and its random values) step at every
-// step it sounds, and no further: while no voice is releasing, a sample's steps may run at once. The first
-// voice is released to die at each of the four steps of a sample (the release lengths end it at different
-// steps) beside voices that keep sounding, with LFO 3 fast; after every sample every voice's clocks,
-// sounding or not, and the display's LFO positions (the last voice's phases) must be the plain engine's
-// to the bit.
+// step it sounds, and no further: while no voice is releasing, a sample's steps may run at once. A voice
+// is released to die at each of the four steps of a sample (the release lengths end it at different
+// steps) beside voices that keep sounding, with LFO 3 fast: the first of three voices, and the last slot
+// of a full chord; after every sample every voice's clocks, sounding or not, and the display's LFO
+// positions (the last voice's phases) must be the plain engine's to the bit.
 TEST (PlainVoiceStep, ClocksStepOnlyWhileTheirVoiceSounds)
 {
     const float releases[] { 0.005f, 0.00501f, 0.00502f, 0.00503f, 0.0051f, 0.0137f };
+    struct Chord
+    {
+        int notes;
+        int released; // the slot released
+    };
+    const Chord chords[] { { 3, 0 }, { Engine::numVoices, Engine::numVoices - 1 } };
+    for (const auto chord : chords)
     for (const float release : releases)
     {
-        SCOPED_TRACE (::testing::Message() << "release " << release);
+        SCOPED_TRACE (::testing::Message() << chord.notes << " notes, release " << release);
         SideBySide engines;
-        engines.both ([] (auto& e)
+        engines.both ([chord] (auto& e)
         {
             auto& p = e.parameters;
             p[45] = 20.0f; // LFO 3 rate, drawing a random value every 2400 samples
             p[23] = p[27] = p[86] = 0.005f;
             p[24] = p[28] = p[87] = 0.6f;
             e.prepare (48000.0);
-            e.noteOn (60, 0.8f, 1);
-            e.noteOn (64, 0.8f, 1);
-            e.noteOn (67, 0.8f, 1);
+            const int notes[] { 60, 64, 67, 70, 74, 77, 81, 84 };
+            for (int i = 0; i < chord.notes; ++i)
+                e.noteOn (notes[i], 0.8f, 1);
         });
         auto& plain = engines.plain;
         auto& optimised = engines.optimised;
         for (int n = 0; n < 3000; ++n)
         {
             if (n == 500 || n == 2700)
-                engines.both ([release] (auto& e) { e.voices[0].ampEnvelope.release (release, 192000.0); });
+                engines.both ([release, chord] (auto& e) { e.voices[chord.released].ampEnvelope.release (release, 192000.0); });
             if (n == 600)
                 engines.both ([] (auto& e) { e.noteOn (72, 0.8f, 1); });
             engines.sample();
@@ -195,7 +202,7 @@ TEST (PlainVoiceStep, ClocksStepOnlyWhileTheirVoiceSounds)
             for (int k = 0; k < 3; ++k)
                 ASSERT_TRUE (sameBits (plain->sourcePositions[k], optimised->sourcePositions[k])) << "sample " << n << " LFO " << k;
         }
-        EXPECT_FALSE (optimised->voices[0].sounding());
+        EXPECT_FALSE (optimised->voices[chord.released].sounding());
     }
 }
 
