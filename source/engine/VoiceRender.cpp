@@ -556,21 +556,46 @@ namespace
 }
 
 /** copyIntoSlots into the own frame of each of `count` works from the row of `rows` its voice in `active`
-    lists. A single route, the common case, is copied across the voices without choosing its way through
-    the slots again for every voice. */
+    lists, for a count of slots known when compiled. */
+template <int slotCount, typename Work>
+[[gnu::always_inline]] inline void copyIntoListedSlots (Work* works, int count, const float (*rows)[12], const int* active,
+                                                        const int16_t* slots) noexcept
+{
+    // The slots are read once for all the voices, not again for every voice; the entries go in
+    // copyIntoSlots' order.
+    int slot[slotCount];
+    for (int n = 0; n < slotCount; ++n)
+        slot[n] = slots[n];
+    for (int i = 0; i < count; ++i)
+    {
+        const float* row = rows[active[i]];
+        float* frame = works[i].own.values;
+        for (int n = slotCount - 1; n >= 0; --n)
+            frame[slot[n]] = row[n];
+    }
+}
+
+/** The copy above chosen once by `slotCount` (0 to 12) for all the voices of a step. */
 template <typename Work>
 [[gnu::always_inline]] inline void copyIntoListedSlots (Work* works, int count, const float (*rows)[12], const int* active,
                                                         const int16_t* slots, int slotCount) noexcept
 {
-    if (slotCount == 1)
+    switch (slotCount)
     {
-        const int slot = slots[0];
-        for (int i = 0; i < count; ++i)
-            works[i].own.values[slot] = rows[active[i]][0];
-        return;
+        case 1: return copyIntoListedSlots<1> (works, count, rows, active, slots);
+        case 2: return copyIntoListedSlots<2> (works, count, rows, active, slots);
+        case 3: return copyIntoListedSlots<3> (works, count, rows, active, slots);
+        case 4: return copyIntoListedSlots<4> (works, count, rows, active, slots);
+        case 5: return copyIntoListedSlots<5> (works, count, rows, active, slots);
+        case 6: return copyIntoListedSlots<6> (works, count, rows, active, slots);
+        case 7: return copyIntoListedSlots<7> (works, count, rows, active, slots);
+        case 8: return copyIntoListedSlots<8> (works, count, rows, active, slots);
+        case 9: return copyIntoListedSlots<9> (works, count, rows, active, slots);
+        case 10: return copyIntoListedSlots<10> (works, count, rows, active, slots);
+        case 11: return copyIntoListedSlots<11> (works, count, rows, active, slots);
+        case 12: return copyIntoListedSlots<12> (works, count, rows, active, slots);
+        default: assert (slotCount == 0); return;
     }
-    for (int i = 0; i < count; ++i)
-        copyIntoSlots (works[i].own.values, rows[active[i]], slots, slotCount);
 }
 } // namespace
 

@@ -242,5 +242,30 @@ TEST (ShapedPairRoutes, VoicesOwnValuesFollowTheSharedOnesAndTheRoutesTheyLose)
     }
 }
 #undef BOTH
+
+TEST (ShapedPairRoutes, LayersTakeEveryCountOfRoutedValuesIntoTheirVoices)
+{
+    // Detuned unison layers take the main engine's results into their own values, voice by voice and step by
+    // step: each count of routed values, one to twelve, comes to them by its own way.
+    // Upward depths, so that no route is held at the bottom of a value that starts there.
+    const int sources[2] { sourceLfo1, sourceModEnvelope };
+    const int destinations[12] { 0, 1, 2, 3, 5, 7, 8, 9, 11, 12, 13, 17 }; // each heard here
+    for (int count = 1; count <= 12; ++count)
+    {
+        SCOPED_TRACE (::testing::Message() << count << " routes");
+        equivalence::Scenario s;
+        s.name = "layers taking routed values";
+        auto& p = s.parameters;
+        p[94] = 2.0f;  // seven layers
+        p[95] = 20.0f; // detune
+        s.sixteenFrameBanks = true; // so that the scans are heard
+        p[15] = 0.6f; // B heard, and modulating A by phase and linear FM
+        p[17] = 0.4f;
+        p[18] = 1.5f;
+        for (int slot = 0; slot < count; ++slot)
+            equivalence::setRoute (p, slot, sources[slot % 2], destinations[slot], slot % 2 != 0 ? 0.25f : 0.3f);
+        compareScenario (s, 48000.0, underSanitizer ? 0.01 : 0.05);
+    }
+}
 } // namespace
 } // namespace tesk::testing
