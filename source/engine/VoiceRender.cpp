@@ -563,7 +563,7 @@ template <int slotCount, typename Work>
 {
     // The slots are read once for all the voices, not again for every voice; the entries go in
     // copyIntoSlots' order.
-    int slot[slotCount];
+    int slot[static_cast<std::size_t> (slotCount)];
     for (int n = 0; n < slotCount; ++n)
         slot[n] = slots[n];
     for (int i = 0; i < count; ++i)
