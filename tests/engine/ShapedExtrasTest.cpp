@@ -155,7 +155,9 @@ TEST (ShapedExtras, OutputsAPhaseTakesKeepTheLibrarysBits)
                             [&how] (LockStep& run, int64_t)
                             {
                                 if (how.reached >= 0)
+                                {
                                     ASSERT_EQ (differingDcSums (run, how.reached), 0) << "oscillator " << how.reached;
+                                }
                             });
         }
 }
