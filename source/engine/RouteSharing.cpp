@@ -76,31 +76,8 @@ void Engine::recordRouteResults (float* results, float* frameValues, const Voice
 {
     for (int i = 0; i < liveRouteCount; ++i)
         results[i] = modulated[(size_t) liveRoutes[(size_t) i].target];
-    // Every voice of every step records its frame: entered once at its count, the copy runs without a test
-    // per entry.
-    const float* frame = work.own.values;
-    const int16_t* slots = frameSlots;
-    if (frameTargetCount == 1) // a single route, the common case
-    {
-        frameValues[0] = frame[slots[0]];
-        return;
-    }
-    switch (frameTargetCount)
-    {
-        case 12: frameValues[11] = frame[slots[11]]; [[fallthrough]];
-        case 11: frameValues[10] = frame[slots[10]]; [[fallthrough]];
-        case 10: frameValues[9] = frame[slots[9]]; [[fallthrough]];
-        case 9: frameValues[8] = frame[slots[8]]; [[fallthrough]];
-        case 8: frameValues[7] = frame[slots[7]]; [[fallthrough]];
-        case 7: frameValues[6] = frame[slots[6]]; [[fallthrough]];
-        case 6: frameValues[5] = frame[slots[5]]; [[fallthrough]];
-        case 5: frameValues[4] = frame[slots[4]]; [[fallthrough]];
-        case 4: frameValues[3] = frame[slots[3]]; [[fallthrough]];
-        case 3: frameValues[2] = frame[slots[2]]; [[fallthrough]];
-        case 2: frameValues[1] = frame[slots[1]]; [[fallthrough]];
-        case 1: frameValues[0] = frame[slots[0]]; [[fallthrough]];
-        default: break;
-    }
+    for (int n = 0; n < frameTargetCount; ++n)
+        frameValues[n] = work.own.values[frameSlots[n]];
 }
 
 void Engine::takeRouteResults (const float* results) noexcept
