@@ -3,6 +3,7 @@
 #include "engine/DoubleLanes.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +31,7 @@ using detail::storeLanes;
 template <typename To, typename From>
 [[gnu::always_inline]] inline To reinterpret (From v) noexcept
 {
-    static_assert (sizeof (To) == sizeof (From));
-    To t;
-    std::memcpy (&t, &v, sizeof t);
-    return t;
+    return std::bit_cast<To> (v); // a cast in registers, where a copy through memory may cost a spill
 }
 
 // Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits against the
@@ -136,23 +134,34 @@ constexpr double roundingShift = 0x1.8p52;
     return ((both[0] & both[1]) & (both[2] & both[3])) != 0;
 }
 
-/** Lanes the polynomials do not cover take the library's answer. */
+/** The results with the library's answer in the lanes the polynomials do not cover, written to out. Out of
+    line and cold: nearly no call has such a lane, and keeping this off the common path spares it a copy of
+    the inputs and the stack spills. out may be one of the inputs the fallback reads, which it reads first. */
 template <typename Fallback>
-[[gnu::always_inline]] inline void takeUncovered (MaskLanes covered, int offset, double* out, Fallback fallback) noexcept
+[[gnu::noinline, gnu::cold]] void finishUncovered (const MaskLanes (&covered)[2], const DoubleLanes (&result)[2],
+                                                   double* out, Fallback fallback) noexcept
 {
-    for (int i = 0; i < perVector; ++i)
-        if (covered[i] == 0)
-            out[offset + i] = fallback (offset + i);
+    double lanes[width];
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < perVector; ++i)
+            lanes[h * perVector + i] = covered[h][i] != 0 ? result[h][i] : fallback (h * perVector + i);
+    std::memcpy (out, lanes, sizeof lanes);
 }
 
-/** takeUncovered over both vectors of a call. */
+/** Stores both vectors of results to out, handing a call with any uncovered lane to finishUncovered. */
 template <typename Fallback>
-[[gnu::always_inline]] inline void takeUncovered (const MaskLanes (&covered)[2], double* out, Fallback fallback) noexcept
+[[gnu::always_inline]] inline void storeCovered (const MaskLanes (&covered)[2], const DoubleLanes (&result)[2],
+                                                 double* out, Fallback fallback) noexcept
 {
-    if (allCovered (covered[0], covered[1]))
-        return;
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (covered[h], h * perVector, out, fallback);
+    if (! allCovered (covered[0], covered[1]))
+    {
+        // Copies made here keep the stores to the stack on this path alone.
+        const MaskLanes coveredHere[2] { covered[0], covered[1] };
+        const DoubleLanes resultHere[2] { result[0], result[1] };
+        return finishUncovered (coveredHere, resultHere, out, fallback);
+    }
+    storeLanes (out, result[0]);
+    storeLanes (out + perVector, result[1]);
 }
 
 /** The lanes power() covers with its polynomials, from its base and its exponent times log2 of the base. */
@@ -209,65 +218,73 @@ struct LibraryBinaryLog
     double operator() (int i) const noexcept { return std::log2 (x[i]); }
 };
 
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+/** The distorted point from its sine, for a vector of lanes or for one: the same operations either way. */
+template <typename Value>
+[[gnu::always_inline]] inline Value distortedPoint (Value point, Value amount, Value sine) noexcept
+{
+    return point + 0.45 * amount * sine;
+}
+
+struct LibraryDistortion
+{
+    const double* point;
+    const float* amount;
+    double operator() (int i) const noexcept
+    {
+        return distortedPoint (point[i], (double) amount[i], std::sin (twoPi * point[i]));
+    }
+};
+
 // The bodies of the public functions, inlined into both versions of each and into the plain ones.
 
 [[gnu::always_inline]] inline void powerLanes (const double* base, const double* exponent, double* out) noexcept
 {
     const DoubleLanes x[2] { loadLanes (base), loadLanes (base + perVector) };
     const DoubleLanes y[2] { loadLanes (exponent) * log2Of (x[0]), loadLanes (exponent + perVector) * log2Of (x[1]) };
-    storeLanes (out, exp2Of (y[0]));
-    storeLanes (out + perVector, exp2Of (y[1]));
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, out, LibraryPower { base, exponent });
+    storeCovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, { exp2Of (y[0]), exp2Of (y[1]) }, out,
+                  LibraryPower { base, exponent });
 }
 
 [[gnu::always_inline]] inline void sineLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
-    storeLanes (out, sineOf (in[0]));
-    storeLanes (out + perVector, sineOf (in[1]));
-    takeUncovered ({ sineCovers (in[0]), sineCovers (in[1]) }, out, LibrarySine { x });
+    storeCovered ({ sineCovers (in[0]), sineCovers (in[1]) }, { sineOf (in[0]), sineOf (in[1]) }, out, LibrarySine { x });
 }
 
 [[gnu::always_inline]] inline void binaryLogLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
-    // An uncovered lane's bits may give the series anything, which its library answer then replaces.
-    storeLanes (out, log2Of (in[0]));
-    storeLanes (out + perVector, log2Of (in[1]));
-    takeUncovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, out, LibraryBinaryLog { x });
+    // An uncovered lane's bits may give the polynomial anything, which its library answer then replaces.
+    storeCovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, { log2Of (in[0]), log2Of (in[1]) }, out,
+                  LibraryBinaryLog { x });
 }
 
 [[gnu::always_inline]] inline void bendLanes (double* point, const float* amount, const double* exponent) noexcept
 {
     // A lane that does not bend raises 0.5 to the first power, which the polynomials cover, and keeps its point.
     const MaskLanes bent[2] { amountsAt (amount) != 0.0, amountsAt (amount + perVector) != 0.0 }; // a NaN bends
-    alignas (32) double q[width];
-    storeLanes (q, loadLanes (point));
-    storeLanes (q + perVector, loadLanes (point + perVector));
-    const DoubleLanes x[2] { bent[0] ? loadLanes (q) : broadcast (0.5), bent[1] ? loadLanes (q + perVector) : broadcast (0.5) };
+    const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
+    const DoubleLanes x[2] { bent[0] ? q[0] : broadcast (0.5), bent[1] ? q[1] : broadcast (0.5) };
     const DoubleLanes y[2] { (bent[0] ? loadLanes (exponent) : broadcast (1.0)) * log2Of (x[0]),
                              (bent[1] ? loadLanes (exponent + perVector) : broadcast (1.0)) * log2Of (x[1]) };
-    storeLanes (point, bent[0] ? exp2Of (y[0]) : loadLanes (q));
-    storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : loadLanes (q + perVector));
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, point, LibraryPower { q, exponent });
+    storeCovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) },
+                  { bent[0] ? exp2Of (y[0]) : q[0], bent[1] ? exp2Of (y[1]) : q[1] }, point,
+                  LibraryPower { point, exponent });
 }
 
 [[gnu::always_inline]] inline void distortLanes (double* point, const float* amount) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
+    // A lane that does not distort takes the sine of 1, which the polynomial covers, and keeps its point.
     const DoubleLanes d[2] { amountsAt (amount), amountsAt (amount + perVector) };
     const MaskLanes distorted[2] { d[0] != 0.0, d[1] != 0.0 }; // a NaN distorts
     const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
     const DoubleLanes x[2] { distorted[0] ? twoPi * q[0] : broadcast (1.0), distorted[1] ? twoPi * q[1] : broadcast (1.0) };
-    DoubleLanes s[2] { sineOf (x[0]), sineOf (x[1]) };
-    const MaskLanes covered[2] { sineCovers (x[0]), sineCovers (x[1]) };
-    if (! allCovered (covered[0], covered[1]))
-        for (int h = 0; h < 2; ++h)
-            for (int i = 0; i < perVector; ++i)
-                if (covered[h][i] == 0)
-                    s[h][i] = std::sin (x[h][i]);
-    storeLanes (point, distorted[0] ? q[0] + 0.45 * d[0] * s[0] : q[0]);
-    storeLanes (point + perVector, distorted[1] ? q[1] + 0.45 * d[1] * s[1] : q[1]);
+    storeCovered ({ sineCovers (x[0]), sineCovers (x[1]) },
+                  { distorted[0] ? distortedPoint (q[0], d[0], sineOf (x[0])) : q[0],
+                    distorted[1] ? distortedPoint (q[1], d[1], sineOf (x[1])) : q[1] },
+                  point, LibraryDistortion { point, amount });
 }
 } // namespace
 
