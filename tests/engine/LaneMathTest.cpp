@@ -165,6 +165,10 @@ TEST (LaneMath, BinaryLogHoldsAcrossTheMantissasAndNextToOne)
 {
     std::vector<double> x = mantissaEdges();
     addNeighbours (x, 1.0, 2000); // where log2 is smallest and every bit of it counts
+    // The library's answers where the polynomial does not reach, to the bit.
+    for (double edge : { 0.0, -0.0, -1.0, inf, -inf, nan, std::numeric_limits<double>::denorm_min(), 1e-310,
+                         std::nextafter (0x1p-1022, 0.0) })
+        x.push_back (edge);
     std::mt19937_64 random (5);
     std::uniform_real_distribution<double> unit (0.5, 2.0);
     for (int i = 0; i < 100000; ++i)
