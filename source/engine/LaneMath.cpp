@@ -3,7 +3,6 @@
 #include "engine/DoubleLanes.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +30,10 @@ using detail::storeLanes;
 template <typename To, typename From>
 [[gnu::always_inline]] inline To reinterpret (From v) noexcept
 {
-    return std::bit_cast<To> (v); // a cast in registers, where a copy through memory may cost a spill
+    static_assert (sizeof (To) == sizeof (From));
+    To t;
+    std::memcpy (&t, &v, sizeof t);
+    return t;
 }
 
 // Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits against the
