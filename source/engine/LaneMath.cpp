@@ -36,30 +36,25 @@ template <typename To, typename From>
     return t;
 }
 
-/** Taylor coefficient 1/n!, rounded once from a double factorial (exact up to 22!, a few ulps beyond,
-    where the terms are far below the last bit anyway). */
-constexpr double inverseFactorial (int n) noexcept
-{
-    double f = 1.0;
-    for (int i = 2; i <= n; ++i)
-        f *= (double) i;
-    return 1.0 / f;
-}
+// Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits against the
+// relative error of the whole function on its reduced range, then rounded to doubles; the bounds quoted are
+// the worst relative error of the rounded polynomials (evaluation rounding adds a few ulps).
 
-template <size_t count, typename Term>
-constexpr std::array<double, count> table (Term term) noexcept
-{
-    std::array<double, count> t {};
-    for (size_t n = 0; n < count; ++n)
-        t[n] = term ((int) n);
-    return t;
-}
+// log2 m = s P(s^2), s = (m - 1) / (m + 1) for m in [sqrt(1/2), sqrt(2)], |s| <= 0.1716: within 3.0e-14.
+// The first coefficient is 2 / ln 2.
+constexpr std::array<double, 6> binaryLogTerms { 0x1.71547652b82fep+1, 0x1.ec709dc4c1038p-1, 0x1.2776c2f1c4141p-1,
+                                                 0x1.a619f475bf0b0p-2, 0x1.479d29eec1b48p-2, 0x1.214f7357b6594p-2 };
 
-// Series coefficients, lowest power first, worked out by the compiler.
-constexpr auto atanhTerms = table<7> ([] (int n) { return 1.0 / (double) (2 * n + 3); });     // 1/3, 1/5, ...
-constexpr auto expTerms = table<12> ([] (int n) { return inverseFactorial (n); });             // 1, 1, 1/2, ...
-constexpr auto sineTerms = table<8> ([] (int n) { return n % 2 == 0 ? -inverseFactorial (2 * n + 3)
-                                                                     : inverseFactorial (2 * n + 3); }); // -1/3!, ...
+// 2^f = P(f) for f in [-1/2, 1/2]: within 2.8e-16.
+constexpr std::array<double, 11> exp2Terms { 0x1.0000000000000p+0, 0x1.62e42fefa3a17p-1, 0x1.ebfbdff82c3b9p-3,
+                                             0x1.c6b08d703d48ap-5, 0x1.3b2ab6fbde0f7p-7, 0x1.5d87fe9cc5d81p-10,
+                                             0x1.4309126056870p-13, 0x1.ffcb55e82bca4p-17, 0x1.62c157ee30c4cp-20,
+                                             0x1.b6740fc5bee56p-24, 0x1.e3991e9c7121bp-28 };
+
+// sin r = r P(r^2) for r in [-pi/2, pi/2]: within 1.9e-16.
+constexpr std::array<double, 8> sineTerms { 0x1.0000000000000p+0, -0x1.55555555554a8p-3, 0x1.111111110a573p-7,
+                                            -0x1.a01a019a659e5p-13, 0x1.71de3806adf9bp-19, -0x1.ae6355aab1122p-26,
+                                            0x1.60e6bee202eb9p-33, -0x1.9f151823ce1c6p-41 };
 
 /** The polynomial with coefficients c (lowest power first) at x by Estrin's scheme: pairs of terms, then
     pairs of pairs with x^2, x^4 ..., a chain four deep instead of the twelve or more of Horner's rule. The
@@ -88,49 +83,37 @@ template <size_t n>
 // Adding 1.5 x 2^52 rounds a double below 2^51 in magnitude to a whole number held in the low mantissa bits.
 constexpr double roundingShift = 0x1.8p52;
 
-/** Natural logarithm of m in [sqrt(1/2), sqrt(2)] through ln m = 2 atanh (s), s = (m - 1) / (m + 1):
-    |s| <= 0.1716, so eight odd terms (to s^15) leave the truncation below 4e-14 relative. m - 1 is exact, which keeps the
-    relative accuracy near m = 1. */
-[[gnu::always_inline]] inline DoubleLanes logOfMantissa (DoubleLanes m) noexcept
-{
-    const DoubleLanes s = (m - 1.0) / (m + 1.0);
-    const DoubleLanes s2 = s * s;
-    return 2.0 * (s + s * (s2 * polynomial (atanhTerms, s2)));
-}
-
-/** log2 x for positive normal x: the binary exponent plus the logarithm of the mantissa, the mantissa
-    taken into [sqrt(1/2), sqrt(2)] so the series stays short. */
+/** log2 x for positive normal x: the binary exponent k plus log2 of the mantissa m, taken into
+    [sqrt(1/2), sqrt(2)] so the polynomial stays short. Adding the constant below to the bits carries into the
+    exponent field exactly where the mantissa field exceeds that of sqrt(2), which halves m and counts one
+    more in k; masking and re-biasing the low bits then gives m. m - 1 is exact, which keeps the relative
+    accuracy near m = 1. */
 [[gnu::always_inline]] inline DoubleLanes log2Of (DoubleLanes x) noexcept
 {
-    constexpr double inverseLn2 = 1.4426950408889634074;
-    constexpr double sqrt2 = 1.4142135623730950488;
-    const BitLanes bits = reinterpret<BitLanes> (x);
-    const BitLanes exponentField = (bits >> 52) & 0x7ffu;
-    DoubleLanes m = reinterpret<DoubleLanes> ((bits & 0x000fffffffffffffu) | 0x3ff0000000000000u);
+    constexpr std::uint64_t foldAboveSqrt2 = 0x0010000000000000u - 0x6a09e667f3bcdu - 1u;
+    const BitLanes folded = reinterpret<BitLanes> (x) + foldAboveSqrt2;
+    const DoubleLanes m = reinterpret<DoubleLanes> ((folded & 0x000fffffffffffffu) + (0x3ff0000000000000u - foldAboveSqrt2));
     // The biased exponent becomes a double without an integer conversion: placed in the mantissa of 2^52.
-    DoubleLanes k = reinterpret<DoubleLanes> (exponentField | 0x4330000000000000u) - (0x1p52 + 1023.0);
-    const MaskLanes high = m > sqrt2;
-    m = high ? m * 0.5 : m;
-    k = high ? k + 1.0 : k;
-    return k + logOfMantissa (m) * inverseLn2;
+    const DoubleLanes k = reinterpret<DoubleLanes> ((folded >> 52) | 0x4330000000000000u) - (0x1p52 + 1023.0);
+    const DoubleLanes s = (m - 1.0) / (m + 1.0);
+    return k + s * polynomial (binaryLogTerms, s * s);
 }
 
-/** 2^y for |y| < 1020 with a normal result: 2^round(y) built in the exponent field, times e^t with
-    t = (y - round(y)) ln 2, |t| <= 0.347, twelve Taylor terms (truncation below 1e-14). */
+/** 2^y for |y| < 1020 with a normal result: 2^round(y) times 2^f, f = y - round(y) in [-1/2, 1/2]. The
+    addition that rounds y also adds the exponent bias, leaving the biased exponent in the low bits to be
+    shifted into place. */
 [[gnu::always_inline]] inline DoubleLanes exp2Of (DoubleLanes y) noexcept
 {
-    constexpr double ln2 = 0.69314718055994530942;
-    const DoubleLanes shifted = y + roundingShift;
-    const DoubleLanes whole = shifted - roundingShift;
-    const BitLanes k = reinterpret<BitLanes> (shifted) - reinterpret<BitLanes> (broadcast (roundingShift));
-    const DoubleLanes t = (y - whole) * ln2;
-    return polynomial (expTerms, t) * reinterpret<DoubleLanes> ((k + 1023) << 52);
+    constexpr double shiftAndBias = roundingShift + 1023.0;
+    const DoubleLanes shifted = y + shiftAndBias;
+    const DoubleLanes f = y - (shifted - shiftAndBias);
+    return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (reinterpret<BitLanes> (shifted) << 52);
 }
 
 /** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of at most 32 bits,
     so k < 2^19 times them is exact, 117 bits in all) which keeps the reduced value accurate to its last bits
-    even next to a zero of sin far out; then the odd Taylor series to r^17 on [-pi/2, pi/2] (truncation below
-    3e-14 relative) and the sign of (-1)^k. */
+    even next to a zero of sin far out; then the odd polynomial on [-pi/2, pi/2] and the sign of (-1)^k, the low
+    bit of k being the low bit of the shifted sum. */
 [[gnu::always_inline]] inline DoubleLanes sineOf (DoubleLanes x) noexcept
 {
     constexpr double inversePi = 0.31830988618379067154;
@@ -139,10 +122,9 @@ constexpr double roundingShift = 0x1.8p52;
     constexpr double pi3 = 0x1.3198a2e037073p-68;
     const DoubleLanes shifted = x * inversePi + roundingShift;
     const DoubleLanes k = shifted - roundingShift;
-    const BitLanes odd = (reinterpret<BitLanes> (shifted) - reinterpret<BitLanes> (broadcast (roundingShift))) << 63;
+    const BitLanes odd = reinterpret<BitLanes> (shifted) << 63;
     const DoubleLanes r = ((x - k * pi1) - k * pi2) - k * pi3;
-    const DoubleLanes r2 = r * r;
-    const DoubleLanes s = r + r * (r2 * polynomial (sineTerms, r2));
+    const DoubleLanes s = r * polynomial (sineTerms, r * r);
     return reinterpret<DoubleLanes> (reinterpret<BitLanes> (s) ^ odd);
 }
 
@@ -154,23 +136,34 @@ constexpr double roundingShift = 0x1.8p52;
     return ((both[0] & both[1]) & (both[2] & both[3])) != 0;
 }
 
-/** Lanes the polynomials do not cover take the library's answer. */
+/** The results with the library's answer in the lanes the polynomials do not cover, written to out. Out of
+    line and cold: nearly no call has such a lane, and keeping this off the common path spares it a copy of
+    the inputs and the stack spills. out may be one of the inputs the fallback reads, which it reads first. */
 template <typename Fallback>
-[[gnu::always_inline]] inline void takeUncovered (MaskLanes covered, int offset, double* out, Fallback fallback) noexcept
+[[gnu::noinline, gnu::cold]] void finishUncovered (const MaskLanes (&covered)[2], const DoubleLanes (&result)[2],
+                                                   double* out, Fallback fallback) noexcept
 {
-    for (int i = 0; i < perVector; ++i)
-        if (covered[i] == 0)
-            out[offset + i] = fallback (offset + i);
+    double lanes[width];
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < perVector; ++i)
+            lanes[h * perVector + i] = covered[h][i] != 0 ? result[h][i] : fallback (h * perVector + i);
+    std::memcpy (out, lanes, sizeof lanes);
 }
 
-/** takeUncovered over both vectors of a call. */
+/** Stores both vectors of results to out, handing a call with any uncovered lane to finishUncovered. */
 template <typename Fallback>
-[[gnu::always_inline]] inline void takeUncovered (const MaskLanes (&covered)[2], double* out, Fallback fallback) noexcept
+[[gnu::always_inline]] inline void storeCovered (const MaskLanes (&covered)[2], const DoubleLanes (&result)[2],
+                                                 double* out, Fallback fallback) noexcept
 {
-    if (allCovered (covered[0], covered[1]))
-        return;
-    for (int h = 0; h < 2; ++h)
-        takeUncovered (covered[h], h * perVector, out, fallback);
+    if (! allCovered (covered[0], covered[1]))
+    {
+        // Copies made here keep the stores to the stack on this path alone.
+        const MaskLanes coveredHere[2] { covered[0], covered[1] };
+        const DoubleLanes resultHere[2] { result[0], result[1] };
+        return finishUncovered (coveredHere, resultHere, out, fallback);
+    }
+    storeLanes (out, result[0]);
+    storeLanes (out + perVector, result[1]);
 }
 
 /** The lanes power() covers with its polynomials, from its base and its exponent times log2 of the base. */
@@ -227,65 +220,73 @@ struct LibraryBinaryLog
     double operator() (int i) const noexcept { return std::log2 (x[i]); }
 };
 
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+/** The distorted point from its sine, for a vector of lanes or for one: the same operations either way. */
+template <typename Value>
+[[gnu::always_inline]] inline Value distortedPoint (Value point, Value amount, Value sine) noexcept
+{
+    return point + 0.45 * amount * sine;
+}
+
+struct LibraryDistortion
+{
+    const double* point;
+    const float* amount;
+    double operator() (int i) const noexcept
+    {
+        return distortedPoint (point[i], (double) amount[i], std::sin (twoPi * point[i]));
+    }
+};
+
 // The bodies of the public functions, inlined into both versions of each and into the plain ones.
 
 [[gnu::always_inline]] inline void powerLanes (const double* base, const double* exponent, double* out) noexcept
 {
     const DoubleLanes x[2] { loadLanes (base), loadLanes (base + perVector) };
     const DoubleLanes y[2] { loadLanes (exponent) * log2Of (x[0]), loadLanes (exponent + perVector) * log2Of (x[1]) };
-    storeLanes (out, exp2Of (y[0]));
-    storeLanes (out + perVector, exp2Of (y[1]));
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, out, LibraryPower { base, exponent });
+    storeCovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, { exp2Of (y[0]), exp2Of (y[1]) }, out,
+                  LibraryPower { base, exponent });
 }
 
 [[gnu::always_inline]] inline void sineLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
-    storeLanes (out, sineOf (in[0]));
-    storeLanes (out + perVector, sineOf (in[1]));
-    takeUncovered ({ sineCovers (in[0]), sineCovers (in[1]) }, out, LibrarySine { x });
+    storeCovered ({ sineCovers (in[0]), sineCovers (in[1]) }, { sineOf (in[0]), sineOf (in[1]) }, out, LibrarySine { x });
 }
 
 [[gnu::always_inline]] inline void binaryLogLanes (const double* x, double* out) noexcept
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
-    // An uncovered lane's bits may give the series anything, which its library answer then replaces.
-    storeLanes (out, log2Of (in[0]));
-    storeLanes (out + perVector, log2Of (in[1]));
-    takeUncovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, out, LibraryBinaryLog { x });
+    // An uncovered lane's bits may give the polynomial anything, which its library answer then replaces.
+    storeCovered ({ binaryLogCovers (in[0]), binaryLogCovers (in[1]) }, { log2Of (in[0]), log2Of (in[1]) }, out,
+                  LibraryBinaryLog { x });
 }
 
 [[gnu::always_inline]] inline void bendLanes (double* point, const float* amount, const double* exponent) noexcept
 {
     // A lane that does not bend raises 0.5 to the first power, which the polynomials cover, and keeps its point.
     const MaskLanes bent[2] { amountsAt (amount) != 0.0, amountsAt (amount + perVector) != 0.0 }; // a NaN bends
-    alignas (32) double q[width];
-    storeLanes (q, loadLanes (point));
-    storeLanes (q + perVector, loadLanes (point + perVector));
-    const DoubleLanes x[2] { bent[0] ? loadLanes (q) : broadcast (0.5), bent[1] ? loadLanes (q + perVector) : broadcast (0.5) };
+    const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
+    const DoubleLanes x[2] { bent[0] ? q[0] : broadcast (0.5), bent[1] ? q[1] : broadcast (0.5) };
     const DoubleLanes y[2] { (bent[0] ? loadLanes (exponent) : broadcast (1.0)) * log2Of (x[0]),
                              (bent[1] ? loadLanes (exponent + perVector) : broadcast (1.0)) * log2Of (x[1]) };
-    storeLanes (point, bent[0] ? exp2Of (y[0]) : loadLanes (q));
-    storeLanes (point + perVector, bent[1] ? exp2Of (y[1]) : loadLanes (q + perVector));
-    takeUncovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, point, LibraryPower { q, exponent });
+    storeCovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) },
+                  { bent[0] ? exp2Of (y[0]) : q[0], bent[1] ? exp2Of (y[1]) : q[1] }, point,
+                  LibraryPower { point, exponent });
 }
 
 [[gnu::always_inline]] inline void distortLanes (double* point, const float* amount) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
+    // A lane that does not distort takes the sine of 1, which the polynomial covers, and keeps its point.
     const DoubleLanes d[2] { amountsAt (amount), amountsAt (amount + perVector) };
     const MaskLanes distorted[2] { d[0] != 0.0, d[1] != 0.0 }; // a NaN distorts
     const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
     const DoubleLanes x[2] { distorted[0] ? twoPi * q[0] : broadcast (1.0), distorted[1] ? twoPi * q[1] : broadcast (1.0) };
-    DoubleLanes s[2] { sineOf (x[0]), sineOf (x[1]) };
-    const MaskLanes covered[2] { sineCovers (x[0]), sineCovers (x[1]) };
-    if (! allCovered (covered[0], covered[1]))
-        for (int h = 0; h < 2; ++h)
-            for (int i = 0; i < perVector; ++i)
-                if (covered[h][i] == 0)
-                    s[h][i] = std::sin (x[h][i]);
-    storeLanes (point, distorted[0] ? q[0] + 0.45 * d[0] * s[0] : q[0]);
-    storeLanes (point + perVector, distorted[1] ? q[1] + 0.45 * d[1] * s[1] : q[1]);
+    storeCovered ({ sineCovers (x[0]), sineCovers (x[1]) },
+                  { distorted[0] ? distortedPoint (q[0], d[0], sineOf (x[0])) : q[0],
+                    distorted[1] ? distortedPoint (q[1], d[1], sineOf (x[1])) : q[1] },
+                  point, LibraryDistortion { point, amount });
 }
 } // namespace
 

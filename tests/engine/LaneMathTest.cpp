@@ -165,6 +165,10 @@ TEST (LaneMath, BinaryLogHoldsAcrossTheMantissasAndNextToOne)
 {
     std::vector<double> x = mantissaEdges();
     addNeighbours (x, 1.0, 2000); // where log2 is smallest and every bit of it counts
+    // The library's answers where the polynomial does not reach, to the bit.
+    for (double edge : { 0.0, -0.0, -1.0, inf, -inf, nan, std::numeric_limits<double>::denorm_min(), 1e-310,
+                         std::nextafter (0x1p-1022, 0.0) })
+        x.push_back (edge);
     std::mt19937_64 random (5);
     std::uniform_real_distribution<double> unit (0.5, 2.0);
     for (int i = 0; i < 100000; ++i)
@@ -193,6 +197,26 @@ TEST (LaneMath, PowerHoldsAcrossTheMantissasForExponentsNearAndFarFromOne)
         addNeighbours (exponents, (double) step / 256.0, 1);
     halves.assign (exponents.size(), 0.5);
     EXPECT_LT (worstRelativeError (halves, exponents, lanePow, libraryPow), 1e-13);
+}
+
+TEST (LaneMath, PowerHoldsToTheEndsOfTheNormalRangeAndHandsOverBeyondThem)
+{
+    // Powers of a half and of two with y = log2 of the result from 2^10 inside the normal range to well past
+    // its ends, on and next to every 1/8: the polynomials must hold up to where the exponent field runs out,
+    // and the subnormal and infinite results beyond must be the library's to the bit.
+    std::vector<double> bases, exponents;
+    for (double base : { 0.5, 2.0 })
+        for (int step = 8 * 1010; step <= 8 * 1080; ++step)
+        {
+            std::vector<double> near;
+            addNeighbours (near, (double) step / 8.0, 1);
+            for (double e : near)
+            {
+                bases.push_back (base);
+                exponents.push_back (e);
+            }
+        }
+    EXPECT_LT (worstRelativeError (bases, exponents, lanePow, libraryPow), 1e-13);
 }
 
 TEST (LaneMath, SineHoldsAcrossTheCycleAndNextToItsZerosFarOut)
@@ -260,12 +284,13 @@ TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
 {
     // Each lane's amount decides alone whether its point moves: zero of either sign keeps it, a NaN or a
     // subnormal amount shapes it. Where it shapes, the bits are power()'s or 0.45 amount sine()'s on the same
-    // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent).
+    // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent, an angle past 2^20).
     const float fnan = std::numeric_limits<float>::quiet_NaN();
     const float amounts[][tesk::lanes::width] { { 0.0f, -0.0f, fnan, 0.25f, -1.0f, 1e-40f, 0.7f, 0.0f },
                                                { 0.3f, 0.0f, 0.0f, -0.0f, 0.0f, 0.9f, fnan, -0.6f } };
     const double points[][tesk::lanes::width] { { 0.37, 0.5, 0.999, 0.0, 1e-300, nan, 0.25, -0.4 },
-                                               { 0.0, 1.5, inf, 0.73, 0.1, 1e-30, 0.6, 0.999999 } };
+                                               { 0.0, 1.5, inf, 0.73, 0.1, 1e-30, 0.6, 0.999999 },
+                                               { 2.0e5, -3.0e5, 1.0e6, 0.5, -2.5e5, 0.75, 4.0e5, 0.1 } };
     const double exponents[tesk::lanes::width] { 0.7, 1e4, 2.0, 0.25, 3.5, 1.0, 0.5, 1.7 };
     for (const auto& amount : amounts)
         for (const auto& point : points)
