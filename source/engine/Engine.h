@@ -449,6 +449,8 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    /** The leader's order of the contours, for a layer whose contours modulationMatches() found the leader's. */
+    void takeContourJudgement (const Engine& leader) noexcept;
     // ---- a sample's voices, step by step: the engine clocks' steps worked out once a sample; a step's
     // sounding voices with their own modulation, or a layer's voices with its leader's records (both
     // return how many voices the step renders); the sequencer decisions left to the end of the sample.

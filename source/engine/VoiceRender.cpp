@@ -264,6 +264,16 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
     std::memcpy (sourcePositions, leader.sourcePositions, sizeof (sourcePositions));
 }
 
+void Engine::takeContourJudgement (const Engine& leader) noexcept
+{
+    // The record of what was judged goes: a later sample of this engine judges afresh.
+    for (int k = 0; k < 3; ++k)
+    {
+        contourOrderedFlags[k] = leader.contourOrderedFlags[k];
+        contoursSeen[k].enabled = false;
+    }
+}
+
 bool Engine::planInputsUnchanged() const noexcept
 {
     const auto& in = planInputs;
@@ -2263,8 +2273,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     }
 
     // The processor hands the contours over every block, mostly unchanged: judge their order only when the
-    // points in use changed.
-    for (int k = 0; k < 3; ++k)
+    // points in use changed. A mirroring layer proved its contours the leader's, judged this sample.
+    if (mirroring)
+        takeContourJudgement (*leader);
+    for (int k = 0; k < 3 && ! mirroring; ++k)
     {
         const auto& contour = breakpoints[k];
         auto& seen = contoursSeen[k];

@@ -110,6 +110,71 @@ TEST (EngineEquivalence, AVoiceEventOnOneEngineEndsItsMirroring)
     }
 }
 
+// A mirroring layer takes the leader's judgement of its contours' order rather than judging its own. Layers
+// join as copies of the main engine, which judged an unordered contour for LFO 1 (heard in B's tune); they
+// mirror through an ordered one, then the unordered one returns just as a note on one layer alone ends its
+// mirroring: that layer must judge the contour afresh, not keep what it knew from before it mirrored.
+// (A wrong order moves this slow LFO 1 too little to show in the output, so the order is checked directly.)
+TEST (EngineEquivalence, ALayerLeavingMirroringJudgesItsContoursAfresh)
+{
+    auto scenario = randomIntoTunings ("LFO 2 into LFO 1's rate", sourceLfo2);
+    scenario.restrikeSeconds = 0.0;
+    scenario.toggleSeconds = 0.0;
+    Breakpoints unordered, ordered;
+    unordered.enabled = ordered.enabled = true;
+    unordered.count = ordered.count = 8;
+    const float backAndForth[8] { 0.0f, 0.9f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.0f };
+    for (int i = 0; i < 8; ++i)
+    {
+        const float y = (i % 2 == 0 ? 1.0f : -1.0f) * (0.3f + 0.1f * (float) i);
+        unordered.points[(size_t) i] = { backAndForth[i], y, 0.0f };
+        ordered.points[(size_t) i] = { (float) i / 7.0f, -y, 0.0f };
+    }
+    constexpr int blockSize = 256;
+    const struct
+    {
+        int layers;
+        const Breakpoints* contour;
+    } blocks[] { { 1, &unordered }, { 1, &unordered }, { 7, &unordered }, { 7, &ordered }, { 7, &ordered },
+                 { 7, &unordered }, { 7, &unordered }, { 7, &unordered }, { 7, &unordered } };
+    constexpr int64_t loneStrike = 5 * blockSize;
+
+    LockStep run;
+    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    juce::ScopedNoDenormals noDenormals;
+    for (const auto& block : blocks)
+    {
+        scenario.parameters[94] = equivalence::unisonVoicesFor (block.layers);
+        scenario.contours[0] = *block.contour;
+        reference.beginBlock (blockSize);
+        optimised.beginBlock (blockSize);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            if (run.samples == loneStrike)
+            {
+                playLoneEvent (*run.reference, LoneEvent::layerStrikes);
+                playLoneEvent (*run.optimised, LoneEvent::layerStrikes);
+            }
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+            // What each engine holds of the contours' order is what their points say.
+            for (int k = 0; k < block.layers; ++k)
+            {
+                const auto& engine = run.optimised->engines[(size_t) k];
+                ASSERT_EQ (engine.contourOrderedFlags[0], contourOrdered (engine.breakpoints[0]))
+                    << "engine " << k << " at sample " << run.samples;
+            }
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    EXPECT_GT (run.peak, 1e-3f);
+}
+
 TEST (EngineEquivalence, LayersThatMayNotShareStillMatchTheReference)
 {
     const double seconds = underSanitizer ? 0.06 : 0.3;
