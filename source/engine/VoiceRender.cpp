@@ -585,6 +585,22 @@ template <int slotCount, typename Work>
     }
 }
 
+/** The copy above for every voice, listed in slot order: slot by slot, so that each slot's place is worked
+    out once for all the voices, whose works and rows then lie at fixed distances. An entry written twice
+    ends as the copy above leaves it, its first. */
+template <int voices, typename Work>
+[[gnu::always_inline]] inline void copyIntoEverySlot (Work* works, const float (*rows)[12], const int16_t* slots,
+                                                      int slotCount) noexcept
+{
+    for (int n = slotCount - 1; n >= 0; --n)
+    {
+        const int slot = slots[n];
+#pragma GCC unroll 8
+        for (int v = 0; v < voices; ++v)
+            works[v].own.values[slot] = rows[v][n];
+    }
+}
+
 /** The copy above chosen once by `slotCount` (0 to 12) for all the voices of a step. */
 template <typename Work>
 [[gnu::always_inline]] inline void copyIntoListedSlots (Work* works, int count, const float (*rows)[12], const int* active,
@@ -2115,7 +2131,9 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
             for (int i = 0; i < count; ++i)
                 voiceWork[i].frame = routesIntoFrame ? &voiceWork[i].own : &sharedFrame;
         }
-        if (routesIntoFrame)
+        if (routesIntoFrame && count == numVoices)
+            copyIntoEverySlot<numVoices> (voiceWork, leader.routeFrames[s], frameSlots, frameTargetCount);
+        else if (routesIntoFrame)
             copyIntoListedSlots (voiceWork, count, leader.routeFrames[s], active, frameSlots, frameTargetCount);
         // The sample before may have had oscillators C-F where this one has none.
         if (plan.anyExtra || s == 0)
