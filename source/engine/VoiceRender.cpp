@@ -1399,7 +1399,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         {
             beginVoice (voice, *records[i], voiceWork[i]);
             if (modulationRecorded)
-                recordRouteResults (routeResults[s][active[i]], routeFrames[s][active[i]], voiceWork[i]);
+                recordRouteResults (routeFrames[s][active[i]], voiceWork[i]);
         }
         else
         {
@@ -2446,7 +2446,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // A layer's voices that took the leader's route results left `modulated` alone.
     if (anyRendered && ((routeTakers >> lastVoice) & 1u) != 0)
-        takeRouteResults (leader->routeResults[lastStep][lastVoice]);
+        takeRouteResults (*leader);
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 
