@@ -62,13 +62,10 @@ TEST (EngineEquivalence, LayersTakingRouteResultsMatchTheReference)
         compareScenario (s, 48000.0, seconds, 301);
     }
 }
-} // namespace tesk::testing
 
-namespace tesk::testing
-{
 // A layer's display holds its last voice's modulated values at the route targets, whether it applied its
 // routes or took the leader's results: every layer's display matches the plain engine's, sample by sample,
-// while routes come and go (the toggles) and their results move with each voice and step.
+// while layers leave and join again (the toggles) and the results move with each voice and step.
 TEST (EngineEquivalence, LayersDisplayTheirLastVoicesRoutedValues)
 {
     for (const auto& s : { layersWithOwnInputs ("sharing layers, routes into tunings", true, false, false),
