@@ -339,18 +339,21 @@ private:
     void refreshOwnFrames (const VoiceFrame& before) noexcept;
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
-    // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
-    // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
-    // as the leader's (the same routes and record, the same values at their targets, controllers, voice
+    // ---- route results a layer takes from its leader. A layer whose routes read, voice by voice, the same
+    // bits as the leader's (the same routes and record, the same values at their targets, controllers, voice
     // notes and random values) would compute the same results, so it takes them instead of applying its
-    // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing.
-    float routeResults[oversampling][numVoices][12] {};
-    float routeFrames[oversampling][numVoices][12] {}; // the same voices' frame values at frameTargets
-    bool routeResultsRecorded = false; // this sample's routeResults hold this engine's own results
+    // routes. A tuning that the layer detunes differs at its target, which keeps that layer computing. The
+    // leader keeps each voice's frame values at frameTargets for every step; of its results at the route
+    // targets a layer needs only its last voice's, which the leader's `modulated` still holds.
+    float routeFrames[oversampling][numVoices][12] {};
+    bool routeResultsRecorded = false; // this sample's routeFrames hold this engine's own results
     /** The voices (a bit per voice) whose routes in this sample would give the leader's results. */
     uint32_t leaderRouteTakers (const Engine& leader, bool mirroring, bool fillLfos) const noexcept;
-    void recordRouteResults (float* results, float* frameValues, const VoiceWork& work) const noexcept;
-    void takeRouteResults (const float* results) noexcept; // into `modulated`, for the display
+    void recordRouteResults (float* frameValues, const VoiceWork& work) const noexcept;
+    /** The leader's results at the route targets into `modulated`, for the display: a layer whose last voice
+        of the sample took the leader's results calls it after the leader's sample, whose last voice was the
+        same (both render the voices of the leader's records, in slot order). */
+    void takeRouteResults (const Engine& leader) noexcept;
     /** beginVoice for a voice that takes the leader's results: its frame values, pitch and work. The rate
         offsets and `modulated` are left alone: the layer takes the leader's offsets at the end of the
         sample, and writes its last voice's results for the display then. */
@@ -449,6 +452,8 @@ private:
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;
     void takeLeaderModulation (const Engine& leader) noexcept;
+    /** The leader's order of the contours, for a layer whose contours modulationMatches() found the leader's. */
+    void takeContourJudgement (const Engine& leader) noexcept;
     // ---- a sample's voices, step by step: the engine clocks' steps worked out once a sample; a step's
     // sounding voices with their own modulation, or a layer's voices with its leader's records (both
     // return how many voices the step renders); the sequencer decisions left to the end of the sample.

@@ -72,18 +72,20 @@ uint32_t Engine::leaderRouteTakers (const Engine& leader, bool mirroring, bool f
     return takers;
 }
 
-void Engine::recordRouteResults (float* results, float* frameValues, const VoiceWork& work) const noexcept
+void Engine::recordRouteResults (float* frameValues, const VoiceWork& work) const noexcept
 {
-    for (int i = 0; i < liveRouteCount; ++i)
-        results[i] = modulated[(size_t) liveRoutes[(size_t) i].target];
     for (int n = 0; n < frameTargetCount; ++n)
         frameValues[n] = work.own.values[frameSlots[n]];
 }
 
-void Engine::takeRouteResults (const float* results) noexcept
+void Engine::takeRouteResults (const Engine& leader) noexcept
 {
-    // Routes into a shared target leave its last result in every one of their entries.
+    // Nothing writes the leader's `modulated` between its last voice's routes and here. Routes into a shared
+    // target all find its last result.
     for (int i = 0; i < liveRouteCount; ++i)
-        modulated[(size_t) liveRoutes[(size_t) i].target] = results[i];
+    {
+        const auto target = (size_t) liveRoutes[(size_t) i].target;
+        modulated[target] = leader.modulated[target];
+    }
 }
 } // namespace tesk

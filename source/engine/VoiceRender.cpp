@@ -264,6 +264,16 @@ void Engine::takeLeaderModulation (const Engine& leader) noexcept
     std::memcpy (sourcePositions, leader.sourcePositions, sizeof (sourcePositions));
 }
 
+void Engine::takeContourJudgement (const Engine& leader) noexcept
+{
+    // The record of what was judged goes: a later sample of this engine judges afresh.
+    for (int k = 0; k < 3; ++k)
+    {
+        contourOrderedFlags[k] = leader.contourOrderedFlags[k];
+        contoursSeen[k].enabled = false;
+    }
+}
+
 bool Engine::planInputsUnchanged() const noexcept
 {
     const auto& in = planInputs;
@@ -572,6 +582,22 @@ template <int slotCount, typename Work>
         float* frame = works[i].own.values;
         for (int n = slotCount - 1; n >= 0; --n)
             frame[slot[n]] = row[n];
+    }
+}
+
+/** The copy above for every voice, listed in slot order: slot by slot, so that each slot's place is worked
+    out once for all the voices, whose works and rows then lie at fixed distances. An entry written twice
+    ends as the copy above leaves it, its first. */
+template <int voices, typename Work>
+[[gnu::always_inline]] inline void copyIntoEverySlot (Work* works, const float (*rows)[12], const int16_t* slots,
+                                                      int slotCount) noexcept
+{
+    for (int n = slotCount - 1; n >= 0; --n)
+    {
+        const int slot = slots[n];
+#pragma GCC unroll 8
+        for (int v = 0; v < voices; ++v)
+            works[v].own.values[slot] = rows[v][n];
     }
 }
 
@@ -1373,7 +1399,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         {
             beginVoice (voice, *records[i], voiceWork[i]);
             if (modulationRecorded)
-                recordRouteResults (routeResults[s][active[i]], routeFrames[s][active[i]], voiceWork[i]);
+                recordRouteResults (routeFrames[s][active[i]], voiceWork[i]);
         }
         else
         {
@@ -2105,7 +2131,9 @@ int Engine::beginOtherSharedVoices (int s, const Engine& leader, bool mirroring,
             for (int i = 0; i < count; ++i)
                 voiceWork[i].frame = routesIntoFrame ? &voiceWork[i].own : &sharedFrame;
         }
-        if (routesIntoFrame)
+        if (routesIntoFrame && count == numVoices)
+            copyIntoEverySlot<numVoices> (voiceWork, leader.routeFrames[s], frameSlots, frameTargetCount);
+        else if (routesIntoFrame)
             copyIntoListedSlots (voiceWork, count, leader.routeFrames[s], active, frameSlots, frameTargetCount);
         // The sample before may have had oscillators C-F where this one has none.
         if (plan.anyExtra || s == 0)
@@ -2263,8 +2291,10 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
     }
 
     // The processor hands the contours over every block, mostly unchanged: judge their order only when the
-    // points in use changed.
-    for (int k = 0; k < 3; ++k)
+    // points in use changed. A mirroring layer proved its contours the leader's, judged this sample.
+    if (mirroring)
+        takeContourJudgement (*leader);
+    for (int k = 0; k < 3 && ! mirroring; ++k)
     {
         const auto& contour = breakpoints[k];
         auto& seen = contoursSeen[k];
@@ -2416,7 +2446,7 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
 
     // A layer's voices that took the leader's route results left `modulated` alone.
     if (anyRendered && ((routeTakers >> lastVoice) & 1u) != 0)
-        takeRouteResults (leader->routeResults[lastStep][lastVoice]);
+        takeRouteResults (*leader);
     updateDisplayValues (liveRouteCount > 0 && anyRendered);
     resyncAll = false;
 

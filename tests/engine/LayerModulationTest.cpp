@@ -56,6 +56,43 @@ void playLoneEvent (Rig& rig, LoneEvent event)
         case LoneEvent::layerPanics: rig.engines[5].panic(); break;
     }
 }
+
+/** Plays `scenario` through both rigs in lock step, `blocks` blocks of 256 samples, and expects them
+    equivalent: `beforeBlock (b)` may change the scenario before block b, `event` reaches both rigs just
+    before sample `eventAt`, and `afterSample (run)` looks at every sample rendered. */
+template <typename BeforeBlock, typename AfterSample>
+void playWithLoneEvent (equivalence::Scenario& scenario, int blocks, LoneEvent event, int64_t eventAt,
+                        BeforeBlock beforeBlock, AfterSample afterSample)
+{
+    LockStep run;
+    equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
+                                                          48000.0);
+    juce::ScopedNoDenormals noDenormals;
+    constexpr int blockSize = 256;
+    for (int b = 0; b < blocks; ++b)
+    {
+        beforeBlock (b);
+        reference.beginBlock (blockSize);
+        optimised.beginBlock (blockSize);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            if (run.samples == eventAt)
+            {
+                playLoneEvent (*run.reference, event);
+                playLoneEvent (*run.optimised, event);
+            }
+            reference.renderSample();
+            optimised.renderSample();
+            run.compareSample();
+            afterSample (run);
+        }
+        run.compareBlockEnd();
+    }
+    run.expectEquivalent();
+    EXPECT_GT (run.peak, 1e-3f);
+}
 } // namespace
 
 // A layer that mirrored its leader in one sample knows it still stands where the leader stands at the next,
@@ -76,38 +113,59 @@ TEST (EngineEquivalence, AVoiceEventOnOneEngineEndsItsMirroring)
     auto scenario = randomIntoTunings ("LFO 2 into LFO 1's rate", sourceLfo2);
     scenario.restrikeSeconds = 0.0;
     scenario.toggleSeconds = 0.0;
-    const auto total = (int64_t) ((underSanitizer ? 0.04 : 0.12) * 48000.0);
+    const int blocks = underSanitizer ? 8 : 23;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        LockStep run;
-        equivalence::ScenarioPlayer<ReferenceRig> reference (scenario, *run.reference, basicBank(), sixteenFrameBanks(),
-                                                              48000.0);
-        equivalence::ScenarioPlayer<OptimisedRig> optimised (scenario, *run.optimised, basicBank(), sixteenFrameBanks(),
-                                                              48000.0);
-        juce::ScopedNoDenormals noDenormals;
-        constexpr int blockSize = 256;
-        while (run.samples < total)
-        {
-            reference.beginBlock (blockSize);
-            optimised.beginBlock (blockSize);
-            for (int i = 0; i < blockSize; ++i)
-            {
-                // Mid-block, after the layers mirrored for a while.
-                if (run.samples == 1000)
-                {
-                    playLoneEvent (*run.reference, c.event);
-                    playLoneEvent (*run.optimised, c.event);
-                }
-                reference.renderSample();
-                optimised.renderSample();
-                run.compareSample();
-            }
-            run.compareBlockEnd();
-        }
-        run.expectEquivalent();
-        EXPECT_GT (run.peak, 1e-3f);
+        // Mid-block, after the layers mirrored for a while.
+        playWithLoneEvent (scenario, blocks, c.event, 1000, [] (int) {}, [] (const LockStep&) {});
     }
+}
+
+// A mirroring layer takes the leader's judgement of its contours' order rather than judging its own. Layers
+// join as copies of the main engine, which judged an unordered contour for LFO 1 (heard in B's tune); they
+// mirror through an ordered one, then the unordered one returns just as a note on one layer alone ends its
+// mirroring: that layer must judge the contour afresh, not keep what it knew from before it mirrored.
+// (A wrong order moves this slow LFO 1 too little to show in the output, so the order is checked directly.)
+TEST (EngineEquivalence, ALayerLeavingMirroringJudgesItsContoursAfresh)
+{
+    auto scenario = randomIntoTunings ("LFO 2 into LFO 1's rate", sourceLfo2);
+    scenario.restrikeSeconds = 0.0;
+    scenario.toggleSeconds = 0.0;
+    Breakpoints unordered, ordered;
+    unordered.enabled = ordered.enabled = true;
+    unordered.count = ordered.count = 8;
+    const float backAndForth[8] { 0.0f, 0.9f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.0f };
+    for (int i = 0; i < 8; ++i)
+    {
+        const float y = (i % 2 == 0 ? 1.0f : -1.0f) * (0.3f + 0.1f * (float) i);
+        unordered.points[(size_t) i] = { backAndForth[i], y, 0.0f };
+        ordered.points[(size_t) i] = { (float) i / 7.0f, -y, 0.0f };
+    }
+    const struct
+    {
+        int layers;
+        const Breakpoints* contour;
+    } blocks[] { { 1, &unordered }, { 1, &unordered }, { 7, &unordered }, { 7, &ordered }, { 7, &ordered },
+                 { 7, &unordered }, { 7, &unordered }, { 7, &unordered }, { 7, &unordered } };
+    int layers = 1;
+    const auto beforeBlock = [&] (int b)
+    {
+        layers = blocks[b].layers;
+        scenario.parameters[94] = equivalence::unisonVoicesFor (layers);
+        scenario.contours[0] = *blocks[b].contour;
+    };
+    // What each engine holds of the contours' order is what their points say.
+    const auto afterSample = [&] (const LockStep& run)
+    {
+        for (int k = 0; k < layers; ++k)
+        {
+            const auto& engine = run.optimised->engines[(size_t) k];
+            EXPECT_EQ (engine.contourOrderedFlags[0], contourOrdered (engine.breakpoints[0]))
+                << "engine " << k << " at sample " << run.samples;
+        }
+    };
+    playWithLoneEvent (scenario, (int) std::size (blocks), LoneEvent::layerStrikes, 5 * 256, beforeBlock, afterSample);
 }
 
 TEST (EngineEquivalence, LayersThatMayNotShareStillMatchTheReference)

@@ -62,4 +62,42 @@ TEST (EngineEquivalence, LayersTakingRouteResultsMatchTheReference)
         compareScenario (s, 48000.0, seconds, 301);
     }
 }
+
+// A layer's display holds its last voice's modulated values at the route targets, whether it applied its
+// routes or took the leader's results: every layer's display matches the plain engine's, sample by sample,
+// while layers leave and join again (the toggles) and the results move with each voice and step.
+TEST (EngineEquivalence, LayersDisplayTheirLastVoicesRoutedValues)
+{
+    for (const auto& s : { layersWithOwnInputs ("sharing layers, routes into tunings", true, false, false),
+                           layersWithOwnInputs ("mirroring layers", false, true, true) })
+    {
+        SCOPED_TRACE (s.name);
+        LockStep run;
+        equivalence::ScenarioPlayer<ReferenceRig> reference (s, *run.reference, basicBank(), sixteenFrameBanks(), 48000.0);
+        equivalence::ScenarioPlayer<OptimisedRig> optimised (s, *run.optimised, basicBank(), sixteenFrameBanks(), 48000.0);
+        juce::ScopedNoDenormals noDenormals;
+        Difference display;
+        const auto total = (int64_t) ((underSanitizer ? 0.03 : 0.15) * 48000.0);
+        constexpr int blockSize = 301;
+        while (run.samples < total)
+        {
+            reference.beginBlock (blockSize);
+            optimised.beginBlock (blockSize);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                reference.renderSample();
+                optimised.renderSample();
+                for (int k = 1; k < run.reference->count; ++k)
+                    for (int n = 0; n < numParams; ++n)
+                        run.addScaled (display, run.reference->engines[(size_t) k].displayValues[(size_t) n],
+                                       run.optimised->engines[(size_t) k].displayValues[(size_t) n], "layer display");
+                run.compareSample();
+            }
+            run.compareBlockEnd();
+        }
+        run.expectEquivalent();
+        EXPECT_GT (display.compared, 0);
+        EXPECT_LE (display.largest, outputTolerance) << "first at sample " << display.firstBeyondTolerance;
+    }
+}
 } // namespace tesk::testing
