@@ -144,18 +144,17 @@ inline void drawNoiseLanes (NoiseChain& chain, float* noise, int count, bool hea
         noise[i] = 0.0f;
 }
 
-/** drawNoiseLanes for lanes that each hear their noise at their own `level`. A lane at +0 or -0 takes 0 where
-    voice by voice it owes its draw; when a later lane hears, that debt is settled before its draw, so every
-    heard lane takes the same draw and the chain ends where voice by voice leaves it (a debt of the lanes
-    after the last heard one reads the same, see NoiseChain::current). No lane heard: the chain owes them. */
+/** drawNoiseLanes for lanes that each hear their noise at their own `level`: all draw while any hears. Voice
+    by voice a lane at +0 or -0 owes its draw and a later heard one settles the debt first, so every heard
+    lane takes the same draw and the chain ends at the same place (a debt of the lanes after the last heard
+    one reads the same, see NoiseChain::current). A quiet lane's draw times its level of +0 or -0 is a zero
+    whose sign alone may differ from voice by voice, which keeps the mix's bits (see above). */
 inline void drawNoiseLanes (NoiseChain& chain, float* noise, int count, const float* level) noexcept
 {
-    uint32_t heard = 0; // a bit per lane
+    bool heard = false;
     for (int i = 0; i < count; ++i)
-        heard |= (level[i] != 0.0f ? 1u : 0u) << i;
-    drawNoiseLanes (chain, noise, count, heard != 0);
-    for (uint32_t quiet = ((1u << count) - 1u) & ~heard; heard != 0 && quiet != 0; quiet &= quiet - 1)
-        noise[__builtin_ctz (quiet)] = 0.0f;
+        heard = heard || level[i] != 0.0f;
+    drawNoiseLanes (chain, noise, count, heard);
 }
 
 /** The same draws one after another, the way a machine without AVX2 takes. */

@@ -91,9 +91,10 @@ TEST (NoiseDraws, AChainThatOwesDrawsReadsAsOneThatDrew)
     EXPECT_GT (owedSteps, 100);
 }
 
-// Lanes with levels of their own: a lane at +0 or -0 owes its draw, as voice by voice, and a later heard
-// lane settles the debt first. Every level pattern of every lane count, from a chain that owes and from one
-// that does not: the heard lanes' noise and the chain's place are the voice-by-voice ones, the rest are 0.
+// Lanes with levels of their own: voice by voice a lane at +0 or -0 owes its draw, and a later heard lane
+// settles the debt first. Every level pattern of every lane count, from a chain that owes and from one that
+// does not: the heard lanes' noise and the chain's place are the voice-by-voice ones, and every quiet
+// lane's noise is a draw in [-1, 1] or 0 (its level makes it a zero either way).
 TEST (NoiseDraws, LanesWithTheirOwnLevelsDrawAsVoiceByVoice)
 {
     const float heardLevels[] { 0.25f, -1.0f, std::nanf ("") };
@@ -120,8 +121,18 @@ TEST (NoiseDraws, LanesWithTheirOwnLevelsDrawAsVoiceByVoice)
                 }
                 ASSERT_EQ (lanes.current(), voices.current()) << count << " lanes, pattern " << pattern;
                 for (int i = 0; i < detail::pairLanes; ++i)
-                    ASSERT_EQ (std::memcmp (&got[i], &want[i], sizeof (float)), 0)
-                        << count << " lanes, pattern " << pattern << ", lane " << i;
+                {
+                    const bool heard = i < count && level[i] != 0.0f;
+                    if (heard || i >= count)
+                    {
+                        ASSERT_EQ (std::memcmp (&got[i], &want[i], sizeof (float)), 0)
+                            << count << " lanes, pattern " << pattern << ", lane " << i;
+                    }
+                    else
+                    {
+                        ASSERT_TRUE (got[i] >= -1.0f && got[i] <= 1.0f) << "lane " << i;
+                    }
+                }
             }
 }
 
