@@ -438,11 +438,12 @@ private:
     // ---- the general step's pass in lanes: the read voices' phases, mix and unfiltered finish run side by
     // side in the pair's lanes, and only the filtered voices finish one by one after their filters.
     /** `subSines`: the sine of each listed voice's sub phase, or null when no voice gives the sub a level;
-        `filtersShared`: no route writes a voice filter's value into a frame; `mixShared`: none writes the
-        pair's FM amount, ring or levels or the noise level; `lanes` hold the oscillators' outputs. */
-    template <typename AllVoices>
+        `filtersShared`: no route writes a voice filter's value into a frame; `lanes` hold the oscillators'
+        outputs; `AllVoices`: every voice sounds; `MixShared`: no route writes the pair's FM amount, ring or
+        levels or the noise level (each std::true_type or std::false_type). */
+    template <typename AllVoices, typename MixShared>
     float finishStepInLanes (const int* active, int count, bool bModulatesA, const double* subSines, bool filtersShared,
-                             bool mixShared, detail::PairLanes& lanes, AllVoices) noexcept;
+                             detail::PairLanes& lanes, AllVoices, MixShared) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;

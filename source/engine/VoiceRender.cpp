@@ -1034,15 +1034,15 @@ template <typename Work>
 }
 } // namespace
 
-template <typename AllVoices>
+template <typename AllVoices, typename MixShared>
 [[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
                                                               const double* subSines, bool filtersShared,
-                                                              bool mixShared, detail::PairLanes& lanes,
-                                                              AllVoices) noexcept
+                                                              detail::PairLanes& lanes, AllVoices,
+                                                              MixShared) noexcept
 {
     // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
     // state of the sounding voices is gathered into lanes and scattered back. Idle lanes stand still at zero.
-    constexpr bool all = AllVoices::value;
+    constexpr bool all = AllVoices::value, mixShared = MixShared::value;
     const auto slot = [active] (int i) { return all ? i : active[i]; };
     const int n = all ? numVoices : count;
     const double rate4 = plan.rate4;
@@ -1071,7 +1071,7 @@ template <typename AllVoices>
     // While no route writes the mix values the shared frame's decide for every voice, whether any hears the
     // noise too; otherwise each lane takes its voice's own.
     detail::PairLaneMix laneMix;
-    if (mixShared)
+    if constexpr (mixShared)
         detail::drawNoiseLanes (randomState, lanes.noise, n, S[21] != 0.0f);
     else
     {
@@ -1113,7 +1113,7 @@ template <typename AllVoices>
         declicksBefore[i] = state.declickRemaining[i];
     const int declickLength = std::max (1, (int) (rate4 * 0.003));
     const detail::PairStepSettings settings { rate4, S[18], S[19], S[7], S[15], S[21], declickLength, bModulatesA };
-    if (mixShared)
+    if constexpr (mixShared)
         detail::stepPairLanes (state, lanes, settings);
     else
         detail::stepPairLanes (state, lanes, settings, laneMix);
@@ -1220,11 +1220,18 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const bool mixShared = ! routed.has (VoiceFrame::slot (7)) && ! routed.has (VoiceFrame::slot (15))
                            && ! routed.any (VoiceFrame::slot (18), VoiceFrame::slot (19))
                            && ! routed.has (VoiceFrame::slot (21));
+    // Each case compiled apart: the shared one reads no voice's frame for its mix.
+    constexpr std::true_type yes {};
+    constexpr std::false_type no {};
+    if (mixShared)
+    {
+        if (count == numVoices)
+            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, yes, yes);
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, no, yes);
+    }
     if (count == numVoices)
-        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, mixShared, stepLanes,
-                                  std::true_type {});
-    return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, mixShared, stepLanes,
-                              std::false_type {});
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, yes, no);
+    return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, no, no);
 }
 
 int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept
