@@ -433,21 +433,20 @@ private:
     /** The listed lanes' band-limited levels for their frequencies in `lanes`, held in pairReadHold. */
     void holdPairLevels (const int* active, int count, const detail::PairLanes& lanes,
                          detail::ReadLanes (&reads)[2]) noexcept;
-    void advancePair (int v, float oA, float oB, float fmA, float fmB, float fmAmount, bool bModulatesA) noexcept;
     // ---- the voice pass: the mix of a voice with the sub oscillator's sample already taken, whose sine the
     // general step works out for all its voices in lanes (the sub only sounds; its sine reaches no phase)
     void mixVoiceWithSub (Voice& voice, VoiceWork& work, const VoiceFrame& F, bool frameFilters, bool bModulatesA,
                           float sub) noexcept;
     float finishVoice (int v, const VoiceWork& work) noexcept;
-    // ---- the general step's pass in lanes: while no route writes the pair's FM amount, ring or levels or
-    // the noise level into a voice's frame, the read voices' phases, mix and unfiltered finish run side by
+    // ---- the general step's pass in lanes: the read voices' phases, mix and unfiltered finish run side by
     // side in the pair's lanes, and only the filtered voices finish one by one after their filters.
     /** `subSines`: the sine of each listed voice's sub phase, or null when no voice gives the sub a level;
         `filtersShared`: no route writes a voice filter's value into a frame; `lanes` hold the oscillators'
-        outputs. */
-    template <typename AllVoices>
+        outputs; `AllVoices`: every voice sounds; `MixShared`: no route writes the pair's FM amount, ring or
+        levels or the noise level (each std::true_type or std::false_type). */
+    template <typename AllVoices, typename MixShared>
     float finishStepInLanes (const int* active, int count, bool bModulatesA, const double* subSines, bool filtersShared,
-                             detail::PairLanes& lanes, AllVoices) noexcept;
+                             detail::PairLanes& lanes, AllVoices, MixShared) noexcept;
     float renderStep (const int* active, int count, const Bank& a, const Bank& b) noexcept;
     /** Filter 1 of every filtered voice, then both filter 2s (after filter 1 and on the dry voice). */
     void renderFilters (const int* active, int count) noexcept;

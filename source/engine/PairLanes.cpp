@@ -16,11 +16,12 @@ static_assert (pairLanes == 8);
 
 /** The carrier's phase: moved by the modulator's output less its DC mean of the last whole cycle. */
 void moveCarrier (double* phase, const double* frequency, const float* modulator, const float* mean, const float* fm,
-                  float fmAmount, double rate4) noexcept
+                  const float* fmAmount, double rate4) noexcept
 {
     for (int i = 0; i < pairLanes; ++i)
     {
-        const double p = phase[i] + frequency[i] * (1.0 + (double) ((modulator[i] - mean[i]) * fmAmount) + fm[i]) / rate4;
+        const double p
+            = phase[i] + frequency[i] * (1.0 + (double) ((modulator[i] - mean[i]) * fmAmount[i]) + fm[i]) / rate4;
         phase[i] = p - std::floor (p);
     }
 }
@@ -44,15 +45,15 @@ void moveModulator (PairLaneState& state, double* phase, const double* frequency
     }
 }
 
-void mixAndFinish (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
+void mixAndFinish (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                   const PairLaneMix& mix) noexcept
 {
-    const float ring = settings.ring, levelA = settings.levelA, levelB = settings.levelB;
-    const float carrierLevel = settings.bModulatesA ? levelA : levelB;
+    const float* carrierLevel = settings.bModulatesA ? mix.levelA : mix.levelB;
     for (int i = 0; i < pairLanes; ++i)
     {
-        const float oA = lanes.oA[i], oB = lanes.oB[i];
-        const float ab = ring * (oA * oB * carrierLevel) + (1.0f - ring) * (oA * levelA + oB * levelB);
-        lanes.x[i] = ab + lanes.sub[i] + lanes.noise[i] * settings.noiseLevel + lanes.extras[i];
+        const float oA = lanes.oA[i], oB = lanes.oB[i], ring = mix.ring[i];
+        const float ab = ring * (oA * oB * carrierLevel[i]) + (1.0f - ring) * (oA * mix.levelA[i] + oB * mix.levelB[i]);
+        lanes.x[i] = ab + lanes.sub[i] + lanes.noise[i] * mix.noiseLevel[i] + lanes.extras[i];
         const float w = lanes.gain[i] * lanes.x[i];
         const int r = state.declickRemaining[i];
         const float q = (float) r / (float) settings.declickLength;
@@ -91,25 +92,86 @@ uint32_t drawOneByOne (uint32_t state, float* noise, int count) noexcept
     return state;
 }
 
-void stepOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
+void stepOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                   const PairLaneMix& mix) noexcept
 {
     // The carrier reads the mean its modulator held before this step.
     if (settings.bModulatesA)
     {
-        moveCarrier (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA, settings.fmAmount,
+        moveCarrier (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA, mix.fmAmount,
                      settings.rate4);
         moveModulator (state, state.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
     }
     else
     {
-        moveCarrier (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB, settings.fmAmount,
+        moveCarrier (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB, mix.fmAmount,
                      settings.rate4);
         moveModulator (state, state.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
     }
-    mixAndFinish (state, lanes, settings);
+    mixAndFinish (state, lanes, settings, mix);
+}
+
+/** The settings' mix values in every lane. */
+PairLaneMix sharedMix (const PairStepSettings& settings) noexcept
+{
+    PairLaneMix mix;
+    for (int i = 0; i < pairLanes; ++i)
+    {
+        mix.fmAmount[i] = settings.fmAmount;
+        mix.ring[i] = settings.ring;
+        mix.levelA[i] = settings.levelA;
+        mix.levelB[i] = settings.levelB;
+        mix.noiseLevel[i] = settings.noiseLevel;
+    }
+    return mix;
+}
+
+void stepOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
+{
+    stepOneByOne (state, lanes, settings, sharedMix (settings));
 }
 
 // ---- the same operations four doubles or eight floats at a time ---------------------------------------
+
+/** Where the wide step reads its five mix values: with `perLane`, eight lanes' own values from each pointer;
+    without, each pointer's one value in every lane (the settings' own). */
+struct MixValues
+{
+    const float* fmAmount;
+    const float* ring;
+    const float* levelA;
+    const float* levelB;
+    const float* noiseLevel;
+};
+
+MixValues mixValues (const PairStepSettings& s) noexcept
+{
+    return { &s.fmAmount, &s.ring, &s.levelA, &s.levelB, &s.noiseLevel };
+}
+
+MixValues mixValues (const PairLaneMix& m) noexcept
+{
+    return { m.fmAmount, m.ring, m.levelA, m.levelB, m.noiseLevel };
+}
+
+template <bool perLane>
+__attribute__ ((target ("avx2"))) inline __m256 eightLanes (const float* value) noexcept
+{
+    if constexpr (perLane)
+        return _mm256_load_ps (value);
+    else
+        return _mm256_set1_ps (*value);
+}
+
+/** Lanes h to h + 3. */
+template <bool perLane>
+__attribute__ ((target ("avx2"))) inline __m128 fourLanes (const float* value, int h) noexcept
+{
+    if constexpr (perLane)
+        return _mm_load_ps (value + h);
+    else
+        return _mm_set1_ps (*value);
+}
 
 /** x - floor (x): unitFraction's bits for every x. */
 __attribute__ ((target ("avx2"))) inline __m256d wrapLanes (__m256d x) noexcept
@@ -117,15 +179,17 @@ __attribute__ ((target ("avx2"))) inline __m256d wrapLanes (__m256d x) noexcept
     return _mm256_sub_pd (x, _mm256_floor_pd (x));
 }
 
+template <bool perLane>
 __attribute__ ((target ("avx2"))) inline void moveCarrierWide (double* phase, const double* frequency,
                                                               const float* modulator, const float* mean,
-                                                              const float* fm, float fmAmount, double rate4) noexcept
+                                                              const float* fm, const float* fmAmount,
+                                                              double rate4) noexcept
 {
     const __m256d one = _mm256_set1_pd (1.0), rate = _mm256_set1_pd (rate4);
-    const __m128 amount = _mm_set1_ps (fmAmount);
     for (int h = 0; h < pairLanes; h += 4)
     {
-        const __m128 offset = _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (modulator + h), _mm_loadu_ps (mean + h)), amount);
+        const __m128 offset = _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (modulator + h), _mm_loadu_ps (mean + h)),
+                                          fourLanes<perLane> (fmAmount, h));
         const __m256d factor = _mm256_add_pd (_mm256_add_pd (one, _mm256_cvtps_pd (offset)),
                                               _mm256_cvtps_pd (_mm_loadu_ps (fm + h)));
         const __m256d step = _mm256_div_pd (_mm256_mul_pd (_mm256_load_pd (frequency + h), factor), rate);
@@ -161,18 +225,20 @@ __attribute__ ((target ("avx2"))) inline void moveModulatorWide (PairLaneState& 
     }
 }
 
+template <bool perLane>
 __attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLaneState& state, PairLanes& lanes,
-                                                               const PairStepSettings& settings) noexcept
+                                                               const PairStepSettings& settings,
+                                                               const MixValues& mix) noexcept
 {
     const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 ring = _mm256_set1_ps (settings.ring), unringed = _mm256_sub_ps (one, ring);
-    const __m256 levelA = _mm256_set1_ps (settings.levelA), levelB = _mm256_set1_ps (settings.levelB);
+    const __m256 ring = eightLanes<perLane> (mix.ring), unringed = _mm256_sub_ps (one, ring);
+    const __m256 levelA = eightLanes<perLane> (mix.levelA), levelB = eightLanes<perLane> (mix.levelB);
     const __m256 carrierLevel = settings.bModulatesA ? levelA : levelB;
     const __m256 oA = _mm256_load_ps (lanes.oA), oB = _mm256_load_ps (lanes.oB);
     const __m256 ab = _mm256_add_ps (_mm256_mul_ps (ring, _mm256_mul_ps (_mm256_mul_ps (oA, oB), carrierLevel)),
                                      _mm256_mul_ps (unringed, _mm256_add_ps (_mm256_mul_ps (oA, levelA),
                                                                              _mm256_mul_ps (oB, levelB))));
-    const __m256 noise = _mm256_mul_ps (_mm256_load_ps (lanes.noise), _mm256_set1_ps (settings.noiseLevel));
+    const __m256 noise = _mm256_mul_ps (_mm256_load_ps (lanes.noise), eightLanes<perLane> (mix.noiseLevel));
     const __m256 x = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (ab, _mm256_load_ps (lanes.sub)), noise),
                                     _mm256_load_ps (lanes.extras));
     _mm256_store_ps (lanes.x, x);
@@ -199,22 +265,23 @@ __attribute__ ((target ("avx2"))) inline void mixAndFinishWide (PairLaneState& s
                                                                        _mm256_load_pd (lanes.subStep + h))));
 }
 
+template <bool perLane>
 __attribute__ ((target ("avx2"))) void stepWide (PairLaneState& state, PairLanes& lanes,
-                                                 const PairStepSettings& settings) noexcept
+                                                 const PairStepSettings& settings, const MixValues& mix) noexcept
 {
     if (settings.bModulatesA)
     {
-        moveCarrierWide (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA, settings.fmAmount,
-                         settings.rate4);
+        moveCarrierWide<perLane> (state.phaseA, lanes.frequencyA, lanes.oB, state.modulatorDcMean, lanes.fmA,
+                                  mix.fmAmount, settings.rate4);
         moveModulatorWide (state, state.phaseB, lanes.frequencyB, lanes.oB, lanes.fmB, settings.rate4);
     }
     else
     {
-        moveCarrierWide (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB, settings.fmAmount,
-                         settings.rate4);
+        moveCarrierWide<perLane> (state.phaseB, lanes.frequencyB, lanes.oA, state.modulatorDcMean, lanes.fmB,
+                                  mix.fmAmount, settings.rate4);
         moveModulatorWide (state, state.phaseA, lanes.frequencyA, lanes.oA, lanes.fmA, settings.rate4);
     }
-    mixAndFinishWide (state, lanes, settings);
+    mixAndFinishWide<perLane> (state, lanes, settings, mix);
 }
 
 /** One xorshift of the draw in a vector register's first lane: two instructions a shift, none to move it. */
@@ -281,7 +348,19 @@ __attribute__ ((target ("default"))) void stepChosen (PairLaneState& state, Pair
 __attribute__ ((target ("avx2"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
                                                   const PairStepSettings& settings) noexcept
 {
-    stepWide (state, lanes, settings);
+    stepWide<false> (state, lanes, settings, mixValues (settings));
+}
+
+__attribute__ ((target ("default"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
+                                                     const PairStepSettings& settings, const PairLaneMix& mix) noexcept
+{
+    stepOneByOne (state, lanes, settings, mix);
+}
+
+__attribute__ ((target ("avx2"))) void stepChosen (PairLaneState& state, PairLanes& lanes,
+                                                  const PairStepSettings& settings, const PairLaneMix& mix) noexcept
+{
+    stepWide<true> (state, lanes, settings, mixValues (mix));
 }
 } // namespace
 
@@ -303,5 +382,17 @@ void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettin
 void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept
 {
     stepOneByOne (state, lanes, settings);
+}
+
+void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                    const PairLaneMix& mix) noexcept
+{
+    stepChosen (state, lanes, settings, mix);
+}
+
+void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                            const PairLaneMix& mix) noexcept
+{
+    stepOneByOne (state, lanes, settings, mix);
 }
 } // namespace tesk::detail

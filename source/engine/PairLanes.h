@@ -2,8 +2,9 @@
 
 // The A/B pair's step after both oscillators are read, for up to eight voices side by side: the phases and
 // the modulator's DC mean move, the voice is mixed, scaled, faded in from a steal and its sub phase moves.
-// Each lane runs exactly the operations of the voice-by-voice step (Engine::advancePair, mixVoiceWithSub
-// and the unfiltered finishVoice) in the same order, so every lane's bits are that step's bits; the phase
+// Each lane runs exactly the operations of the voice-by-voice step (the plain engine's phase step, then
+// Engine::mixVoiceWithSub and the unfiltered finishVoice) in the same order, so every lane's bits are that
+// step's bits, with one mix value for every lane or each lane's own (a route writes one); the phase
 // wraps are x - floor (x), which is what unitFraction gives for every x, non-finite ones included.
 //
 // Threads: pure functions over caller-owned lanes; safe on any thread, never allocates, locks or waits.
@@ -110,6 +111,17 @@ struct PairStepSettings
     bool bModulatesA;
 };
 
+/** PairStepSettings' five mix values lane by lane, for a step whose voices' frames differ in them (a route
+    writes one); each lane holds its voice's value, idle lanes anything finite. */
+struct PairLaneMix
+{
+    alignas (32) float fmAmount[pairLanes];
+    alignas (32) float ring[pairLanes];
+    alignas (32) float levelA[pairLanes];
+    alignas (32) float levelB[pairLanes];
+    alignas (32) float noiseLevel[pairLanes];
+};
+
 /** The engine's white noise for the first `count` lanes, drawn from `state` in lane order by the engine's
     xorshift and scaled to [-1, 1) as the voice-by-voice step scales each draw; the other lanes take 0.
     Returns the state after the last draw. The draws run as one chain either way; on an AVX2 machine the
@@ -132,6 +144,19 @@ inline void drawNoiseLanes (NoiseChain& chain, float* noise, int count, bool hea
         noise[i] = 0.0f;
 }
 
+/** drawNoiseLanes for lanes that each hear their noise at their own `level`: all draw while any hears. Voice
+    by voice a lane at +0 or -0 owes its draw and a later heard one settles the debt first, so every heard
+    lane takes the same draw and the chain ends at the same place (a debt of the lanes after the last heard
+    one reads the same, see NoiseChain::current). A quiet lane's draw times its level of +0 or -0 is a zero
+    whose sign alone may differ from voice by voice, which keeps the mix's bits (see above). */
+inline void drawNoiseLanes (NoiseChain& chain, float* noise, int count, const float* level) noexcept
+{
+    bool heard = false;
+    for (int i = 0; i < count; ++i)
+        heard = heard || level[i] != 0.0f;
+    drawNoiseLanes (chain, noise, count, heard);
+}
+
 /** The same draws one after another, the way a machine without AVX2 takes. */
 uint32_t drawNoiseLanesOneByOne (uint32_t state, float* noise, int count) noexcept;
 
@@ -140,4 +165,10 @@ void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettin
 
 /** The way a machine without AVX2 takes (tests hold both ways to the same bits). */
 void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings) noexcept;
+
+/** stepPairLanes with each lane's own mix values from `mix` in place of the settings' five. */
+void stepPairLanes (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                    const PairLaneMix& mix) noexcept;
+void stepPairLanesOneByOne (PairLaneState& state, PairLanes& lanes, const PairStepSettings& settings,
+                            const PairLaneMix& mix) noexcept;
 } // namespace tesk::detail

@@ -22,7 +22,6 @@ namespace tesk
 namespace
 {
 constexpr double twoPi = 6.283185307179586476925286766559;
-constexpr double twoToMinus31 = 1.0 / 2147483648.0;
 
 constexpr Param routeParam = 16;
 constexpr Param gainParam = 43;
@@ -30,14 +29,6 @@ constexpr Param seqStepsParam = 89;
 constexpr Param seqSmoothParam = 91;
 constexpr Param aModSourceParam = 145;
 constexpr Param bModSourceParam = 146;
-
-uint32_t xorshift (uint32_t x) noexcept
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
 
 /** The shared linear fade of the voice and engine declicks: from `start` into the live value. */
 float applyDeclick (float value, int& remaining, float start, double oversampledRate) noexcept
@@ -913,54 +904,6 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
         voicesIn (std::false_type {});
 }
 
-[[gnu::always_inline]] inline void Engine::advancePair (int v, float oA, float oB, float fmA, float fmB,
-                                                      float fmAmount, bool bModulatesA) noexcept
-{
-    const double rate4 = plan.rate4;
-    const auto& voice = voices[v];
-    auto& pair = pairState;
-    double& phaseA = pair.phaseA[v];
-    double& phaseB = pair.phaseB[v];
-    double& modulatorDcSum = pair.modulatorDcSum[v];
-    int& modulatorDcCount = pair.modulatorDcCount[v];
-    float& modulatorDcMean = pair.modulatorDcMean[v];
-    if (bModulatesA)
-    {
-        const double pA = phaseA
-                          + voice.frequencyA * (1.0 + (double) ((oB - modulatorDcMean) * fmAmount) + fmA) / rate4;
-        phaseA = detail::unitFraction (pA);
-
-        modulatorDcSum += oB;
-        modulatorDcCount += 1;
-        const double pB = phaseB + voice.frequencyB * (1.0 + fmB) / rate4;
-        if (pB >= 1.0)
-        {
-            modulatorDcMean = (float) (modulatorDcSum / modulatorDcCount);
-            modulatorDcSum = 0.0;
-            modulatorDcCount = 0;
-        }
-        phaseB = detail::unitFraction (pB);
-    }
-    else
-    {
-        const float previousMean = modulatorDcMean;
-        modulatorDcSum += oA;
-        modulatorDcCount += 1;
-        const double pA = phaseA + voice.frequencyA * (1.0 + fmA) / rate4;
-        if (pA >= 1.0)
-        {
-            modulatorDcMean = (float) (modulatorDcSum / modulatorDcCount);
-            modulatorDcSum = 0.0;
-            modulatorDcCount = 0;
-        }
-        phaseA = detail::unitFraction (pA);
-
-        const double pB = phaseB
-                          + voice.frequencyB * (1.0 + (double) ((oA - previousMean) * fmAmount) + fmB) / rate4;
-        phaseB = detail::unitFraction (pB);
-    }
-}
-
 namespace
 {
 /** A filtered voice's two cutoffs from its frame, each scaled by its key tracking. */
@@ -1098,16 +1041,34 @@ template <typename Work>
     work.cutoff1 = cutoff1;
     work.cutoff2 = cutoff2;
 }
+
+/** Each listed voice's own mix values from its frame into its lane; the lanes past `n` take 0. */
+template <typename Work>
+[[gnu::always_inline]] inline void takeLaneMix (detail::PairLaneMix& mix, const Work* jobs, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& F = *jobs[i].frame;
+        mix.fmAmount[i] = F[18];
+        mix.ring[i] = F[19];
+        mix.levelA[i] = F[7];
+        mix.levelB[i] = F[15];
+        mix.noiseLevel[i] = F[21];
+    }
+    for (int i = n; i < detail::pairLanes; ++i)
+        mix.fmAmount[i] = mix.ring[i] = mix.levelA[i] = mix.levelB[i] = mix.noiseLevel[i] = 0.0f;
+}
 } // namespace
 
-template <typename AllVoices>
+template <typename AllVoices, typename MixShared>
 [[gnu::always_inline]] inline float Engine::finishStepInLanes (const int* active, int count, bool bModulatesA,
                                                               const double* subSines, bool filtersShared,
-                                                              detail::PairLanes& lanes, AllVoices) noexcept
+                                                              detail::PairLanes& lanes, AllVoices,
+                                                              MixShared) noexcept
 {
     // With every voice sounding, lane i is slot i and the lanes step the pair's state in place; otherwise the
     // state of the sounding voices is gathered into lanes and scattered back. Idle lanes stand still at zero.
-    constexpr bool all = AllVoices::value;
+    constexpr bool all = AllVoices::value, mixShared = MixShared::value;
     const auto slot = [active] (int i) { return all ? i : active[i]; };
     const int n = all ? numVoices : count;
     const double rate4 = plan.rate4;
@@ -1133,8 +1094,16 @@ template <typename AllVoices>
         lanes.extras[i] = work.extras;
         lanes.gain[i] = work.amp * voice.velocity;
     }
-    // No route writes the noise level here: the shared frame's decides whether any voice hears the draws.
-    detail::drawNoiseLanes (randomState, lanes.noise, n, S[21] != 0.0f);
+    // While no route writes the mix values the shared frame's decide for every voice, whether any hears the
+    // noise too; otherwise each lane takes its voice's own.
+    detail::PairLaneMix laneMix;
+    if constexpr (mixShared)
+        detail::drawNoiseLanes (randomState, lanes.noise, n, S[21] != 0.0f);
+    else
+    {
+        takeLaneMix (laneMix, voiceWork, n);
+        detail::drawNoiseLanes (randomState, lanes.noise, n, laneMix.noiseLevel);
+    }
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
     if (subSines != nullptr)
@@ -1169,7 +1138,11 @@ template <typename AllVoices>
     for (int i = 0; i < numVoices; ++i)
         declicksBefore[i] = state.declickRemaining[i];
     const int declickLength = std::max (1, (int) (rate4 * 0.003));
-    detail::stepPairLanes (state, lanes, { rate4, S[18], S[19], S[7], S[15], S[21], declickLength, bModulatesA });
+    const detail::PairStepSettings settings { rate4, S[18], S[19], S[7], S[15], S[21], declickLength, bModulatesA };
+    if constexpr (mixShared)
+        detail::stepPairLanes (state, lanes, settings);
+    else
+        detail::stepPairLanes (state, lanes, settings, laneMix);
     if constexpr (! all)
         detail::scatterLanes (gathered, n, pair, active);
 
@@ -1268,81 +1241,23 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     const bool shapingSharedB = ! routed.any (VoiceFrame::slot (9), VoiceFrame::slot (13));
     renderPair (active, count, a, b, bModulatesA, false, bModulatesA ? shapingSharedB : shapingSharedA, stepLanes);
     renderPair (active, count, a, b, bModulatesA, true, bModulatesA ? shapingSharedA : shapingSharedB, stepLanes);
-    // While no route writes the FM amount, ring, levels or noise level, the pass runs in lanes.
-    if (! routed.has (VoiceFrame::slot (7)) && ! routed.has (VoiceFrame::slot (15))
-        && ! routed.any (VoiceFrame::slot (18), VoiceFrame::slot (19)) && ! routed.has (VoiceFrame::slot (21)))
+    const double* sines = anySub ? subSines : nullptr;
+    const bool filtersShared = ! routed.any (VoiceFrame::slot (288), VoiceFrame::slot (302));
+    const bool mixShared = ! routed.has (VoiceFrame::slot (7)) && ! routed.has (VoiceFrame::slot (15))
+                           && ! routed.any (VoiceFrame::slot (18), VoiceFrame::slot (19))
+                           && ! routed.has (VoiceFrame::slot (21));
+    // Each case compiled apart: the shared one reads no voice's frame for its mix.
+    constexpr std::true_type yes {};
+    constexpr std::false_type no {};
+    if (mixShared)
     {
-        const double* sines = anySub ? subSines : nullptr;
-        const bool filtersShared = ! routed.any (VoiceFrame::slot (288), VoiceFrame::slot (302));
         if (count == numVoices)
-            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, std::true_type {});
-        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, std::false_type {});
+            return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, yes, yes);
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, no, yes);
     }
-
-    // With both oscillators read, a voice's phases, noise and mix touch nothing of another voice's: one pass
-    // does all three. The noise is drawn in voice order, so the engine's sequence is the same.
-    // The pass is compiled for each direction of the pair, so no voice tests it again. A voice whose noise
-    // level is 0 owes its draw instead (see drawNoiseLanes), and the next voice that hears one settles first;
-    // while no route writes the level and the shared one sounds, every voice draws and none need test it.
-    const bool everyVoiceHears = ! routed.has (VoiceFrame::slot (21)) && sharedFrame[21] != 0.0f;
-    uint32_t random = everyVoiceHears ? randomState.settled() : randomState.state;
-    uint64_t owed = everyVoiceHears ? 0 : randomState.owed;
-    bool anyFiltered = false;
-    const auto pass = [&] (auto modulatesA, auto allHear)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const int v = active[i];
-            auto& voice = voices[v];
-            auto& work = jobs[i];
-            const auto& F = *work.frame;
-            work.oA = stepLanes.oA[i];
-            work.oB = stepLanes.oB[i];
-            advancePair (v, work.oA, work.oB, work.fmA, work.fmB, F[18], modulatesA);
-            if (allHear || F[21] != 0.0f)
-            {
-                if (! allHear && owed != 0) [[unlikely]]
-                {
-                    random = detail::jumpNoise (random, owed);
-                    owed = 0;
-                }
-                random = xorshift (random);
-                work.noise = (float) ((double) random * twoToMinus31 - 1.0);
-            }
-            else
-            {
-                ++owed;
-                work.noise = 0.0f;
-            }
-            // A voice with a sub level made `anySub` true, so its sine was worked out.
-            const float sub = F[20] != 0.0f ? F[20] * (float) subSines[i] : 0.0f;
-            mixVoiceWithSub (voice, work, F, F[288] > 0.0f || F[295] > 0.0f, modulatesA, sub);
-            anyFiltered = anyFiltered || work.filtered;
-        }
-    };
-    if (everyVoiceHears)
-    {
-        if (bModulatesA)
-            pass (std::true_type {}, std::true_type {});
-        else
-            pass (std::false_type {}, std::true_type {});
-    }
-    else if (bModulatesA)
-        pass (std::true_type {}, std::false_type {});
-    else
-        pass (std::false_type {}, std::false_type {});
-    randomState.state = random;
-    randomState.owed = owed;
-    pairDryVoices = anyFiltered ? 0u : pairDryVoices; // the filters below may move any voice's wet amount
-
-    // Filter 1 of every voice, then filter 2 after it and filter 2 on the dry voice, side by side.
-    if (anyFiltered)
-        renderFilters (active, count);
-
-    float sum = 0.0f;
-    for (int i = 0; i < count; ++i)
-        sum += finishVoice (active[i], jobs[i]);
-    return sum;
+    if (count == numVoices)
+        return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, yes, no);
+    return finishStepInLanes (active, count, bModulatesA, sines, filtersShared, stepLanes, no, no);
 }
 
 int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept
@@ -2775,11 +2690,11 @@ template <typename AllVoices>
 [[gnu::always_inline]] inline float Engine::renderPlainPairStep (const int* active, int count, const Bank& a,
                                                                  const Bank& b, bool bModulatesA) noexcept
 {
-    // The operations of renderPair, advancePair, mixVoiceWithSub and finishVoice for every voice at once: the
-    // reads of the modulators, then of the carriers, then the phases, mix and finish, each in lanes across
-    // the voices. A lane touches nothing of another, the noise is drawn in voice order, and the voices are
-    // summed in order, so every value is the one the general step gives. Whatever the frame decides is
-    // decided once for all the voices.
+    // The operations of renderPair, the voice-by-voice phases, mixVoiceWithSub and finishVoice for every voice
+    // at once: the reads of the modulators, then of the carriers, then the phases, mix and finish, each in
+    // lanes across the voices. A lane touches nothing of another, the noise is drawn in voice order, and the
+    // voices are summed in order, so every value is the one the general step gives. Whatever the frame
+    // decides is decided once for all the voices.
     static_assert (numVoices == detail::pairLanes);
     auto& lanes = pairReadHold.lanes;
     // The voices of the step before, every one in the lanes then and holding its pitch since.

@@ -91,6 +91,51 @@ TEST (NoiseDraws, AChainThatOwesDrawsReadsAsOneThatDrew)
     EXPECT_GT (owedSteps, 100);
 }
 
+// Lanes with levels of their own: voice by voice a lane at +0 or -0 owes its draw, and a later heard lane
+// settles the debt first. Every level pattern of every lane count, from a chain that owes and from one that
+// does not: the heard lanes' noise and the chain's place are the voice-by-voice ones, and every quiet
+// lane's noise is a draw in [-1, 1] or 0 (its level makes it a zero either way).
+TEST (NoiseDraws, LanesWithTheirOwnLevelsDrawAsVoiceByVoice)
+{
+    const float heardLevels[] { 0.25f, -1.0f, std::nanf ("") };
+    for (const uint64_t debt : { uint64_t { 0 }, uint64_t { 5 } })
+        for (int count = 0; count <= detail::pairLanes; ++count)
+            for (uint32_t pattern = 0; pattern < (1u << count); ++pattern)
+            {
+                alignas (32) float level[detail::pairLanes];
+                for (int i = 0; i < detail::pairLanes; ++i)
+                    level[i] = ((pattern >> i) & 1u) != 0 ? heardLevels[i % 3] : (i % 2 == 0 ? 0.0f : -0.0f);
+                detail::NoiseChain lanes { 0x9e3779b9u, debt }, voices = lanes;
+                alignas (32) float got[detail::pairLanes], want[detail::pairLanes] {};
+                std::memset (got, 0x7f, sizeof (got));
+                detail::drawNoiseLanes (lanes, got, count, level);
+                for (int i = 0; i < count; ++i)
+                {
+                    if (level[i] == 0.0f)
+                    {
+                        voices.owe (1);
+                        continue;
+                    }
+                    voices.state = stepOnce (voices.settled());
+                    want[i] = (float) ((double) voices.state / 2147483648.0 - 1.0);
+                }
+                ASSERT_EQ (lanes.current(), voices.current()) << count << " lanes, pattern " << pattern;
+                for (int i = 0; i < detail::pairLanes; ++i)
+                {
+                    const bool heard = i < count && level[i] != 0.0f;
+                    if (heard || i >= count)
+                    {
+                        ASSERT_EQ (std::memcmp (&got[i], &want[i], sizeof (float)), 0)
+                            << count << " lanes, pattern " << pattern << ", lane " << i;
+                    }
+                    else
+                    {
+                        ASSERT_TRUE (got[i] >= -1.0f && got[i] <= 1.0f) << "lane " << i;
+                    }
+                }
+            }
+}
+
 // ---- whole engines --------------------------------------------------------------------------------------
 
 constexpr int quietSamples = 3000; // the noise stays silent this long, long past any single step's debt

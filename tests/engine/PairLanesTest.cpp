@@ -421,11 +421,21 @@ Step fill (Pick&& pick)
     return step;
 }
 
-::testing::AssertionResult bothWaysAgree (const Step& start, const detail::PairStepSettings& settings)
+/** Steps `start` both ways, with each lane's own mix values from `mix` if given, else the settings'. */
+::testing::AssertionResult bothWaysAgree (const Step& start, const detail::PairStepSettings& settings,
+                                          const detail::PairLaneMix* mix = nullptr)
 {
     auto wide = start, oneByOne = start;
-    detail::stepPairLanes (wide.state, wide.lanes, settings);
-    detail::stepPairLanesOneByOne (oneByOne.state, oneByOne.lanes, settings);
+    if (mix != nullptr)
+    {
+        detail::stepPairLanes (wide.state, wide.lanes, settings, *mix);
+        detail::stepPairLanesOneByOne (oneByOne.state, oneByOne.lanes, settings, *mix);
+    }
+    else
+    {
+        detail::stepPairLanes (wide.state, wide.lanes, settings);
+        detail::stepPairLanesOneByOne (oneByOne.state, oneByOne.lanes, settings);
+    }
     // Same operations in the same order: the same bits, NaNs aside, whose payload the operand order picks.
     const auto& w = wide.state;
     const auto& o = oneByOne.state;
@@ -490,6 +500,73 @@ TEST (PairLanes, WideLanesGiveTheOneByOneBits)
                 running.lanes.oB[i] = (float) signedUnit (random);
                 running.lanes.noise[i] = (float) signedUnit (random);
             }
+        }
+    }
+}
+// A route gives every voice its own FM amount, ring, levels and noise level: the wide step then reads each
+// lane's own. Each lane's values from a different edge (signed zeros, negative, huge, not finite) must give
+// the one-by-one bits, over edge steps and running voices; and lanes that all hold the settings' values must
+// give the bits of the step that reads the settings.
+TEST (PairLanes, WideLanesWithTheirOwnMixValuesGiveTheOneByOneBits)
+{
+    const double edges[] { 0.0, -0.0, 1.0, std::nextafter (1.0, 0.0), 1.0e-300, -1.0e-18, 1.999, -0.5,
+                           1.0e300, nan, inf, -inf, 0.25, 0.75 };
+    const float mixEdges[] { 0.0f, -0.0f, 1.0f, 0.3f, -1.5f, 8.0f, 1.0e-40f, 3.0e38f, (float) nan, (float) inf, 0.7f };
+    constexpr int edgeCount = (int) std::size (edges), mixEdgeCount = (int) std::size (mixEdges);
+    const detail::PairStepSettings settings[] {
+        { 192000.0, 0.8f, 0.3f, 1.0f, 0.5f, 0.1f, 576, true },
+        { 96000.0 * 4.0, -1.5f, 1.0f, 0.0f, 2.0f, -0.0f, 1, false },
+    };
+    const auto mixFrom = [] (auto&& pick)
+    {
+        detail::PairLaneMix mix;
+        for (int i = 0; i < detail::pairLanes; ++i)
+        {
+            mix.fmAmount[i] = pick (0, i);
+            mix.ring[i] = pick (1, i);
+            mix.levelA[i] = pick (2, i);
+            mix.levelB[i] = pick (3, i);
+            mix.noiseLevel[i] = pick (4, i);
+        }
+        return mix;
+    };
+    for (const auto& s : settings)
+    {
+        for (int shift = 0; shift < mixEdgeCount; ++shift)
+        {
+            const auto mix = mixFrom ([&] (int field, int lane) { return mixEdges[(shift + 2 * field + lane) % mixEdgeCount]; });
+            for (int stepShift = 0; stepShift < edgeCount; stepShift += 3)
+                ASSERT_TRUE (bothWaysAgree (fill ([&] (int field, int lane) {
+                                                return edges[(stepShift + 3 * field + lane) % edgeCount];
+                                            }),
+                                            s, &mix))
+                    << "shift " << shift << ", step shift " << stepShift;
+        }
+
+        std::mt19937 random (4321u);
+        std::uniform_real_distribution<double> unit (0.0, 1.0), signedUnit (-1.0, 1.0);
+        auto running = fill ([&] (int field, int) { return field <= 2 ? unit (random) : signedUnit (random); });
+        auto shared = running;
+        const auto settingsInEveryLane = mixFrom ([&s] (int field, int) {
+            const float values[] { s.fmAmount, s.ring, s.levelA, s.levelB, s.noiseLevel };
+            return values[field];
+        });
+        for (int step = 0; step < 2000; ++step)
+        {
+            const auto mix = mixFrom ([&] (int field, int) { return (float) (field == 0 ? 4.0 * unit (random) : unit (random)); });
+            ASSERT_TRUE (bothWaysAgree (running, s, &mix)) << "step " << step;
+            detail::stepPairLanes (running.state, running.lanes, s, mix);
+            auto asShared = shared;
+            detail::stepPairLanes (asShared.state, asShared.lanes, s, settingsInEveryLane);
+            detail::stepPairLanes (shared.state, shared.lanes, s);
+            ASSERT_EQ (std::memcmp (&asShared, &shared, sizeof (shared)), 0) << "step " << step;
+            for (auto* next : { &running, &shared })
+                for (int i = 0; i < detail::pairLanes; ++i)
+                {
+                    next->lanes.oA[i] = (float) signedUnit (random);
+                    next->lanes.oB[i] = (float) signedUnit (random);
+                    next->lanes.noise[i] = (float) signedUnit (random);
+                }
         }
     }
 }
