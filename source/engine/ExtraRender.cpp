@@ -41,7 +41,7 @@ void Engine::holdExtraInteraction() noexcept
         for (int n = 0; n < frameTargetCount; ++n)
             if (frameSlots[n] < 64)
                 routedFrame |= uint64_t { 1 } << frameSlots[n];
-    // From the values prepareInteraction and advancePair read: no route writes a source, and outside the
+    // From the values prepareInteraction and the pair's step read: no route writes a source, and outside the
     // routes' target slots every voice's frame holds the shared frame's values.
     const VoiceFrame& F = sharedFrame;
     static_assert (VoiceFrame::slot (145) + 5 == VoiceFrame::slot (150) && VoiceFrame::slot (150) < 64);
