@@ -290,8 +290,10 @@ private:
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
-    template <typename Quantise>
-    void applyRouteLanes (const float* table, Quantise quantised) noexcept; // applyRoutes for distinct targets
+    /** With the routes in lanes (routeLanes.used()): each lane's modulated value at its target for the voice's
+        step into `result`, from `values` at the lanes' targets in `bases` (RouteLanes::width of each). */
+    void routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
+                           float* result) const noexcept;
     /** The modulated values a voice's render reads, copied after its routes: oscillators A and B with the
         interaction (0-21), C-F (97-132), the extra sources (145-150) and the voice filters (288-302). */
     struct VoiceFrame
@@ -332,6 +334,7 @@ private:
     int frameTargetCount = 0;
     int16_t frameTargets[12] {};
     int16_t frameSlots[12] {};
+    int16_t frameLanes[12] {}; // the route (its index in liveRoutes) each frame target takes its value from
     uint64_t frameSlotBits[2] {}; // frameSlots a bit each, for the step's tests of which values a route moves
     // Every voice's own frame holds the shared frame outside frameSlots: the next plan writes only the slots
     // the shared frame changed in. Cleared whenever the route shape is taken, as the slots may change.
@@ -339,6 +342,12 @@ private:
     void refreshOwnFrames (const VoiceFrame& before) noexcept;
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    /** beginVoice for routes in lanes, `bases` as routeLaneResults takes them, `lanesOfFrame` the frameLanes:
+        `modulated` is written only for the `last` voice of a step, as nothing else reads it before the next
+        step; the route results go into `results` when not null, the frame targets' values into `frameRow`,
+        which the caller copies into the voice's frame. */
+    void beginVoiceInLanes (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* bases,
+                            const int* lanesOfFrame, bool last, float* results, float* frameRow) noexcept;
     // ---- route results a layer takes from its leader: the leader keeps each voice's modulated value at
     // every live route's target for each step. A layer whose routes read, voice by voice, the same bits
     // as the leader's (the same routes and record, the same values at their targets, controllers, voice

@@ -424,6 +424,7 @@ void Engine::takeRouteShape() noexcept
             || (target >= 288 && target <= 302))
         {
             frameTargets[frameTargetCount] = (int16_t) target;
+            frameLanes[frameTargetCount] = (int16_t) i;
             frameSlots[frameTargetCount++] = (int16_t) VoiceFrame::slot (target);
         }
     }
@@ -618,6 +619,36 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
         work.frame = &sharedFrame;
     }
     clearVoiceWork (work, sources.ampLevel);
+}
+
+[[gnu::always_inline]] inline void Engine::beginVoiceInLanes (Voice& voice, const SharedModulation& sources,
+                                                             VoiceWork& work, const float* bases, const int* lanesOfFrame,
+                                                             bool last, float* results, float* frameRow) noexcept
+{
+    // Each target takes one route, so the modulated value there is the route's lane and elsewhere `values`:
+    // what beginVoice reads of `modulated` after its routes is read from the lanes.
+    alignas (32) float result[RouteLanes::width];
+    routeLaneResults (voice, sources, bases, result);
+    const auto& lanes = routeLanes;
+    const auto modulatedAt = [&] (int lane, Param p) { return lane >= 0 ? result[lane] : values[(size_t) p]; };
+    for (int k = 0; k < 3; ++k)
+    {
+        const Param p = rateParams[(size_t) k];
+        voice.rateOffsets[k] = modulatedAt (lanes.rateLanes[k], p) - values[(size_t) p];
+    }
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], modulatedAt (lanes.tuneLanes[0], 6),
+                 modulatedAt (lanes.tuneLanes[1], 14), plan.rate4);
+    // The frame values go into the voice's row, from which the step copies them into its frame.
+    for (int n = 0; n < frameTargetCount; ++n)
+        frameRow[n] = result[lanesOfFrame[n]];
+    work.frame = routesIntoFrame ? &work.own : &sharedFrame;
+    clearVoiceWork (work, sources.ampLevel);
+
+    if (results != nullptr)
+        std::memcpy (results, result, sizeof (float) * 12);
+    if (last)
+        for (int i = 0; i < lanes.count; ++i)
+            modulated[(size_t) lanes.target[i]] = result[i];
 }
 
 [[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues,
@@ -1358,6 +1389,16 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
+    // The lanes' bases are `values`, which hold still through the step: gathered once for all its voices.
+    const bool inLanes = routed && routeLanes.used();
+    alignas (32) float bases[RouteLanes::width];
+    int lanesOfFrame[12];
+    if (inLanes)
+    {
+        routeLanes.gatherBases (values.data(), bases);
+        for (int n = 0; n < frameTargetCount; ++n)
+            lanesOfFrame[n] = frameLanes[n];
+    }
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
     for (int i = 0; i < count; ++i)
@@ -1369,7 +1410,13 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
             records[i]->randomHold = voice.randomHold;
             records[i]->randomSmooth = voice.randomSmooth;
         }
-        if (routed)
+        if (inLanes)
+        {
+            const int v = active[i];
+            beginVoiceInLanes (voice, *records[i], voiceWork[i], bases, lanesOfFrame, i + 1 == count,
+                               modulationRecorded ? routeResults[s][v] : nullptr, routeFrames[s][v]);
+        }
+        else if (routed)
         {
             beginVoice (voice, *records[i], voiceWork[i]);
             if (modulationRecorded)
@@ -1384,6 +1431,10 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
                 steady |= 1u << active[i];
         }
     }
+    // The rows of the voices begun in lanes into their frames, as a layer takes them (routeFrames holds them
+    // as scratch when nothing records).
+    if (inLanes)
+        copyIntoListedSlots (voiceWork, count, routeFrames[s], active, frameSlots, frameTargetCount);
     unroutedSteady = steady;
     return count;
 }
