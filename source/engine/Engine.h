@@ -281,8 +281,10 @@ private:
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
-    /** The modulation sources of one oversampled step for the listed voices, into their records. */
-    void computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
+    /** The modulation sources of one oversampled step for the listed voices, into their records. Returns the
+        listed voices in step with the voice listed before them (bit i for active[i]), whose records hold that
+        voice's sources apart from the random values. */
+    uint32_t computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
     /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
         sequence or the start changed since the last one. */
@@ -342,6 +344,8 @@ private:
     void refreshOwnFrames (const VoiceFrame& before) noexcept;
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    /** beginVoice after the routes, with `modulated` holding the voice's results. */
+    void beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) noexcept;
     /** beginVoice for routes in lanes, `bases` as routeLaneResults takes them, `lanesOfFrame` the frameLanes:
         `modulated` is written only for the `last` voice of a step, as nothing else reads it before the next
         step; the route results go into `results` when not null, the frame targets' values into `frameRow`,

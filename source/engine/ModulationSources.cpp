@@ -384,7 +384,7 @@ void takeStepSources (SharedModulation& to, const SharedModulation& from, bool s
 }
 } // namespace
 
-void Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
+uint32_t Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
 {
     // The plan's LFO settings are held in locals: the voices' records are written through pointers the
     // compiler cannot tell apart from the plan, so it would reload it voice by voice.
@@ -459,6 +459,7 @@ void Engine::computeModulation (const int* active, int count, SharedModulation* 
     if (count > 0)
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) voices[active[count - 1]].lfoPhases[k];
+    return inStep;
 }
 
 namespace

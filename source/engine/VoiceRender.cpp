@@ -602,8 +602,13 @@ template <typename Work>
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
-    const auto& M = modulated;
     applyRoutes (voice, sources);
+    beginRoutedVoice (voice, sources.ampLevel, work);
+}
+
+void Engine::beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) noexcept
+{
+    const auto& M = modulated;
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
@@ -618,7 +623,7 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     {
         work.frame = &sharedFrame;
     }
-    clearVoiceWork (work, sources.ampLevel);
+    clearVoiceWork (work, ampLevel);
 }
 
 [[gnu::always_inline]] inline void Engine::beginVoiceInLanes (Voice& voice, const SharedModulation& sources,
@@ -1386,7 +1391,7 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     if (s == 0)
         for (auto& partner : stepPartners)
             partner = -1;
-    computeModulation (active, count, records);
+    const uint32_t inStep = computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
     // The lanes' bases are `values`, which hold still through the step: gathered once for all its voices.
@@ -1399,6 +1404,16 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         for (int n = 0; n < frameTargetCount; ++n)
             lanesOfFrame[n] = frameLanes[n];
     }
+    // A voice in step with the one begun before it, whose routes read only the sources of the step (no
+    // voice's own velocity, key, random values or channel), takes the same results: `modulated` holds them.
+    bool stepSourcesOnly = ! inLanes;
+    for (int n = 0; n < liveRouteCount && stepSourcesOnly; ++n)
+    {
+        const int source = liveRoutes[(size_t) n].source;
+        stepSourcesOnly = source != sourceVelocity && source != sourceKeyTracking && source != sourceRandomHold
+                          && source != sourceRandomSmooth && source != sourceModWheel && source != sourcePressure;
+    }
+    const uint32_t sameResults = stepSourcesOnly ? inStep : 0u;
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
     for (int i = 0; i < count; ++i)
@@ -1418,7 +1433,15 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         }
         else if (routed)
         {
-            beginVoice (voice, *records[i], voiceWork[i]);
+            if (((sameResults >> i) & 1u) != 0)
+            {
+                std::memcpy (voice.rateOffsets, voices[active[i - 1]].rateOffsets, sizeof (voice.rateOffsets));
+                beginRoutedVoice (voice, records[i]->ampLevel, voiceWork[i]);
+            }
+            else
+            {
+                beginVoice (voice, *records[i], voiceWork[i]);
+            }
             if (modulationRecorded)
                 recordRouteResults (routeResults[s][active[i]], routeFrames[s][active[i]], voiceWork[i]);
         }
