@@ -488,6 +488,9 @@ private:
     /** `ownVoices`: false for a layer that takes its leader's records, which reads the pitch's part only. */
     UnroutedStart unroutedStart (bool ownVoices) const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
+    /** beginOwnVoices for the listed voices off the plain path: their modulation steps, routes and begins. Out
+        of line, so that the plain path's frame stays small. */
+    [[gnu::noinline]] void beginModulatedVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept;
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;

@@ -1379,11 +1379,14 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         }
 
     if (start.plain)
-    {
         beginPlainVoices (s, active, count, activeBits, start);
-        return count;
-    }
+    else
+        beginModulatedVoices (s, active, count, start);
+    return count;
+}
 
+void Engine::beginModulatedVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept
+{
     sustainCarried = 0;
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
@@ -1459,7 +1462,6 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     if (inLanes)
         copyIntoListedSlots (voiceWork, count, routeFrames[s], active, frameSlots, frameTargetCount);
     unroutedSteady = steady;
-    return count;
 }
 
 namespace
