@@ -1,9 +1,9 @@
 // A voice with four or more live routes applies them side by side when no two share a target. Against the
 // plain reference, route by route: partly muted routes, a quantised sequencer route into a tuning (whose
 // pitch must stay bit-identical), routes driven past either end of their target's range, and the same set
-// with two routes sharing a target, which must take the route-by-route pass. The routes in lanes also find the
-// lanes of A's and B's tunes and of the LFO rates afresh whenever a route moves mid-note to another target,
-// goes or comes back.
+// with two routes sharing a target, which must take the route-by-route pass.
+// The routes in lanes also find the lanes of A's and B's tunes and of the LFO rates afresh whenever a route
+// moves mid-note to another target, goes or comes back.
 
 #include <memory>
 
