@@ -281,8 +281,10 @@ private:
     void syncModulatedValues() noexcept;
     void updateDisplayValues (bool modulatedDisplay) noexcept;
     void advanceEngineClocks() noexcept;
-    /** The modulation sources of one oversampled step for the listed voices, into their records. */
-    void computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
+    /** The modulation sources of one oversampled step for the listed voices, into their records. Returns the
+        listed voices in step with the voice listed before them (bit i for active[i]), whose records hold that
+        voice's sources apart from the random values. */
+    uint32_t computeModulation (const int* active, int count, SharedModulation* const* records) noexcept;
     void computeSequencer (Voice& voice, SharedModulation& out, bool valueNow) noexcept;
     /** The step decision (held step, tie, gate) for the voice's `sequencerPosition`, made when the step, the
         sequence or the start changed since the last one. */
@@ -290,8 +292,10 @@ private:
     float sequencerOutput (const Voice& voice, SharedModulation& out) const noexcept;
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
-    template <typename Quantise>
-    void applyRouteLanes (const float* table, Quantise quantised) noexcept; // applyRoutes for distinct targets
+    /** With the routes in lanes (routeLanes.used()): each lane's modulated value at its target for the voice's
+        step into `result`, from `values` at the lanes' targets in `bases` (RouteLanes::width of each). */
+    void routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
+                           float* result) const noexcept;
     /** The modulated values a voice's render reads, copied after its routes: oscillators A and B with the
         interaction (0-21), C-F (97-132), the extra sources (145-150) and the voice filters (288-302). */
     struct VoiceFrame
@@ -332,6 +336,7 @@ private:
     int frameTargetCount = 0;
     int16_t frameTargets[12] {};
     int16_t frameSlots[12] {};
+    int16_t frameLanes[12] {}; // the route (its index in liveRoutes) each frame target takes its value from
     uint64_t frameSlotBits[2] {}; // frameSlots a bit each, for the step's tests of which values a route moves
     // Every voice's own frame holds the shared frame outside frameSlots: the next plan writes only the slots
     // the shared frame changed in. Cleared whenever the route shape is taken, as the slots may change.
@@ -339,6 +344,13 @@ private:
     void refreshOwnFrames (const VoiceFrame& before) noexcept;
 
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
+    /** beginVoice after the routes, with `modulated` holding the voice's results. */
+    void beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) noexcept;
+    /** beginVoice for routes in lanes, `bases` as routeLaneResults takes them, `lanesOfFrame` the frameLanes:
+        `modulated` is written only for the `last` voice of a step, as nothing else reads it before the next
+        step; the frame targets' values go into `frameRow`, which the caller copies into the voice's frame. */
+    void beginVoiceInLanes (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* bases,
+                            const int* lanesOfFrame, bool last, float* frameRow) noexcept;
     // ---- route results a layer takes from its leader. A layer whose routes read, voice by voice, the same
     // bits as the leader's (the same routes and record, the same values at their targets, controllers, voice
     // notes and random values) would compute the same results, so it takes them instead of applying its
@@ -479,6 +491,9 @@ private:
     /** `ownVoices`: false for a layer that takes its leader's records, which reads the pitch's part only. */
     UnroutedStart unroutedStart (bool ownVoices) const noexcept;
     int beginOwnVoices (int s, int* active, const UnroutedStart& start) noexcept;
+    /** beginOwnVoices for the listed voices off the plain path: their modulation steps, routes and begins. Out
+        of line, so that the plain path's frame stays small. */
+    [[gnu::noinline]] void beginModulatedVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept;
     /** `routeTakers`: the voices (a bit per voice) that take the leader's route results. */
     int beginSharedVoices (int s, const Engine& leader, bool mirroring, bool fillLfos, uint32_t routeTakers, int* active,
                            const SharedModulation*& last, const UnroutedStart& start) noexcept;

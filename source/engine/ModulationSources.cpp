@@ -384,7 +384,7 @@ void takeStepSources (SharedModulation& to, const SharedModulation& from, bool s
 }
 } // namespace
 
-void Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
+uint32_t Engine::computeModulation (const int* active, int count, SharedModulation* const* records) noexcept
 {
     // The plan's LFO settings are held in locals: the voices' records are written through pointers the
     // compiler cannot tell apart from the plan, so it would reload it voice by voice.
@@ -459,6 +459,7 @@ void Engine::computeModulation (const int* active, int count, SharedModulation* 
     if (count > 0)
         for (int k = 0; k < 3; ++k)
             sourcePositions[k] = (float) voices[active[count - 1]].lfoPhases[k];
+    return inStep;
 }
 
 namespace
@@ -682,85 +683,110 @@ void RouteLanes::take (const LiveRoutes& routes, int liveCount) noexcept
         for (int j = 0; j < i && i < liveCount; ++j)
             distinctTargets = distinctTargets && target[j] != route.target;
     }
+    tuneLanes[0] = tuneLanes[1] = -1;
+    rateLanes[0] = rateLanes[1] = rateLanes[2] = -1;
+    for (int i = liveCount - 1; i >= 0; --i)
+    {
+        tuneLanes[0] = target[i] == 6 ? i : tuneLanes[0];
+        tuneLanes[1] = target[i] == 14 ? i : tuneLanes[1];
+        for (int k = 0; k < 3; ++k)
+            rateLanes[k] = target[i] == rateParams[(size_t) k] ? i : rateLanes[k];
+    }
 }
+
+namespace
+{
+/** Route source `number`'s value for a voice's step (0 for an unknown number). */
+[[gnu::always_inline]] inline float routeSource (const Engine& engine, int number, const Voice& voice,
+                                                 const SharedModulation& sources, int channel) noexcept
+{
+    switch (number)
+    {
+        case sourceLfo1: return sources.lfo1;
+        case sourceModEnvelope: return sources.envelope1Level;
+        case sourceVelocity: return voice.velocity;
+        case sourceKeyTracking: return (float) (voice.note - 60) / 60.0f;
+        case sourceLfo2: return sources.lfo2;
+        case sourceLfo3: return sources.lfo3;
+        case sourceRandomHold: return voice.randomHold;
+        case sourceRandomSmooth: return voice.randomSmooth;
+        case sourceModWheel: return engine.modWheel[channel];
+        case sourcePressure: return engine.pressure[channel];
+        case sourceMacro1: return engine.values[macro1Param];
+        case sourceMacro2: return engine.values[macro2Param];
+        case sourceSequencer: return sources.sequencerValue;
+        case sourceModEnvelope2: return sources.envelope2Level;
+        default: return 0.0f;
+    }
+}
+
+/** The quantiser's snap of a route amount, to the minor scale or to semitones. */
+[[gnu::always_inline]] inline float quantisedAmount (const Engine& engine, float amount) noexcept
+{
+    return engine.values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
+}
+} // namespace
 
 void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcept
 {
-    const auto quantised = [this] (float amount)
-    {
-        return values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
-    };
-    const auto apply = [this, &quantised] (const LiveRoute& route, float source)
+    const auto apply = [this] (const LiveRoute& route, float source)
     {
         float amount = source * route.depth * route.range * route.gain;
         if (route.quantise)
-            amount = quantised (amount);
+            amount = quantisedAmount (*this, amount);
 
         auto& target = modulated[(size_t) route.target];
         target = std::clamp (target + amount, route.minimum, route.maximum);
     };
 
     const int c = std::clamp (voice.channel, 1, 16) - 1;
-    const auto sourceOf = [&] (int number)
-    {
-        switch (number)
-        {
-            case sourceLfo1: return sources.lfo1;
-            case sourceModEnvelope: return sources.envelope1Level;
-            case sourceVelocity: return voice.velocity;
-            case sourceKeyTracking: return (float) (voice.note - 60) / 60.0f;
-            case sourceLfo2: return sources.lfo2;
-            case sourceLfo3: return sources.lfo3;
-            case sourceRandomHold: return voice.randomHold;
-            case sourceRandomSmooth: return voice.randomSmooth;
-            case sourceModWheel: return modWheel[c];
-            case sourcePressure: return pressure[c];
-            case sourceMacro1: return values[macro1Param];
-            case sourceMacro2: return values[macro2Param];
-            case sourceSequencer: return sources.sequencerValue;
-            case sourceModEnvelope2: return sources.envelope2Level;
-            default: return 0.0f;
-        }
-    };
 
     // A few routes pick their sources one by one; many read them from a table filled once per voice and
     // step, instead of each jumping through the switch.
-    constexpr int tableFrom = 4;
-    const bool inLanes = liveRouteCount >= tableFrom && routeLanes.distinctTargets;
+    const bool inLanes = routeLanes.used();
     if (! inLanes)
         for (int i = 0; i < liveRouteCount; ++i)
             modulated[(size_t) liveRoutes[(size_t) i].target] = values[(size_t) liveRoutes[(size_t) i].target];
 
-    if (liveRouteCount < tableFrom)
+    if (liveRouteCount < RouteLanes::fewest)
     {
         for (int i = 0; i < liveRouteCount; ++i)
-            apply (liveRoutes[(size_t) i], sourceOf (liveRoutes[(size_t) i].source));
+            apply (liveRoutes[(size_t) i], routeSource (*this, liveRoutes[(size_t) i].source, voice, sources, c));
+    }
+    else if (inLanes)
+    {
+        alignas (32) float bases[RouteLanes::width], result[RouteLanes::width];
+        routeLanes.gatherBases (values.data(), bases);
+        routeLaneResults (voice, sources, bases, result);
+        for (int i = 0; i < routeLanes.count; ++i)
+            modulated[(size_t) routeLanes.target[i]] = result[i];
     }
     else
     {
         float table[15];
         for (int number = 0; number < 15; ++number)
-            table[number] = sourceOf (number);
-        if (inLanes)
-            applyRouteLanes (table, quantised);
-        else
-            for (int i = 0; i < liveRouteCount; ++i)
-                apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
+            table[number] = routeSource (*this, number, voice, sources, c);
+        for (int i = 0; i < liveRouteCount; ++i)
+            apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
 
     for (int k = 0; k < 3; ++k)
         voice.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
 }
 
-template <typename Quantise>
-[[gnu::always_inline]] inline void Engine::applyRouteLanes (const float* table, Quantise quantised) noexcept
+void Engine::routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
+                               float* result) const noexcept
 {
     // With every target taken by one route, each comes out as clamp (value + amount): the routes' amounts,
     // sums and clamps run side by side, without a branch a swinging source could send the wrong way, each
     // lane with the operations of the route-by-route pass (std::clamp is min (max (value, low), high)).
     constexpr int width = RouteLanes::width;
     const auto& lanes = routeLanes;
-    float amount[width], base[width], result[width];
+    const int c = std::clamp (voice.channel, 1, 16) - 1;
+    float table[15];
+    for (int number = 0; number < 15; ++number)
+        table[number] = routeSource (*this, number, voice, sources, c);
+    float amount[width];
     for (int i = 0; i < width; ++i)
         amount[i] = table[lanes.source[i]];
     for (int i = 0; i < width; ++i)
@@ -768,16 +794,12 @@ template <typename Quantise>
     if (lanes.anyQuantised)
         for (int i = 0; i < lanes.count; ++i)
             if (lanes.quantise[i])
-                amount[i] = quantised (amount[i]);
-    for (int i = 0; i < width; ++i)
-        base[i] = values[(size_t) lanes.target[i]];
+                amount[i] = quantisedAmount (*this, amount[i]);
     for (int i = 0; i < width; ++i)
     {
-        const float sum = base[i] + amount[i];
+        const float sum = bases[i] + amount[i];
         const float raised = sum < lanes.minimum[i] ? lanes.minimum[i] : sum;
         result[i] = lanes.maximum[i] < raised ? lanes.maximum[i] : raised;
     }
-    for (int i = 0; i < lanes.count; ++i)
-        modulated[(size_t) lanes.target[i]] = result[i];
 }
 } // namespace tesk

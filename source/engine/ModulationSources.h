@@ -56,9 +56,13 @@ using LiveRoutes = std::array<LiveRoute, 12>;
 struct RouteLanes
 {
     static constexpr int width = 16;
+    static constexpr int fewest = 4; // fewer routes pick their sources one by one
     int count = 0;
     bool distinctTargets = true; // no two routes share a target: each target then takes exactly one route
     bool anyQuantised = false;
+    // With distinct targets, the lane whose target is A's or B's tune and each LFO's rate (-1: none).
+    int tuneLanes[2] { -1, -1 };
+    int rateLanes[3] { -1, -1, -1 };
     int32_t source[width] {};
     int32_t target[width] {};
     float depth[width] {};
@@ -69,6 +73,14 @@ struct RouteLanes
     bool quantise[width] {};
 
     void take (const LiveRoutes& routes, int liveCount) noexcept;
+    /** Whether a voice's routes run in the lanes: many of them, each into a target of its own. */
+    bool used() const noexcept { return count >= fewest && distinctTargets; }
+    /** `values` at every lane's target into `bases`, `width` of them. */
+    void gatherBases (const float* values, float* bases) const noexcept
+    {
+        for (int i = 0; i < width; ++i)
+            bases[i] = values[target[i]];
+    }
 };
 
 /** A voice's source values in one oversampled step. The main engine leaves one per step and voice for its

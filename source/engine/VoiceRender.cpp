@@ -425,6 +425,7 @@ void Engine::takeRouteShape() noexcept
             || (target >= 288 && target <= 302))
         {
             frameTargets[frameTargetCount] = (int16_t) target;
+            frameLanes[frameTargetCount] = (int16_t) i;
             frameSlots[frameTargetCount++] = (int16_t) VoiceFrame::slot (target);
         }
     }
@@ -618,8 +619,13 @@ template <typename Work>
 
 void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept
 {
-    const auto& M = modulated;
     applyRoutes (voice, sources);
+    beginRoutedVoice (voice, sources.ampLevel, work);
+}
+
+void Engine::beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) noexcept
+{
+    const auto& M = modulated;
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], M[6], M[14], plan.rate4);
 
     // The later stages run voice after voice over the whole step, so each voice keeps its own copy of the
@@ -634,7 +640,35 @@ void Engine::beginVoice (Voice& voice, const SharedModulation& sources, VoiceWor
     {
         work.frame = &sharedFrame;
     }
+    clearVoiceWork (work, ampLevel);
+}
+
+[[gnu::always_inline]] inline void Engine::beginVoiceInLanes (Voice& voice, const SharedModulation& sources,
+                                                             VoiceWork& work, const float* bases, const int* lanesOfFrame,
+                                                             bool last, float* frameRow) noexcept
+{
+    // Each target takes one route, so the modulated value there is the route's lane and elsewhere `values`:
+    // what beginVoice reads of `modulated` after its routes is read from the lanes.
+    alignas (32) float result[RouteLanes::width];
+    routeLaneResults (voice, sources, bases, result);
+    const auto& lanes = routeLanes;
+    const auto modulatedAt = [&] (int lane, Param p) { return lane >= 0 ? result[lane] : values[(size_t) p]; };
+    for (int k = 0; k < 3; ++k)
+    {
+        const Param p = rateParams[(size_t) k];
+        voice.rateOffsets[k] = modulatedAt (lanes.rateLanes[k], p) - values[(size_t) p];
+    }
+    followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], modulatedAt (lanes.tuneLanes[0], 6),
+                 modulatedAt (lanes.tuneLanes[1], 14), plan.rate4);
+    // The frame values go into the voice's row, from which the step copies them into its frame.
+    for (int n = 0; n < frameTargetCount; ++n)
+        frameRow[n] = result[lanesOfFrame[n]];
+    work.frame = routesIntoFrame ? &work.own : &sharedFrame;
     clearVoiceWork (work, sources.ampLevel);
+
+    if (last)
+        for (int i = 0; i < lanes.count; ++i)
+            modulated[(size_t) lanes.target[i]] = result[i];
 }
 
 [[gnu::always_inline]] inline void Engine::beginTakenVoice (Voice& voice, float ampLevel, const float* frameValues,
@@ -1284,11 +1318,14 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
         }
 
     if (start.plain)
-    {
         beginPlainVoices (s, active, count, activeBits, start);
-        return count;
-    }
+    else
+        beginModulatedVoices (s, active, count, start);
+    return count;
+}
 
+void Engine::beginModulatedVoices (int s, const int* active, int count, const UnroutedStart& start) noexcept
+{
     sustainCarried = 0;
     SharedModulation* records[numVoices];
     for (int i = 0; i < count; ++i)
@@ -1296,9 +1333,29 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
     if (s == 0)
         for (auto& partner : stepPartners)
             partner = -1;
-    computeModulation (active, count, records);
+    const uint32_t inStep = computeModulation (active, count, records);
 
     const bool routed = liveRouteCount > 0;
+    // The lanes' bases are `values`, which hold still through the step: gathered once for all its voices.
+    const bool inLanes = routed && routeLanes.used();
+    alignas (32) float bases[RouteLanes::width];
+    int lanesOfFrame[12];
+    if (inLanes)
+    {
+        routeLanes.gatherBases (values.data(), bases);
+        for (int n = 0; n < frameTargetCount; ++n)
+            lanesOfFrame[n] = frameLanes[n];
+    }
+    // A voice in step with the one begun before it, whose routes read only the sources of the step (no
+    // voice's own velocity, key, random values or channel), takes the same results: `modulated` holds them.
+    bool stepSourcesOnly = ! inLanes;
+    for (int n = 0; n < liveRouteCount && stepSourcesOnly; ++n)
+    {
+        const int source = liveRoutes[(size_t) n].source;
+        stepSourcesOnly = source != sourceVelocity && source != sourceKeyTracking && source != sourceRandomHold
+                          && source != sourceRandomSmooth && source != sourceModWheel && source != sourcePressure;
+    }
+    const uint32_t sameResults = stepSourcesOnly ? inStep : 0u;
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
     for (int i = 0; i < count; ++i)
@@ -1310,9 +1367,23 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
             records[i]->randomHold = voice.randomHold;
             records[i]->randomSmooth = voice.randomSmooth;
         }
-        if (routed)
+        if (inLanes)
         {
-            beginVoice (voice, *records[i], voiceWork[i]);
+            const int v = active[i];
+            beginVoiceInLanes (voice, *records[i], voiceWork[i], bases, lanesOfFrame, i + 1 == count,
+                               routeFrames[s][v]);
+        }
+        else if (routed)
+        {
+            if (((sameResults >> i) & 1u) != 0)
+            {
+                std::memcpy (voice.rateOffsets, voices[active[i - 1]].rateOffsets, sizeof (voice.rateOffsets));
+                beginRoutedVoice (voice, records[i]->ampLevel, voiceWork[i]);
+            }
+            else
+            {
+                beginVoice (voice, *records[i], voiceWork[i]);
+            }
             if (modulationRecorded)
                 recordRouteResults (routeFrames[s][active[i]], voiceWork[i]);
         }
@@ -1325,8 +1396,11 @@ int Engine::beginOwnVoices (int s, int* active, const UnroutedStart& start) noex
                 steady |= 1u << active[i];
         }
     }
+    // The rows of the voices begun in lanes into their frames, as a layer takes them (routeFrames holds them
+    // as scratch when nothing records).
+    if (inLanes)
+        copyIntoListedSlots (voiceWork, count, routeFrames[s], active, frameSlots, frameTargetCount);
     unroutedSteady = steady;
-    return count;
 }
 
 namespace
