@@ -720,6 +720,15 @@ namespace
     }
 }
 
+/** Every source's value for a voice's step, indexed by source number. */
+[[gnu::always_inline]] inline void fillSourceTable (float (&table)[15], const Engine& engine, const Voice& voice,
+                                                    const SharedModulation& sources) noexcept
+{
+    const int channel = std::clamp (voice.channel, 1, 16) - 1;
+    for (int number = 0; number < 15; ++number)
+        table[number] = routeSource (engine, number, voice, sources, channel);
+}
+
 /** The quantiser's snap of a route amount, to the minor scale or to semitones. */
 [[gnu::always_inline]] inline float quantisedAmount (const Engine& engine, float amount) noexcept
 {
@@ -764,8 +773,7 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     else
     {
         float table[15];
-        for (int number = 0; number < 15; ++number)
-            table[number] = routeSource (*this, number, voice, sources, c);
+        fillSourceTable (table, *this, voice, sources);
         for (int i = 0; i < liveRouteCount; ++i)
             apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
@@ -782,10 +790,8 @@ void Engine::routeLaneResults (const Voice& voice, const SharedModulation& sourc
     // lane with the operations of the route-by-route pass (std::clamp is min (max (value, low), high)).
     constexpr int width = RouteLanes::width;
     const auto& lanes = routeLanes;
-    const int c = std::clamp (voice.channel, 1, 16) - 1;
     float table[15];
-    for (int number = 0; number < 15; ++number)
-        table[number] = routeSource (*this, number, voice, sources, c);
+    fillSourceTable (table, *this, voice, sources);
     float amount[width];
     for (int i = 0; i < width; ++i)
         amount[i] = table[lanes.source[i]];

@@ -36,6 +36,14 @@ enum ModulationSource
     sourceModEnvelope2 = 14,
 };
 
+/** Whether a source reads something of the voice itself (its velocity, key or random values) or of its MIDI
+    channel, so that two voices whose modulation steps alike may still differ in it. */
+constexpr bool sourceDiffersByVoice (int source) noexcept
+{
+    return source == sourceVelocity || source == sourceKeyTracking || source == sourceRandomHold
+           || source == sourceRandomSmooth || source == sourceModWheel || source == sourcePressure;
+}
+
 /** One active route slot, resolved once per output sample. */
 struct LiveRoute
 {

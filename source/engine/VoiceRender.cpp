@@ -1350,11 +1350,7 @@ void Engine::beginModulatedVoices (int s, const int* active, int count, const Un
     // voice's own velocity, key, random values or channel), takes the same results: `modulated` holds them.
     bool stepSourcesOnly = ! inLanes;
     for (int n = 0; n < liveRouteCount && stepSourcesOnly; ++n)
-    {
-        const int source = liveRoutes[(size_t) n].source;
-        stepSourcesOnly = source != sourceVelocity && source != sourceKeyTracking && source != sourceRandomHold
-                          && source != sourceRandomSmooth && source != sourceModWheel && source != sourcePressure;
-    }
+        stepSourcesOnly = ! sourceDiffersByVoice (liveRoutes[(size_t) n].source);
     const uint32_t sameResults = stepSourcesOnly ? inStep : 0u;
     const uint32_t steadyBefore = s == 0 ? 0u : unroutedSteady;
     uint32_t steady = steadyBefore;
