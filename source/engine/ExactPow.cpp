@@ -1,0 +1,266 @@
+#include "engine/ExactPow.h"
+
+#include "engine/ExactPowTables.h"
+
+#include <cmath>
+#include <immintrin.h>
+
+// The vectors never cross a call boundary by value (every helper is inlined): no call depends on their ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// How a lane's value is found (x = base, y = exponent, x positive and normal, |y| <= 16):
+//   ln x = e ln2 - ln (inverse) + ln (1 + r), x = 2^e m, m times the table's inverse of its interval's centre
+//   = 1 + r exactly as the pair (r, rLow) (a product and its fused remainder), |r| <= 2^-8; ln (1 + r) is its
+//   Taylor series to r^8 (the leading r and r^2/2 carried exactly), rLow entering as rLow (1 - r).
+//   z = y ln x as a normalised pair, |z| <= 660 (so x^y and its ulp stay normal); z = n ln2/128 + s with
+//   |s| <= ln2/256 (s's high part exact by the fused multiply-add), and x^y = 2^(n/128) e^s, 2^(n/128) from
+//   the table's pair, e^s its Taylor series to s^6, the leading 1 + s carried exactly.
+// Absolute error of ln x (each bound a sum over its terms, all checked against the tables' script):
+//   truncation at r^8: < 2^-75; rLow's missing terms, |rLow| (r^2 + |rLow|) <= 2^-53 2^-16: 2^-69;
+//   the low sum's eight roundings, each under 2^-53 of at most 2^-24: 2^-74; e ln2Low and the tables'
+//   pairs: 2^-86 + 2^-106. Together under 2^-68.5, so y ln x is off by under 16 2^-68.5 = 2^-64.5 and the
+//   pair product's own roundings add 2^-73 + |z| 2^-104.
+// Relative error of 2^(n/128) e^s given s: s's low part 2^-95; truncation at s^6 2^-71.8; Horner's
+//   roundings on |e^s - 1 - s| <= 2^-18 and the low sums: under 6 2^-53 2^-16 = 2^-66.4; the table 2^-105.
+// So |hi + lo - x^y| <= eps x^y with eps = 2^-64 (held as 2^-62 below, with room). Should the library's result
+// R differ from the double hi, |R - hi| >= ulp (hi) u while the true value lies within |lo| + eps x^y of hi:
+// R is then more than u - |lo| - 2^53 eps u away from it. Hence if |lo| < (1 - B - 2^-9) u, R is further than
+// B ulps from the true value, which the library's measured error rules out: it returns hi. hi a power of two,
+// or the last double below one, changes the ulp across the interval, and such lanes are not decided here.
+//
+// B: the library's (glibc 2.36) worst error measured over 10^8 bases in [0, 1) and exponents in [0.25, 4]
+// (and in [-16, 16]) against this double-double, checked against libquadmath's powq on 10^6 of them.
+
+namespace tesk::detail
+{
+namespace
+{
+using namespace exactpow;
+
+constexpr double libraryUlps = 0.55;                    // B, see above
+constexpr double trustedLow = 1.0 - libraryUlps - 0x1p-9; // |lo| below this many ulps of hi decides hi
+constexpr double largestExponent = 16.0;
+constexpr double largestLog = 660.0; // |y ln x|: the result and its ulp stay far from subnormal and overflow
+
+struct Pair
+{
+    __m256d hi, lo;
+};
+
+/** hi + lo = a + b exactly when |a| >= |b| or a is 0 (Dekker's fast two-sum). */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair quickSum (__m256d a, __m256d b) noexcept
+{
+    const __m256d hi = _mm256_add_pd (a, b);
+    return { hi, _mm256_sub_pd (b, _mm256_sub_pd (hi, a)) };
+}
+
+/** hi + lo = a + b exactly, whatever their sizes (Knuth's two-sum). */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair exactSum (__m256d a, __m256d b) noexcept
+{
+    const __m256d hi = _mm256_add_pd (a, b);
+    const __m256d bPart = _mm256_sub_pd (hi, a);
+    const __m256d aPart = _mm256_sub_pd (hi, bPart);
+    return { hi, _mm256_add_pd (_mm256_sub_pd (a, aPart), _mm256_sub_pd (b, bPart)) };
+}
+
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d constant (double c) noexcept
+{
+    return _mm256_set1_pd (c);
+}
+
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256i bitsOf (uint64_t c) noexcept
+{
+    return _mm256_set1_epi64x ((long long) c);
+}
+
+/** ln x for positive normal x as hi + lo, lo not normalised but under 2^-24 beside |hi| >= 2^-10 (or both
+    tiny where x is within 2^-9 of 1, where the interval's inverse is 1 and no table term enters). */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair naturalLog (__m256d x) noexcept
+{
+    // w's top bits are e + 1023, the rest the reduced mantissa's pattern above logOffset.
+    const __m256i w = _mm256_add_epi64 (_mm256_castpd_si256 (x), bitsOf ((1023ull << 52) - logOffset));
+    const __m256i fraction = _mm256_and_si256 (w, bitsOf ((1ull << 52) - 1));
+    const __m256i index = _mm256_srli_epi64 (fraction, intervalShift);
+    const __m256d m = _mm256_castsi256_pd (_mm256_add_epi64 (fraction, bitsOf (logOffset)));
+    const __m256d biased = _mm256_castsi256_pd (_mm256_or_si256 (_mm256_srli_epi64 (w, 52), bitsOf (0x4330000000000000)));
+    const __m256d e = _mm256_sub_pd (biased, constant (0x1p52 + 1023.0));
+
+    const __m256d inverse = _mm256_i64gather_pd (logInverse, index, 8);
+    const __m256d p = _mm256_mul_pd (m, inverse);
+    const __m256d rLow = _mm256_fmsub_pd (m, inverse, p);
+    const __m256d r = _mm256_sub_pd (p, constant (1.0)); // exact: p lies within 2^-8 of 1
+
+    // |e ln2High| >= ln 2 exceeds the table's |ln (inverse)| <= 0.35 unless e is 0.
+    const Pair a = quickSum (_mm256_mul_pd (e, constant (ln2High)), _mm256_i64gather_pd (logHigh, index, 8));
+    const Pair b = exactSum (a.hi, r);
+    const __m256d square = _mm256_mul_pd (r, r);
+    const __m256d squareLow = _mm256_fmsub_pd (r, r, square);
+    const Pair c = exactSum (b.hi, _mm256_mul_pd (square, constant (-0.5)));
+
+    __m256d series = constant (-1.0 / 8.0);
+    series = _mm256_fmadd_pd (series, r, constant (1.0 / 7.0));
+    series = _mm256_fmadd_pd (series, r, constant (-1.0 / 6.0));
+    series = _mm256_fmadd_pd (series, r, constant (1.0 / 5.0));
+    series = _mm256_fmadd_pd (series, r, constant (-1.0 / 4.0));
+    series = _mm256_fmadd_pd (series, r, constant (1.0 / 3.0));
+    __m256d lo = _mm256_mul_pd (_mm256_mul_pd (square, r), series);
+    lo = _mm256_add_pd (lo, _mm256_fnmadd_pd (rLow, r, rLow));
+    lo = _mm256_fmadd_pd (squareLow, constant (-0.5), lo);
+    lo = _mm256_add_pd (lo, _mm256_i64gather_pd (logLow, index, 8));
+    lo = _mm256_fmadd_pd (e, constant (ln2Low), lo);
+    lo = _mm256_add_pd (lo, _mm256_add_pd (a.lo, _mm256_add_pd (b.lo, c.lo)));
+    return { c.hi, lo };
+}
+
+/** x^y for four lanes: the value before scaling, the power of two that scales it, and which lanes the
+    analysis covers. */
+struct Estimate
+{
+    Pair value;
+    __m256d scale;
+    __m256d covered;
+};
+
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate estimateLanes (__m256d x, __m256d y) noexcept
+{
+    const Pair ln = naturalLog (x);
+    const __m256d product = _mm256_mul_pd (y, ln.hi);
+    // |y lo| is far below |y hi| (or both are 0), so the fast sum normalises z.
+    const Pair z = quickSum (product, _mm256_fmadd_pd (y, ln.lo, _mm256_fmsub_pd (y, ln.hi, product)));
+
+    const __m256d shifter = constant (0x1.8p52);
+    const __m256d shifted = _mm256_fmadd_pd (z.hi, constant (stepsPerLn2), shifter);
+    const __m256d n = _mm256_sub_pd (shifted, shifter);
+    const __m256d s = _mm256_fnmadd_pd (n, constant (lnStepHigh), z.hi); // exact (see above)
+    const __m256d sLow = _mm256_fnmadd_pd (n, constant (lnStepLow), z.lo);
+    const __m256i steps = _mm256_sub_epi64 (_mm256_castpd_si256 (shifted), _mm256_castpd_si256 (shifter));
+    const __m256i index = _mm256_and_si256 (steps, bitsOf (127));
+    const __m256i octaves = _mm256_srli_epi64 (_mm256_add_epi64 (steps, bitsOf (1023 << 7)), 7);
+
+    __m256d series = constant (1.0 / 720.0);
+    series = _mm256_fmadd_pd (series, s, constant (1.0 / 120.0));
+    series = _mm256_fmadd_pd (series, s, constant (1.0 / 24.0));
+    series = _mm256_fmadd_pd (series, s, constant (1.0 / 6.0));
+    series = _mm256_fmadd_pd (series, s, constant (0.5));
+    const __m256d beyondLinear = _mm256_mul_pd (_mm256_mul_pd (s, s), series); // e^s - 1 - s
+    const __m256d beyondOne = _mm256_add_pd (s, beyondLinear);
+    // e^(s + sLow) - 1 - s = beyondLinear + sLow (1 + beyondOne), to 2^-88
+    const __m256d tail = _mm256_add_pd (beyondLinear, _mm256_fmadd_pd (sLow, beyondOne, sLow));
+
+    const __m256d stepHi = _mm256_i64gather_pd (stepHigh, index, 8);
+    const __m256d stepLo = _mm256_i64gather_pd (stepLow, index, 8);
+    const __m256d linear = _mm256_mul_pd (stepHi, s);
+    const __m256d linearLow = _mm256_fmsub_pd (stepHi, s, linear);
+    const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, tail, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
+                                        linearLow);
+    const Pair lead = quickSum (stepHi, linear);
+    const Pair value = quickSum (lead.hi, _mm256_add_pd (lead.lo, rest));
+
+    const __m256i xBits = _mm256_castpd_si256 (x);
+    const __m256i normal = _mm256_and_si256 (_mm256_cmpgt_epi64 (xBits, bitsOf ((1ull << 52) - 1)),
+                                             _mm256_cmpgt_epi64 (bitsOf (0x7ff0000000000000), xBits));
+    const __m256d absMask = _mm256_castsi256_pd (bitsOf (0x7fffffffffffffff));
+    const __m256d inRange = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (y, absMask), constant (largestExponent), _CMP_LE_OQ),
+                                           _mm256_cmp_pd (_mm256_and_pd (z.hi, absMask), constant (largestLog), _CMP_LE_OQ));
+    return { value, _mm256_castsi256_pd (_mm256_slli_epi64 (octaves, 52)),
+             _mm256_and_pd (inRange, _mm256_castsi256_pd (normal)) };
+}
+
+/** Lanes whose double-double value leaves the library no other double (see above); hi is never a power of
+    two nor the last double below one. */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d decided (const Estimate& estimate) noexcept
+{
+    const __m256i bits = _mm256_castpd_si256 (estimate.value.hi);
+    const __m256i fractionMask = bitsOf ((1ull << 52) - 1);
+    // fraction + 1 is 0 for all ones, 1 for all zeros
+    const __m256i inside = _mm256_cmpgt_epi64 (_mm256_and_si256 (_mm256_add_epi64 (bits, bitsOf (1)), fractionMask),
+                                               bitsOf (1));
+    const __m256d ulp = _mm256_castsi256_pd (
+        _mm256_sub_epi64 (_mm256_and_si256 (bits, bitsOf (0x7ff0000000000000)), bitsOf (52ull << 52)));
+    const __m256d absLow = _mm256_and_pd (estimate.value.lo, _mm256_castsi256_pd (bitsOf (0x7fffffffffffffff)));
+    const __m256d close = _mm256_cmp_pd (absLow, _mm256_mul_pd (ulp, constant (trustedLow)), _CMP_LT_OQ);
+    return _mm256_and_pd (_mm256_and_pd (close, _mm256_castsi256_pd (inside)), estimate.covered);
+}
+
+__attribute__ ((target ("avx2,fma"))) uint32_t estimateFast (const double* base, const double* exponent, double* hi,
+                                                              double* lo) noexcept
+{
+    const Estimate e = estimateLanes (_mm256_loadu_pd (base), _mm256_loadu_pd (exponent));
+    _mm256_storeu_pd (hi, _mm256_mul_pd (e.value.hi, e.scale));
+    _mm256_storeu_pd (lo, _mm256_mul_pd (e.value.lo, e.scale));
+    return (uint32_t) _mm256_movemask_pd (e.covered);
+}
+
+__attribute__ ((target ("avx2,fma"))) uint32_t trustedFast (const double* base, const double* exponent, double* out) noexcept
+{
+    const Estimate e = estimateLanes (_mm256_loadu_pd (base), _mm256_loadu_pd (exponent));
+    _mm256_storeu_pd (out, _mm256_mul_pd (e.value.hi, e.scale));
+    return (uint32_t) _mm256_movemask_pd (decided (e));
+}
+
+/** The four lanes at q whose bits are set in `wanted`: the decided ones take the estimate, the rest the
+    library's pow. */
+__attribute__ ((target ("avx2,fma"))) void powerQuarter (double* q, const double* exponent, uint32_t wanted) noexcept
+{
+    const Estimate e = estimateLanes (_mm256_loadu_pd (q), _mm256_loadu_pd (exponent));
+    const __m256d take = decided (e);
+    const __m256i lane = _mm256_set_epi64x (8, 4, 2, 1);
+    const __m256i wantedLanes = _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (wanted), lane), lane);
+    const __m256d store = _mm256_and_pd (take, _mm256_castsi256_pd (wantedLanes));
+    _mm256_maskstore_pd (q, _mm256_castpd_si256 (store), _mm256_mul_pd (e.value.hi, e.scale));
+    for (uint32_t rest = wanted & ~(uint32_t) _mm256_movemask_pd (store); rest != 0; rest &= rest - 1)
+    {
+        const int i = __builtin_ctz (rest);
+        q[i] = std::pow (q[i], exponent[i]);
+    }
+}
+
+__attribute__ ((target ("avx2,fma"))) void exactPowFast (double* q, const double* exponent, uint32_t wanted) noexcept
+{
+    for (int first = 0; first < exactPowLanes; first += width)
+        if (const uint32_t quarter = (wanted >> first) & 0xf; quarter != 0)
+            powerQuarter (q + first, exponent + first, quarter);
+}
+
+bool fusedLanes() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}
+
+// Decided once, before any audio runs.
+const bool haveFusedLanes = fusedLanes();
+} // namespace
+
+void exactPow (double* q, const double* exponent, const float* bend, int used) noexcept
+{
+    static_assert (exactPowLanes == 8);
+    const __m128 zero = _mm_setzero_ps();
+    const int bending = _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend), zero)) // unordered: NaN bends
+                        | _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend + 4), zero)) << 4;
+    uint32_t wanted = (uint32_t) bending & ((1u << used) - 1);
+    if (haveFusedLanes)
+    {
+        exactPowFast (q, exponent, wanted);
+        return;
+    }
+    for (; wanted != 0; wanted &= wanted - 1)
+    {
+        const int i = __builtin_ctz (wanted);
+        q[i] = std::pow (q[i], exponent[i]);
+    }
+}
+
+namespace exactpow
+{
+uint32_t estimate (const double* base, const double* exponent, double* hi, double* lo) noexcept
+{
+    return haveFusedLanes ? estimateFast (base, exponent, hi, lo) : 0;
+}
+
+uint32_t trusted (const double* base, const double* exponent, double* out) noexcept
+{
+    return haveFusedLanes ? trustedFast (base, exponent, out) : 0;
+}
+} // namespace exactpow
+} // namespace tesk::detail

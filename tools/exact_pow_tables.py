@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes source/engine/ExactPowTables.h: the constant tables of the exact pow's lanes (ExactPow.cpp).
+
+    python3 tools/exact_pow_tables.py > source/engine/ExactPowTables.h
+
+Every value is worked out with mpmath at 200 bits and rounded to nearest once (the low half of a pair is the
+remainder after the high half, rounded). The script also checks the bounds the error analysis in ExactPow.cpp
+leans on and stops if one fails."""
+
+import struct
+import mpmath
+
+mpmath.mp.prec = 200
+
+INTERVALS = 128          # log table: intervals of the reduced mantissa
+SCALE_STEPS = 128        # exp table: steps of 2^(j/128)
+ONE_BITS = 0x3FF0000000000000
+# The reduced mantissa m covers [OFFSET, 2 OFFSET) as bit patterns; 1.0 sits in the middle of interval 75.
+OFFSET = ONE_BITS - (151 << 44)
+INTERVAL_BITS = 1 << 45
+
+
+def from_bits(b):
+    return struct.unpack("<d", struct.pack("<Q", b))[0]
+
+
+def split(value):
+    hi = float(value)
+    lo = float(value - mpmath.mpf(hi))
+    return hi, lo
+
+
+def hexes(values):
+    return ",\n    ".join(", ".join(v.hex() for v in values[i:i + 4]) for i in range(0, len(values), 4))
+
+
+inverse, log_hi, log_lo = [], [], []
+worst = mpmath.mpf(0)
+for j in range(INTERVALS):
+    low = from_bits(OFFSET + j * INTERVAL_BITS)
+    high = from_bits(OFFSET + (j + 1) * INTERVAL_BITS)  # excluded
+    if low <= 1.0 < high:
+        inv = 1.0  # r = m - 1 exactly and no table term: the values near 1 stay as exact as their inputs
+    else:
+        inv = float(2 / (mpmath.mpf(low) + mpmath.mpf(high)))
+    for m in (low, from_bits(OFFSET + (j + 1) * INTERVAL_BITS - 1)):
+        worst = max(worst, abs(mpmath.mpf(m) * inv - 1))
+    inverse.append(inv)
+    hi, lo = split(-mpmath.log(mpmath.mpf(inv)))
+    log_hi.append(hi)
+    log_lo.append(lo)
+assert worst <= mpmath.mpf(2) ** -8, worst
+
+# ln 2 cut to 42 bits so that e ln2_hi is exact for every exponent |e| < 2^11.
+ln2 = mpmath.log(2)
+ln2_hi = float(mpmath.floor(ln2 * 2 ** 42) / 2 ** 42)
+ln2_lo = float(ln2 - mpmath.mpf(ln2_hi))
+
+step_hi, step_lo = [], []
+for j in range(SCALE_STEPS):
+    hi, lo = split(mpmath.power(2, mpmath.mpf(j) / SCALE_STEPS))
+    step_hi.append(hi)
+    step_lo.append(lo)
+
+step = ln2 / SCALE_STEPS
+step_hi_c, step_lo_c = split(step)
+
+print(f"""#pragma once
+
+// Constant tables of the exact pow's lanes (ExactPow.cpp), written by tools/exact_pow_tables.py with mpmath
+// at 200 bits; do not edit by hand. The reduced mantissa m of a base, as a bit pattern, runs over
+// [logOffset, logOffset + 2^52): interval j holds the patterns logOffset + j 2^45 onwards, and
+// logInverse[j] is about 1 / (its centre), so that |m logInverse[j] - 1| <= 2^-8 (the script checks it);
+// -ln (logInverse[j]) = logHigh[j] + logLow[j]. stepHigh[j] + stepLow[j] = 2^(j/128).
+
+#include <cstdint>
+
+namespace tesk::detail::exactpow
+{{
+inline constexpr int intervalShift = 45;
+inline constexpr uint64_t logOffset = 0x{OFFSET:016x};
+inline constexpr double ln2High = {ln2_hi.hex()}; // 42 bits: e ln2High is exact for |e| < 2^11
+inline constexpr double ln2Low = {ln2_lo.hex()};
+inline constexpr double stepsPerLn2 = {float(SCALE_STEPS / ln2).hex()}; // 128 / ln 2
+inline constexpr double lnStepHigh = {step_hi_c.hex()}; // ln 2 / 128
+inline constexpr double lnStepLow = {step_lo_c.hex()};
+
+alignas (64) inline constexpr double logInverse[{INTERVALS}] {{
+    {hexes(inverse)} }};
+
+alignas (64) inline constexpr double logHigh[{INTERVALS}] {{
+    {hexes(log_hi)} }};
+
+alignas (64) inline constexpr double logLow[{INTERVALS}] {{
+    {hexes(log_lo)} }};
+
+alignas (64) inline constexpr double stepHigh[{SCALE_STEPS}] {{
+    {hexes(step_hi)} }};
+
+alignas (64) inline constexpr double stepLow[{SCALE_STEPS}] {{
+    {hexes(step_lo)} }};
+}} // namespace tesk::detail::exactpow""")
