@@ -30,8 +30,8 @@ def split(value):
     return hi, lo
 
 
-def hexes(values):
-    return ",\n    ".join(", ".join(v.hex() for v in values[i:i + 4]) for i in range(0, len(values), 4))
+def rows(*columns):
+    return ",\n    ".join("{ " + ", ".join(v.hex() for v in row) + " }" for row in zip(*columns))
 
 
 inverse, log_hi, log_lo = [], [], []
@@ -69,9 +69,9 @@ print(f"""#pragma once
 
 // Constant tables of the exact pow's lanes (ExactPow.cpp), written by tools/exact_pow_tables.py with mpmath
 // at 200 bits; do not edit by hand. The reduced mantissa m of a base, as a bit pattern, runs over
-// [logOffset, logOffset + 2^52): interval j holds the patterns logOffset + j 2^45 onwards, and
-// logInverse[j] is about 1 / (its centre), so that |m logInverse[j] - 1| <= 2^-8 (the script checks it);
-// -ln (logInverse[j]) = logHigh[j] + logLow[j]. stepHigh[j] + stepLow[j] = 2^(j/128).
+// [logOffset, logOffset + 2^52): interval j holds the patterns logOffset + j 2^45 onwards, and its
+// logInverse is about 1 / (its centre), so that |m logInverse - 1| <= 2^-8 (the script checks it);
+// -ln (logInverse) = logHigh + logLow. For step j, stepHigh + stepLow = 2^(j/128).
 
 #include <cstdint>
 
@@ -85,18 +85,11 @@ inline constexpr double stepsPerLn2 = {float(SCALE_STEPS / ln2).hex()}; // 128 /
 inline constexpr double lnStepHigh = {step_hi_c.hex()}; // ln 2 / 128
 inline constexpr double lnStepLow = {step_lo_c.hex()};
 
-alignas (64) inline constexpr double logInverse[{INTERVALS}] {{
-    {hexes(inverse)} }};
+// One row per interval: logInverse, logHigh, logLow and a pad, so that a lane's row is one aligned load.
+alignas (64) inline constexpr double logRows[{INTERVALS}][4] {{
+    {rows(inverse, log_hi, log_lo, [0.0] * INTERVALS)} }};
 
-alignas (64) inline constexpr double logHigh[{INTERVALS}] {{
-    {hexes(log_hi)} }};
-
-alignas (64) inline constexpr double logLow[{INTERVALS}] {{
-    {hexes(log_lo)} }};
-
-alignas (64) inline constexpr double stepHigh[{SCALE_STEPS}] {{
-    {hexes(step_hi)} }};
-
-alignas (64) inline constexpr double stepLow[{SCALE_STEPS}] {{
-    {hexes(step_lo)} }};
+// One row per step: stepHigh, stepLow.
+alignas (64) inline constexpr double stepRows[{SCALE_STEPS}][2] {{
+    {rows(step_hi, step_lo)} }};
 }} // namespace tesk::detail::exactpow""")

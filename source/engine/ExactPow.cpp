@@ -73,6 +73,50 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256i bits
     return _mm256_set1_epi64x ((long long) c);
 }
 
+/** Four lanes' table indices, each in 0 ... 127, as scalars: lanes 0 and 1, then 2 and 3. */
+struct Indices
+{
+    long long at[4];
+};
+
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Indices indicesOf (__m256i index) noexcept
+{
+    const __m128i first = _mm256_castsi256_si128 (index);
+    const __m128i second = _mm256_extracti128_si256 (index, 1);
+    return { { _mm_cvtsi128_si64 (first), _mm_extract_epi64 (first, 1), _mm_cvtsi128_si64 (second),
+               _mm_extract_epi64 (second, 1) } };
+}
+
+/** The log table's columns for four lanes: one load per lane and a transpose (gathers are slower). */
+struct LogColumns
+{
+    __m256d inverse, high, low;
+};
+
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline LogColumns logColumns (__m256i index) noexcept
+{
+    const Indices at = indicesOf (index);
+    const __m256d r0 = _mm256_load_pd (logRows[at.at[0]]);
+    const __m256d r1 = _mm256_load_pd (logRows[at.at[1]]);
+    const __m256d r2 = _mm256_load_pd (logRows[at.at[2]]);
+    const __m256d r3 = _mm256_load_pd (logRows[at.at[3]]);
+    const __m256d evens01 = _mm256_unpacklo_pd (r0, r1), odds01 = _mm256_unpackhi_pd (r0, r1);
+    const __m256d evens23 = _mm256_unpacklo_pd (r2, r3), odds23 = _mm256_unpackhi_pd (r2, r3);
+    return { _mm256_permute2f128_pd (evens01, evens23, 0x20), _mm256_permute2f128_pd (odds01, odds23, 0x20),
+             _mm256_permute2f128_pd (evens01, evens23, 0x31) };
+}
+
+/** 2^(j/128) as a pair for four lanes' steps j. */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair stepColumns (__m256i index) noexcept
+{
+    const Indices at = indicesOf (index);
+    const __m256d rows02 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stepRows[at.at[0]])),
+                                                 _mm_load_pd (stepRows[at.at[2]]), 1);
+    const __m256d rows13 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stepRows[at.at[1]])),
+                                                 _mm_load_pd (stepRows[at.at[3]]), 1);
+    return { _mm256_unpacklo_pd (rows02, rows13), _mm256_unpackhi_pd (rows02, rows13) };
+}
+
 /** ln x for positive normal x as hi + lo, lo not normalised but under 2^-24 beside |hi| >= 2^-10 (or both
     tiny where x is within 2^-9 of 1, where the interval's inverse is 1 and no table term enters). */
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair naturalLog (__m256d x) noexcept
@@ -85,13 +129,13 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair natural
     const __m256d biased = _mm256_castsi256_pd (_mm256_or_si256 (_mm256_srli_epi64 (w, 52), bitsOf (0x4330000000000000)));
     const __m256d e = _mm256_sub_pd (biased, constant (0x1p52 + 1023.0));
 
-    const __m256d inverse = _mm256_i64gather_pd (logInverse, index, 8);
-    const __m256d p = _mm256_mul_pd (m, inverse);
-    const __m256d rLow = _mm256_fmsub_pd (m, inverse, p);
+    const LogColumns table = logColumns (index);
+    const __m256d p = _mm256_mul_pd (m, table.inverse);
+    const __m256d rLow = _mm256_fmsub_pd (m, table.inverse, p);
     const __m256d r = _mm256_sub_pd (p, constant (1.0)); // exact: p lies within 2^-8 of 1
 
     // |e ln2High| >= ln 2 exceeds the table's |ln (inverse)| <= 0.35 unless e is 0.
-    const Pair a = quickSum (_mm256_mul_pd (e, constant (ln2High)), _mm256_i64gather_pd (logHigh, index, 8));
+    const Pair a = quickSum (_mm256_mul_pd (e, constant (ln2High)), table.high);
     const Pair b = exactSum (a.hi, r);
     const __m256d square = _mm256_mul_pd (r, r);
     const __m256d squareLow = _mm256_fmsub_pd (r, r, square);
@@ -106,7 +150,7 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair natural
     __m256d lo = _mm256_mul_pd (_mm256_mul_pd (square, r), series);
     lo = _mm256_add_pd (lo, _mm256_fnmadd_pd (rLow, r, rLow));
     lo = _mm256_fmadd_pd (squareLow, constant (-0.5), lo);
-    lo = _mm256_add_pd (lo, _mm256_i64gather_pd (logLow, index, 8));
+    lo = _mm256_add_pd (lo, table.low);
     lo = _mm256_fmadd_pd (e, constant (ln2Low), lo);
     lo = _mm256_add_pd (lo, _mm256_add_pd (a.lo, _mm256_add_pd (b.lo, c.lo)));
     return { c.hi, lo };
@@ -147,8 +191,9 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
     // e^(s + sLow) - 1 - s = beyondLinear + sLow (1 + beyondOne), to 2^-88
     const __m256d tail = _mm256_add_pd (beyondLinear, _mm256_fmadd_pd (sLow, beyondOne, sLow));
 
-    const __m256d stepHi = _mm256_i64gather_pd (stepHigh, index, 8);
-    const __m256d stepLo = _mm256_i64gather_pd (stepLow, index, 8);
+    const Pair step = stepColumns (index);
+    const __m256d stepHi = step.hi;
+    const __m256d stepLo = step.lo;
     const __m256d linear = _mm256_mul_pd (stepHi, s);
     const __m256d linearLow = _mm256_fmsub_pd (stepHi, s, linear);
     const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, tail, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
@@ -198,28 +243,30 @@ __attribute__ ((target ("avx2,fma"))) uint32_t trustedFast (const double* base, 
     return (uint32_t) _mm256_movemask_pd (decided (e));
 }
 
-/** The four lanes at q whose bits are set in `wanted`: the decided ones take the estimate, the rest the
-    library's pow. */
-__attribute__ ((target ("avx2,fma"))) void powerQuarter (double* q, const double* exponent, uint32_t wanted) noexcept
+/** Four lanes' decisions, for the lanes set in `wanted`: the decided ones take the estimate at q; returns
+    the lanes left to the library. */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline uint32_t storeDecided (double* q, const Estimate& e,
+                                                                                          uint32_t wanted) noexcept
 {
-    const Estimate e = estimateLanes (_mm256_loadu_pd (q), _mm256_loadu_pd (exponent));
-    const __m256d take = decided (e);
     const __m256i lane = _mm256_set_epi64x (8, 4, 2, 1);
     const __m256i wantedLanes = _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (wanted), lane), lane);
-    const __m256d store = _mm256_and_pd (take, _mm256_castsi256_pd (wantedLanes));
+    const __m256d store = _mm256_and_pd (decided (e), _mm256_castsi256_pd (wantedLanes));
     _mm256_maskstore_pd (q, _mm256_castpd_si256 (store), _mm256_mul_pd (e.value.hi, e.scale));
-    for (uint32_t rest = wanted & ~(uint32_t) _mm256_movemask_pd (store); rest != 0; rest &= rest - 1)
-    {
-        const int i = __builtin_ctz (rest);
-        q[i] = std::pow (q[i], exponent[i]);
-    }
+    return wanted & ~(uint32_t) _mm256_movemask_pd (store);
 }
 
 __attribute__ ((target ("avx2,fma"))) void exactPowFast (double* q, const double* exponent, uint32_t wanted) noexcept
 {
-    for (int first = 0; first < exactPowLanes; first += width)
-        if (const uint32_t quarter = (wanted >> first) & 0xf; quarter != 0)
-            powerQuarter (q + first, exponent + first, quarter);
+    static_assert (exactPowLanes == 2 * width);
+    // Both halves before either's library calls: their long chains of dependent operations overlap.
+    const Estimate low = estimateLanes (_mm256_loadu_pd (q), _mm256_loadu_pd (exponent));
+    const Estimate high = estimateLanes (_mm256_loadu_pd (q + width), _mm256_loadu_pd (exponent + width));
+    uint32_t rest = storeDecided (q, low, wanted & 0xf) | storeDecided (q + width, high, wanted >> width) << width;
+    for (; rest != 0; rest &= rest - 1)
+    {
+        const int i = __builtin_ctz (rest);
+        q[i] = std::pow (q[i], exponent[i]);
+    }
 }
 
 bool fusedLanes() noexcept
