@@ -8,28 +8,33 @@
 // The vectors never cross a call boundary by value (every helper is inlined): no call depends on their ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// How a lane's value is found (x = base, y = exponent, x positive and normal, |y| <= 16):
-//   ln x = e ln2 - ln (inverse) + ln (1 + r), x = 2^e m, m times the table's inverse of its interval's centre
-//   = 1 + r exactly as the pair (r, rLow) (a product and its fused remainder), |r| <= 2^-8; ln (1 + r) is its
-//   Taylor series to r^8 (the leading r and r^2/2 carried exactly), rLow entering as rLow (1 - r).
-//   z = y ln x as a normalised pair, |z| <= 660 (so x^y and its ulp stay normal); z = n ln2/128 + s with
-//   |s| <= ln2/256 (s's high part exact by the fused multiply-add), and x^y = 2^(n/128) e^s, 2^(n/128) from
-//   the table's pair, e^s its Taylor series to s^6, the leading 1 + s carried exactly.
-// Absolute error of ln x (each bound a sum over its terms, all checked against the tables' script):
-//   truncation at r^8: < 2^-75; rLow's missing terms, |rLow| (r^2 + |rLow|) <= 2^-53 2^-16: 2^-69;
-//   the low sum's eight roundings, each under 2^-53 of at most 2^-24: 2^-74; e ln2Low and the tables'
-//   pairs: 2^-86 + 2^-106. Together under 2^-68.5, so y ln x is off by under 16 2^-68.5 = 2^-64.5 and the
-//   pair product's own roundings add 2^-73 + |z| 2^-104.
-// Relative error of 2^(n/128) e^s given s: s's low part 2^-95; truncation at s^6 2^-71.8; Horner's
-//   roundings on |e^s - 1 - s| <= 2^-18 and the low sums: under 6 2^-53 2^-16 = 2^-66.4; the table 2^-105.
-// So |hi + lo - x^y| <= eps x^y with eps = 2^-64 (held as 2^-62 below, with room). Should the library's result
-// R differ from the double hi, |R - hi| >= ulp (hi) u while the true value lies within |lo| + eps x^y of hi:
-// R is then more than u - |lo| - 2^53 eps u away from it. Hence if |lo| < (1 - B - 2^-9) u, R is further than
-// B ulps from the true value, which the library's measured error rules out: it returns hi. hi a power of two,
-// or the last double below one, changes the ulp across the interval, and such lanes are not decided here.
-//
-// B: the library's (glibc 2.36) worst error measured over 10^8 bases in [0, 1) and exponents in [0.25, 4]
-// (and in [-16, 16]) against this double-double, checked against libquadmath's powq on 10^6 of them.
+// How a lane's value is found (x = base, y = exponent; x positive and normal, |y| <= 16, |y ln x| <= 660):
+//   x = 2^e m; m times the table's inverse of its interval's centre is 1 + r, held exactly as r + rLow (a
+//   product's rounding, which leaves |r| <= 2^-8 so that r = p - 1 is exact, and its fused remainder).
+//   ln x = e ln2 - ln (inverse) + ln (1 + r): ln (1 + r) is its Taylor series to r^8 with r and r^2/2 carried
+//   exactly, and rLow enters as rLow (1 - r). hi gathers the large terms by exact two-sums; lo the rest.
+//   y ln x = product + productLow, product = y hi, its fused remainder in productLow. The step n is product
+//   rounded to a multiple of ln2/128; product - n lnStepHigh is exact (both are multiples of 2^-61 there and
+//   it is under 2^-8), and a two-sum with productLow - n lnStepLow gives s + sLow, |s| <= 2^-8.5 and
+//   |sLow| <= 2^-62. x^y = 2^(n/128) e^(s + sLow): 2^(n/128) is the table's pair scaled by the octave,
+//   e^s - 1 - s its Taylor series to s^6, the leading 1 + s carried exactly, sLow entering as sLow e^s.
+// Absolute error of hi + lo as ln x: truncation at r^8 under 2^-75; rLow's dropped terms,
+//   |rLow| (r^2 + |rLow|) <= 2^-53 2^-16 = 2^-69; the nine roundings of lo, each under 2^-53 of at most
+//   2^-24, 2^-74; e ln2Low and the tables' pairs, 2^-86 + 2^-106. Together under 2^-68.5.
+// Error of s + sLow as y ln x - n ln2/128: 16 2^-68.5 = 2^-64.5 from ln x, productLow's roundings 2^-73,
+//   n's ln2/128 beyond its pair 2^17 2^-113, and product's own pair exact: under 2^-64.4.
+// Relative error of 2^(n/128) e^(s + sLow) given s + sLow: truncation at s^6 2^-71.8; the series' roundings
+//   on |e^s - 1 - s| <= 2^-18 and the low sums, under 6 2^-53 2^-16 = 2^-66.4; sLow's dropped square 2^-125;
+//   the table 2^-105. So |hi + lo - x^y| <= eps x^y for eps = 2^-64 (held as 2^-62 below, with room).
+// The decision: should the library's result R differ from the double hi, |R - hi| >= u = ulp (hi) while the
+//   true value lies within |lo| + eps x^y <= |lo| + 2^53 eps u of hi, so R is more than
+//   u - |lo| - 2^-9 u from it. If |lo| < (1 - B - 2^-9) u, R would be over B ulps off, which the library's
+//   error never is: it returns hi. Where hi is a power of two (or the last double below one) the ulp
+//   changes inside that interval, and the lane goes to the library.
+// B: glibc 2.36's pow, measured on 2.4 10^8 inputs (bases in [0, 1) with some crowded towards 0, exponents
+//   2^(2c) for float c in [-1, 1], and in [-16, 16]) against this double-double (itself checked against
+//   libquadmath's powq on 3.6 10^6 of them: worst relative error 2^-65.2), erred by at most 0.5084 ulp.
+//   B = 0.55 leaves room six times that excess; about one lane in ten is then handed to the library.
 
 namespace tesk::detail
 {
@@ -168,15 +173,17 @@ struct Estimate
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate estimateLanes (__m256d x, __m256d y) noexcept
 {
     const Pair ln = naturalLog (x);
+    // z = product + productLow; the step n comes from the product alone, so the table read need not wait
+    // for the low parts.
     const __m256d product = _mm256_mul_pd (y, ln.hi);
-    // |y lo| is far below |y hi| (or both are 0), so the fast sum normalises z.
-    const Pair z = quickSum (product, _mm256_fmadd_pd (y, ln.lo, _mm256_fmsub_pd (y, ln.hi, product)));
-
+    const __m256d productLow = _mm256_fmadd_pd (y, ln.lo, _mm256_fmsub_pd (y, ln.hi, product));
     const __m256d shifter = constant (0x1.8p52);
-    const __m256d shifted = _mm256_fmadd_pd (z.hi, constant (stepsPerLn2), shifter);
+    const __m256d shifted = _mm256_fmadd_pd (product, constant (stepsPerLn2), shifter);
     const __m256d n = _mm256_sub_pd (shifted, shifter);
-    const __m256d s = _mm256_fnmadd_pd (n, constant (lnStepHigh), z.hi); // exact (see above)
-    const __m256d sLow = _mm256_fnmadd_pd (n, constant (lnStepLow), z.lo);
+    const Pair reduced = exactSum (_mm256_fnmadd_pd (n, constant (lnStepHigh), product), // exact (see above)
+                                   _mm256_fnmadd_pd (n, constant (lnStepLow), productLow));
+    const __m256d s = reduced.hi;
+    const __m256d sLow = reduced.lo;
     const __m256i steps = _mm256_sub_epi64 (_mm256_castpd_si256 (shifted), _mm256_castpd_si256 (shifter));
     const __m256i index = _mm256_and_si256 (steps, bitsOf (127));
     const __m256i octaves = _mm256_srli_epi64 (_mm256_add_epi64 (steps, bitsOf (1023 << 7)), 7);
@@ -206,7 +213,7 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
                                              _mm256_cmpgt_epi64 (bitsOf (0x7ff0000000000000), xBits));
     const __m256d absMask = _mm256_castsi256_pd (bitsOf (0x7fffffffffffffff));
     const __m256d inRange = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (y, absMask), constant (largestExponent), _CMP_LE_OQ),
-                                           _mm256_cmp_pd (_mm256_and_pd (z.hi, absMask), constant (largestLog), _CMP_LE_OQ));
+                                           _mm256_cmp_pd (_mm256_and_pd (product, absMask), constant (largestLog), _CMP_LE_OQ));
     return { value, _mm256_castsi256_pd (_mm256_slli_epi64 (octaves, 52)),
              _mm256_and_pd (inRange, _mm256_castsi256_pd (normal)) };
 }
