@@ -43,10 +43,12 @@ for j in range(INTERVALS):
         inv = 1.0  # r = m - 1 exactly and no table term: the values near 1 stay as exact as their inputs
     else:
         inv = float(2 / (mpmath.mpf(low) + mpmath.mpf(high)))
-    for m in (low, from_bits(OFFSET + (j + 1) * INTERVAL_BITS - 1)):
-        worst = max(worst, abs(mpmath.mpf(m) * inv - 1))
+    r = max(abs(mpmath.mpf(m) * inv - 1) for m in (low, from_bits(OFFSET + (j + 1) * INTERVAL_BITS - 1)))
+    worst = max(worst, r)
     inverse.append(inv)
     hi, lo = split(-mpmath.log(mpmath.mpf(inv)))
+    # With e = 0 the fast two-sums of ln x need |hi| >= |r| and |hi| - |r| >= 2^-16 >= r^2 / 2 (or hi = 0).
+    assert hi == 0.0 or abs(hi) - r >= mpmath.mpf(2) ** -16, j
     log_hi.append(hi)
     log_lo.append(lo)
 assert worst <= mpmath.mpf(2) ** -8, worst

@@ -29,8 +29,8 @@
 // The decision: should the library's result R differ from the double hi, |R - hi| >= u = ulp (hi) while the
 //   true value lies within |lo| + eps x^y <= |lo| + 2^53 eps u of hi, so R is more than
 //   u - |lo| - 2^-9 u from it. If |lo| < (1 - B - 2^-9) u, R would be over B ulps off, which the library's
-//   error never is: it returns hi. Where hi is a power of two (or the last double below one) the ulp
-//   changes inside that interval, and the lane goes to the library.
+//   error never is: it returns hi. Where hi is a power of two the ulp below it is half u, and the lane goes
+//   to the library; so, needlessly but at no cost in the same test, does a double just below a power of two.
 // B: glibc 2.36's pow, measured on 2.4 10^8 inputs (bases in [0, 1) with some crowded towards 0, exponents
 //   2^(2c) for float c in [-1, 1], and in [-16, 16]) against this double-double (itself checked against
 //   libquadmath's powq on 3.6 10^6 of them: worst relative error 2^-65.2), erred by at most 0.5084 ulp.
@@ -139,12 +139,14 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair natural
     const __m256d rLow = _mm256_fmsub_pd (m, table.inverse, p);
     const __m256d r = _mm256_sub_pd (p, constant (1.0)); // exact: p lies within 2^-8 of 1
 
-    // |e ln2High| >= ln 2 exceeds the table's |ln (inverse)| <= 0.35 unless e is 0.
+    // Fast two-sums all: |e ln2High| >= ln 2 exceeds the table's |ln (inverse)| <= 0.35 unless e is 0; then
+    // |a.hi| >= 0.34 dwarfs r and r^2/2, and with e = 0 the table's script checks |a.hi| - |r| >= 2^-16 unless
+    // a.hi is 0, where b.hi = r.
     const Pair a = quickSum (_mm256_mul_pd (e, constant (ln2High)), table.high);
-    const Pair b = exactSum (a.hi, r);
+    const Pair b = quickSum (a.hi, r);
     const __m256d square = _mm256_mul_pd (r, r);
     const __m256d squareLow = _mm256_fmsub_pd (r, r, square);
-    const Pair c = exactSum (b.hi, _mm256_mul_pd (square, constant (-0.5)));
+    const Pair c = quickSum (b.hi, _mm256_mul_pd (square, constant (-0.5)));
 
     __m256d series = constant (-1.0 / 8.0);
     series = _mm256_fmadd_pd (series, r, constant (1.0 / 7.0));
@@ -219,7 +221,7 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
 }
 
 /** Lanes whose double-double value leaves the library no other double (see above); hi is never a power of
-    two nor the last double below one. */
+    two nor has every fraction bit set. */
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d decided (const Estimate& estimate) noexcept
 {
     const __m256i bits = _mm256_castpd_si256 (estimate.value.hi);
@@ -250,6 +252,16 @@ __attribute__ ((target ("avx2,fma"))) uint32_t trustedFast (const double* base, 
     return (uint32_t) _mm256_movemask_pd (decided (e));
 }
 
+/** std::pow in each lane of q set in `lanes`. */
+void libraryPow (double* q, const double* exponent, uint32_t lanes) noexcept
+{
+    for (; lanes != 0; lanes &= lanes - 1)
+    {
+        const int i = __builtin_ctz (lanes);
+        q[i] = std::pow (q[i], exponent[i]);
+    }
+}
+
 /** Four lanes' decisions, for the lanes set in `wanted`: the decided ones take the estimate at q; returns
     the lanes left to the library. */
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline uint32_t storeDecided (double* q, const Estimate& e,
@@ -268,12 +280,7 @@ __attribute__ ((target ("avx2,fma"))) void exactPowFast (double* q, const double
     // Both halves before either's library calls: their long chains of dependent operations overlap.
     const Estimate low = estimateLanes (_mm256_loadu_pd (q), _mm256_loadu_pd (exponent));
     const Estimate high = estimateLanes (_mm256_loadu_pd (q + width), _mm256_loadu_pd (exponent + width));
-    uint32_t rest = storeDecided (q, low, wanted & 0xf) | storeDecided (q + width, high, wanted >> width) << width;
-    for (; rest != 0; rest &= rest - 1)
-    {
-        const int i = __builtin_ctz (rest);
-        q[i] = std::pow (q[i], exponent[i]);
-    }
+    libraryPow (q, exponent, storeDecided (q, low, wanted & 0xf) | storeDecided (q + width, high, wanted >> width) << width);
 }
 
 bool fusedLanes() noexcept
@@ -292,17 +299,11 @@ void exactPow (double* q, const double* exponent, const float* bend, int used) n
     const __m128 zero = _mm_setzero_ps();
     const int bending = _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend), zero)) // unordered: NaN bends
                         | _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend + 4), zero)) << 4;
-    uint32_t wanted = (uint32_t) bending & ((1u << used) - 1);
+    const uint32_t wanted = (uint32_t) bending & ((1u << used) - 1);
     if (haveFusedLanes)
-    {
         exactPowFast (q, exponent, wanted);
-        return;
-    }
-    for (; wanted != 0; wanted &= wanted - 1)
-    {
-        const int i = __builtin_ctz (wanted);
-        q[i] = std::pow (q[i], exponent[i]);
-    }
+    else
+        libraryPow (q, exponent, wanted);
 }
 
 namespace exactpow
