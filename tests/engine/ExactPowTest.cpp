@@ -180,7 +180,7 @@ TEST (ExactPow, PowersNearestAMidpointGiveTheLibrarysBits)
             int e = 0;
             std::frexp (hi[i], &e);
             const double ulps = std::abs (lo[i]) / std::ldexp (1.0, e - 53);
-            if ((covered >> i & 1) != 0 && std::abs (ulps - 0.5) < 0.01)
+            if ((covered >> i & 1) != 0 && std::abs (ulps - 0.5) < 0.01 && nearMidpoint.size() < wanted)
                 nearMidpoint.push_back ({ q[i], exponent[i] });
         }
     }
