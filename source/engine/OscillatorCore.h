@@ -16,6 +16,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Curve.h"
+#include "engine/ExactPow.h"
 #include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
 #include "engine/OscillatorReadLanes.h"
@@ -513,6 +514,16 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     }
 }
 
+/** bendStage in the first `used` lanes, each exponent from its lane's bend memory (`bends`, read only where
+    the lane bends), with the library's bits: the point reaches the phases of the oscillators it modulates. */
+[[gnu::always_inline]] inline void bendExactly (ShapingLanes& lanes, BendExponent* const* bends, int used) noexcept
+{
+    alignas (32) double exponent[readLanes];
+    for (int i = 0; i < readLanes; ++i)
+        exponent[i] = i < used && lanes.bend[i] != 0.0f ? (double) bends[i]->of (lanes.bend[i]) : 1.0;
+    exactPow (lanes.read.q, exponent, lanes.bend, used);
+}
+
 /** renderOscillator for several voices, each stage for every voice before the next, so the library's pow and
     sin of one voice overlap those of the next instead of waiting on them. */
 inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate) noexcept
@@ -523,11 +534,13 @@ inline void renderOscillators (OscillatorJob* jobs, int count, double sampleRate
         const int used = std::min (readLanes, count - first);
         ShapingLanes lanes;
         stageShaping (group, used, lanes);
-        double* q = lanes.read.q;
         if (lanes.anyBend)
+        {
+            BendExponent* bends[readLanes];
             for (int i = 0; i < used; ++i)
-                if (lanes.bend[i] != 0.0f)
-                    q[i] = std::pow (q[i], (double) group[i].bend->of (lanes.bend[i]));
+                bends[i] = group[i].bend;
+            bendExactly (lanes, bends, used);
+        }
         kneeAndSync (lanes);
         if (lanes.anyDistortion)
             distortExactly (lanes, used);
@@ -570,11 +583,8 @@ struct StagedOscillators
 inline void renderStaged (const Bank& bank, StagedOscillators& staged, int used, double sampleRate) noexcept
 {
     ShapingLanes& lanes = staged.lanes;
-    double* q = lanes.read.q;
     if (lanes.anyBend)
-        for (int i = 0; i < used; ++i)
-            if (lanes.bend[i] != 0.0f)
-                q[i] = std::pow (q[i], (double) staged.bends[i]->of (lanes.bend[i]));
+        bendExactly (lanes, staged.bends, used);
     kneeAndSync (lanes);
     if (lanes.anyDistortion)
         distortExactly (lanes, used);

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/Curve.h"
+#include "engine/ExactPow.h"
 #include "engine/LaneMath.h"
 #include "engine/OscillatorCore.h"
 
@@ -143,11 +144,8 @@ inline void ShapedPairHold::holdCarrierLevels (int o, const double* hz, const fl
 inline void renderHeldModulators (const Bank& bank, ShapingLanes& lanes, const double* exponent, int used,
                                   HeldRows& rows) noexcept
 {
-    double* q = lanes.read.q;
     if (lanes.anyBend)
-        for (int i = 0; i < used; ++i)
-            if (lanes.bend[i] != 0.0f)
-                q[i] = std::pow (q[i], exponent[i]);
+        exactPow (lanes.read.q, exponent, lanes.bend, used);
     kneeAndSync (lanes);
     if (lanes.anyDistortion)
         distortExactly (lanes, used);
