@@ -16,6 +16,7 @@
 
 #include "engine/Bank.h"
 #include "engine/Curve.h"
+#include "engine/ExactSine.h"
 #include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
 #include "engine/OscillatorReadLanes.h"
@@ -489,18 +490,21 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     readStaged (jobs, count, lanes.read);
 }
 
-/** distortionStage in the first `used` lanes with the library's sin: the calls come one after another with
-    nothing else held across them, and the sums follow two lanes at a time, each the same operations as one
-    job's: q + (0.45 distortion) sin. */
+/** distortionStage in the first `used` lanes with the library's sin, to the bit, from exact::sines; the sums
+    follow two lanes at a time, each the same operations as one job's: q + (0.45 distortion) sin. */
 [[gnu::always_inline]] inline void distortExactly (ShapingLanes& lanes, int used) noexcept
 {
     constexpr double twoPi = 6.283185307179586476925286766559;
     double* q = lanes.read.q;
+    alignas (32) double x[readLanes];
     alignas (32) double sine[readLanes] {};
-#pragma GCC unroll 1
-    for (int i = 0; i < used; ++i)
-        if (lanes.distortion[i] != 0.0f)
-            sine[i] = std::sin (twoPi * q[i]);
+    unsigned wanted = 0;
+    for (int i = 0; i < readLanes; ++i)
+    {
+        x[i] = twoPi * q[i];
+        wanted |= (i < used && lanes.distortion[i] != 0.0f ? 1u : 0u) << i;
+    }
+    exact::sines (x, wanted, sine);
     for (int i = 0; i < readLanes; i += 2)
     {
         const __m128d amount = _mm_cvtps_pd (

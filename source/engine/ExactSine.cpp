@@ -1,0 +1,182 @@
+#include "engine/ExactSine.h"
+
+#include "engine/ExactSineTable.h"
+
+#include <cmath>
+#include <cstdint>
+#include <immintrin.h>
+
+// The vectors below never cross a call boundary (every helper is inlined).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace tesk::exact
+{
+namespace
+{
+using namespace detail::exactsine;
+
+// How the lanes find sin x = H + L (two doubles, |L| <= ulp(H)/2) within eps = 2^-60 of the true value v:
+//   x = k pi/128 + r with k = round (x 128/pi), |r| <= pi/256 (1 + 2^-36). x - k piStep[0] is exact (one
+//   FMA: both are multiples of ulp(x)/2 and the difference is below 2^-6, so it fits 53 bits), k piStep[1]
+//   is split exactly by FMA, and the rest is rounded at 2^-110 absolute at most (|k| < 2^16).
+//   sin x = S + C r + S (cos r - 1) + C (sin r - r) with S, C = sin, cos (k pi/128) from the table (2^-106).
+//   The Taylor polynomials stop where the next term is below 2^-65 of the result; they run on the high part
+//   of r alone (2^-63.7). Away from a multiple of pi (k not a multiple of 128) |sin x| >= |S|/2, so every
+//   term beyond S + C r is below 2^-12.5 |sin x| and their six roundings cost 2^-62.9; at a multiple of pi
+//   S = 0 and sin x = +-sin r, whose terms are relatively smaller still. Lanes whose result is below 2^-10
+//   take the library, so the 2^-110 of r is 2^-100 at most. The sum is below 2^-61.5; eps = 2^-60 leaves room.
+// Then |v - H| < |L| + eps |v| <= (|L| / u + eps 2^53) u with u = ulp(H), and when H is not a power of two
+// every other double lies at least u from H. The library's error, measured on this machine over 150 M
+// inputs against a 113-bit sin, was at most 0.5155 ulp; trusting it to 0.6 ulp, H is the only double the
+// library may return whenever |L| < (1 - 0.6 - 2^-7) u.
+constexpr double libraryUlps = 0.6;
+constexpr double proven = 1.0 - libraryUlps - 0x1p-7; // eps 2^53 = 2^-7
+constexpr double covered = 1024.0;
+constexpr double smallest = 0x1p-10;
+
+// Taylor coefficients: sin r - r = r^3 (s3 + r^2 (s5 + r^2 s7)), cos r - 1 = r^2 (c2 + r^2 (c4 + r^2 c6)).
+constexpr double s3 = -1.0 / 6.0, s5 = 1.0 / 120.0, s7 = -1.0 / 5040.0;
+constexpr double c2 = -0.5, c4 = 1.0 / 24.0, c6 = -1.0 / 720.0;
+
+struct Reduced
+{
+    __m256d k, high, low; // x = k pi/128 + high + low
+};
+
+struct Split
+{
+    __m256d high, low;
+};
+
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d constant (double value) noexcept
+{
+    return _mm256_set1_pd (value);
+}
+
+/** a + b = high + low exactly, for any a and b. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline Split exactSum (__m256d a, __m256d b) noexcept
+{
+    const __m256d high = _mm256_add_pd (a, b);
+    const __m256d b1 = _mm256_sub_pd (high, a);
+    const __m256d a1 = _mm256_sub_pd (high, b1);
+    return { high, _mm256_add_pd (_mm256_sub_pd (a, a1), _mm256_sub_pd (b, b1)) };
+}
+
+__attribute__ ((target ("avx2,fma"), always_inline)) inline Reduced reduce (__m256d x) noexcept
+{
+    const __m256d k = _mm256_round_pd (_mm256_mul_pd (x, constant (stepsPerRadian)),
+                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d first = _mm256_fnmadd_pd (k, constant (piStep[0]), x);
+    const __m256d second = _mm256_mul_pd (k, constant (piStep[1]));
+    const __m256d secondLow = _mm256_fmsub_pd (k, constant (piStep[1]), second);
+    const Split r = exactSum (first, _mm256_sub_pd (_mm256_setzero_pd(), second));
+    const __m256d low = _mm256_fnmadd_pd (k, constant (piStep[2]), _mm256_sub_pd (r.low, secondLow));
+    return { k, r.high, low };
+}
+
+/** table[at[i]] in each lane (the masked form: GCC's plain one reads an unset source vector). */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d gather (const double* table, __m128i at) noexcept
+{
+    const __m256d all = _mm256_castsi256_pd (_mm256_set1_epi64x (-1));
+    return _mm256_mask_i32gather_pd (_mm256_setzero_pd(), table, at, all, 8);
+}
+
+/** sin x = high + low (|low| <= ulp(high)/2) from the reduced argument, with the table's values at k. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline Split expand (const Reduced& r) noexcept
+{
+    const __m128i at = _mm_and_si128 (_mm256_cvtpd_epi32 (r.k), _mm_set1_epi32 (tableSize - 1));
+    const __m128i cosineAt = _mm_and_si128 (_mm_add_epi32 (at, _mm_set1_epi32 (tableSize / 4)), _mm_set1_epi32 (tableSize - 1));
+    const __m256d s = gather (sineHigh, at);
+    const __m256d sLow = gather (sineLow, at);
+    const __m256d c = gather (sineHigh, cosineAt);
+    const __m256d cLow = gather (sineLow, cosineAt);
+
+    const __m256d r2 = _mm256_mul_pd (r.high, r.high);
+    const __m256d cosineLess1 = _mm256_mul_pd (
+        r2, _mm256_fmadd_pd (r2, _mm256_fmadd_pd (r2, constant (c6), constant (c4)), constant (c2)));
+    const __m256d sineLessR = _mm256_mul_pd (
+        _mm256_mul_pd (r2, r.high), _mm256_fmadd_pd (r2, _mm256_fmadd_pd (r2, constant (s7), constant (s5)), constant (s3)));
+
+    // |S| >= sin (pi/128) > |C r| unless S is 0, so the leading sum needs no ordering.
+    const __m256d product = _mm256_mul_pd (c, r.high);
+    const __m256d productLow = _mm256_fmsub_pd (c, r.high, product);
+    const __m256d lead = _mm256_add_pd (s, product);
+    const __m256d leadLow = _mm256_sub_pd (product, _mm256_sub_pd (lead, s));
+
+    __m256d rest = _mm256_fmadd_pd (c, r.low, sLow);
+    rest = _mm256_fmadd_pd (cLow, r.high, rest);
+    rest = _mm256_add_pd (rest, productLow);
+    rest = _mm256_add_pd (rest, leadLow);
+    rest = _mm256_fmadd_pd (c, sineLessR, rest);
+    rest = _mm256_fmadd_pd (s, cosineLess1, rest);
+
+    const __m256d high = _mm256_add_pd (lead, rest);
+    return { high, _mm256_add_pd (_mm256_sub_pd (lead, high), rest) };
+}
+
+/** The lanes whose H the library must return, as movemask bits. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline int provenLanes (__m256d x, Split sine) noexcept
+{
+    const __m256d magnitude = _mm256_set1_pd (-0.0);
+    const __m256i bits = _mm256_castpd_si256 (sine.high);
+    const __m256i exponent = _mm256_and_si256 (bits, _mm256_set1_epi64x (0x7ff0000000000000));
+    const __m256d ulp = _mm256_castsi256_pd (_mm256_sub_epi64 (exponent, _mm256_set1_epi64x (int64_t { 52 } << 52)));
+    const __m256i fraction = _mm256_and_si256 (bits, _mm256_set1_epi64x (0x000fffffffffffff));
+    const __m256d powerOfTwo = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (fraction, _mm256_setzero_si256()));
+
+    const __m256d inRange = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, x), constant (covered), _CMP_LE_OQ);
+    const __m256d large = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, sine.high), constant (smallest), _CMP_GE_OQ);
+    const __m256d clear = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, sine.low), _mm256_mul_pd (ulp, constant (proven)),
+                                         _CMP_LT_OQ);
+    return _mm256_movemask_pd (_mm256_andnot_pd (powerOfTwo, _mm256_and_pd (_mm256_and_pd (inRange, large), clear)));
+}
+
+/** The wanted lanes of out: proven ones from `high`, the rest from the library. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline void settle (const double* x, unsigned wanted, unsigned proved,
+                                                                          const double* high, double* out) noexcept
+{
+    for (unsigned lanes = wanted; lanes != 0; lanes &= lanes - 1)
+    {
+        const int i = __builtin_ctz (lanes);
+        out[i] = (proved >> i & 1u) != 0 ? high[i] : std::sin (x[i]);
+    }
+}
+
+__attribute__ ((target ("avx2,fma"))) void wideSines (const double* x, unsigned wanted, double* out) noexcept
+{
+    alignas (32) double high[sineLanes];
+    unsigned proved = 0;
+    for (int h = 0; h < sineLanes; h += 4)
+    {
+        const __m256d lanes = _mm256_loadu_pd (x + h);
+        const Split sine = expand (reduce (lanes));
+        _mm256_store_pd (high + h, sine.high);
+        proved |= (unsigned) provenLanes (lanes, sine) << h;
+    }
+    settle (x, wanted, proved, high, out);
+}
+
+bool wideAvailable() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}
+
+const bool wide = wideAvailable();
+} // namespace
+
+void librarySines (const double* x, unsigned wanted, double* out) noexcept
+{
+    for (int i = 0; i < sineLanes; ++i)
+        if ((wanted >> i & 1u) != 0)
+            out[i] = std::sin (x[i]);
+}
+
+void sines (const double* x, unsigned wanted, double* out) noexcept
+{
+    if (wide)
+        wideSines (x, wanted, out);
+    else
+        librarySines (x, wanted, out);
+}
+} // namespace tesk::exact

@@ -1,0 +1,20 @@
+#pragma once
+
+// The library's sin to the bit, eight lanes at a time: the value is worked out in lanes to far more precision
+// than a double holds, and returned only where that proves which double the library gives; the other lanes
+// call the library. For the modulating oscillators, whose distorted phase reaches other phases, so that not
+// one bit may differ from std::sin.
+//
+// Threads: pure functions on caller-owned arrays; safe on any thread, never allocate, lock or wait.
+
+namespace tesk::exact
+{
+inline constexpr int sineLanes = 8;
+
+/** out[i] = std::sin (x[i]), bit for bit, for each lane i whose bit (1 << i) is set in `wanted`; the other
+    lanes of out are left as they are. Arrays of sineLanes values; out may not alias x. */
+void sines (const double* x, unsigned wanted, double* out) noexcept;
+
+/** The same by the library lane by lane, as sines() runs on a CPU without AVX2 and FMA. */
+void librarySines (const double* x, unsigned wanted, double* out) noexcept;
+} // namespace tesk::exact
