@@ -74,23 +74,33 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline Reduced reduce (__m2
     return { k, r.high, low };
 }
 
-/** table[at[i]] in each lane (the masked form: GCC's plain one reads an unset source vector). */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d gather (const double* table, __m128i at) noexcept
+/** The table's sin and cos (high and low parts) at each lane's k: one row per lane, turned into four vectors. */
+struct Angles
 {
-    const __m256d all = _mm256_castsi256_pd (_mm256_set1_epi64x (-1));
-    return _mm256_mask_i32gather_pd (_mm256_setzero_pd(), table, at, all, 8);
+    __m256d s, sLow, c, cLow;
+};
+
+__attribute__ ((target ("avx2,fma"), always_inline)) inline Angles anglesAt (__m256d k) noexcept
+{
+    alignas (16) int32_t at[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (at),
+                     _mm_and_si128 (_mm256_cvtpd_epi32 (k), _mm_set1_epi32 (tableSize - 1)));
+    const __m256d row0 = _mm256_load_pd (sineCosine[at[0]]);
+    const __m256d row1 = _mm256_load_pd (sineCosine[at[1]]);
+    const __m256d row2 = _mm256_load_pd (sineCosine[at[2]]);
+    const __m256d row3 = _mm256_load_pd (sineCosine[at[3]]);
+    const __m256d low01 = _mm256_unpacklo_pd (row0, row1); // s0 s1 c0 c1
+    const __m256d high01 = _mm256_unpackhi_pd (row0, row1); // sLow0 sLow1 cLow0 cLow1
+    const __m256d low23 = _mm256_unpacklo_pd (row2, row3);
+    const __m256d high23 = _mm256_unpackhi_pd (row2, row3);
+    return { _mm256_permute2f128_pd (low01, low23, 0x20), _mm256_permute2f128_pd (high01, high23, 0x20),
+             _mm256_permute2f128_pd (low01, low23, 0x31), _mm256_permute2f128_pd (high01, high23, 0x31) };
 }
 
 /** sin x = high + low (|low| <= ulp(high)/2) from the reduced argument, with the table's values at k. */
 __attribute__ ((target ("avx2,fma"), always_inline)) inline Split expand (const Reduced& r) noexcept
 {
-    const __m128i at = _mm_and_si128 (_mm256_cvtpd_epi32 (r.k), _mm_set1_epi32 (tableSize - 1));
-    const __m128i cosineAt = _mm_and_si128 (_mm_add_epi32 (at, _mm_set1_epi32 (tableSize / 4)), _mm_set1_epi32 (tableSize - 1));
-    const __m256d s = gather (sineHigh, at);
-    const __m256d sLow = gather (sineLow, at);
-    const __m256d c = gather (sineHigh, cosineAt);
-    const __m256d cLow = gather (sineLow, cosineAt);
-
+    const auto [s, sLow, c, cLow] = anglesAt (r.k);
     const __m256d r2 = _mm256_mul_pd (r.high, r.high);
     const __m256d cosineLess1 = _mm256_mul_pd (
         r2, _mm256_fmadd_pd (r2, _mm256_fmadd_pd (r2, constant (c6), constant (c4)), constant (c2)));
@@ -131,29 +141,26 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline int provenLanes (__m
     return _mm256_movemask_pd (_mm256_andnot_pd (powerOfTwo, _mm256_and_pd (_mm256_and_pd (inRange, large), clear)));
 }
 
-/** The wanted lanes of out: proven ones from `high`, the rest from the library. */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline void settle (const double* x, unsigned wanted, unsigned proved,
-                                                                          const double* high, double* out) noexcept
+/** A maskstore mask from the low four bits of `lanes`. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256i laneMask (unsigned lanes) noexcept
 {
-    for (unsigned lanes = wanted; lanes != 0; lanes &= lanes - 1)
-    {
-        const int i = __builtin_ctz (lanes);
-        out[i] = (proved >> i & 1u) != 0 ? high[i] : std::sin (x[i]);
-    }
+    const __m256i bit = _mm256_set_epi64x (8, 4, 2, 1);
+    return _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (lanes), bit), bit);
 }
 
 __attribute__ ((target ("avx2,fma"))) void wideSines (const double* x, unsigned wanted, double* out) noexcept
 {
-    alignas (32) double high[sineLanes];
-    unsigned proved = 0;
+    unsigned library = 0;
     for (int h = 0; h < sineLanes; h += 4)
     {
         const __m256d lanes = _mm256_loadu_pd (x + h);
         const Split sine = expand (reduce (lanes));
-        _mm256_store_pd (high + h, sine.high);
-        proved |= (unsigned) provenLanes (lanes, sine) << h;
+        const unsigned taken = wanted >> h & 15u;
+        const unsigned proved = taken & (unsigned) provenLanes (lanes, sine);
+        _mm256_maskstore_pd (out + h, laneMask (proved), sine.high);
+        library |= (taken & ~proved) << h;
     }
-    settle (x, wanted, proved, high, out);
+    librarySines (x, library, out);
 }
 
 bool wideAvailable() noexcept
@@ -167,9 +174,11 @@ const bool wide = wideAvailable();
 
 void librarySines (const double* x, unsigned wanted, double* out) noexcept
 {
-    for (int i = 0; i < sineLanes; ++i)
-        if ((wanted >> i & 1u) != 0)
-            out[i] = std::sin (x[i]);
+    for (unsigned lanes = wanted; lanes != 0; lanes &= lanes - 1)
+    {
+        const int i = __builtin_ctz (lanes);
+        out[i] = std::sin (x[i]);
+    }
 }
 
 void sines (const double* x, unsigned wanted, double* out) noexcept
