@@ -2,9 +2,11 @@
 
 #include "engine/ExactSineTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <immintrin.h>
+#include <numbers>
 
 // The vectors below never cross a call boundary (every helper is inlined).
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -16,22 +18,25 @@ namespace
 using namespace detail::exactsine;
 
 // How the lanes find sin x = H + L (two doubles, |L| <= ulp(H)/2) within eps = 2^-60 of the true value v:
-//   x = k pi/128 + r with k = round (x 128/pi), |r| <= pi/256 (1 + 2^-36). x - k piStep[0] is exact (one
-//   FMA: both are multiples of ulp(x)/2 and the difference is below 2^-6, so it fits 53 bits), k piStep[1]
-//   is split exactly by FMA, and the rest is rounded at 2^-110 absolute at most (|k| < 2^16).
+//   x = k pi/128 + r with k = round (x 128/pi), |r| <= pi/256 (1 + 2^-35). x - k piStep[0] is exact (one
+//   FMA: where k is not 0, |x| > 2^-7, so both are multiples of 2^-59, and the difference is below 2^-6, so
+//   it fits 53 bits), k piStep[1] is split exactly by FMA, and the rest is rounded at 2^-110 absolute at
+//   most (|k| < 2^16).
 //   sin x = S + C r + S (cos r - 1) + C (sin r - r) with S, C = sin, cos (k pi/128) from the table (2^-106).
 //   The Taylor polynomials stop where the next term is below 2^-65 of the result; they run on the high part
 //   of r alone (2^-63.7). Away from a multiple of pi (k not a multiple of 128) |sin x| >= |S|/2, so every
 //   term beyond S + C r is below 2^-12.5 |sin x| and their six roundings cost 2^-62.9; at a multiple of pi
 //   S = 0 and sin x = +-sin r, whose terms are relatively smaller still. Lanes whose result is below 2^-10
 //   take the library, so the 2^-110 of r is 2^-100 at most. The sum is below 2^-61.5; eps = 2^-60 leaves room.
-// Then |v - H| < |L| + eps |v| <= (|L| / u + eps 2^53) u with u = ulp(H), and when H is not a power of two
-// every other double lies at least u from H. The library's error, measured on this machine over 150 M
+// Then |v - H| < |L| + eps |v| <= (|L| / u + eps 2^53) u with u = ulp(H); when that is below (1 - B) u and H
+// is not a power of two, v lies in H's binade and every other double lies more than B u from v. The library's error, measured on this machine over 150 M
 // inputs against a 113-bit sin, was at most 0.5155 ulp; trusting it to 0.6 ulp, H is the only double the
 // library may return whenever |L| < (1 - 0.6 - 2^-7) u.
 constexpr double libraryUlps = 0.6;
 constexpr double proven = 1.0 - libraryUlps - 0x1p-7; // eps 2^53 = 2^-7
 constexpr double covered = 1024.0;
+constexpr double twoPi = 2.0 * std::numbers::pi;
+static_assert (twoPi == 6.283185307179586476925286766559); // the oscillators' own constant
 constexpr double smallest = 0x1p-10;
 
 // Taylor coefficients: sin r - r = r^3 (s3 + r^2 (s5 + r^2 s7)), cos r - 1 = r^2 (c2 + r^2 (c4 + r^2 c6)).
@@ -141,26 +146,71 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline int provenLanes (__m
     return _mm256_movemask_pd (_mm256_andnot_pd (powerOfTwo, _mm256_and_pd (_mm256_and_pd (inRange, large), clear)));
 }
 
-/** A maskstore mask from the low four bits of `lanes`. */
+/** A lane mask from the low four bits of `lanes`. */
 __attribute__ ((target ("avx2,fma"), always_inline)) inline __m256i laneMask (unsigned lanes) noexcept
 {
     const __m256i bit = _mm256_set_epi64x (8, 4, 2, 1);
     return _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (lanes), bit), bit);
 }
 
+/** Four lanes of sinesOf: each H into `sine`, returning the lanes it proves as bits. Out of line, so that the
+    halves take turns through one copy of the code: the engine's hot code outgrows the instruction cache. */
+__attribute__ ((target ("avx2,fma"), noinline)) unsigned provedQuarter (const double* angle, double* sine) noexcept
+{
+    const __m256d x = _mm256_load_pd (angle);
+    const Split value = expand (reduce (x));
+    _mm256_store_pd (sine, value.high);
+    return (unsigned) provenLanes (x, value);
+}
+
+/** sin of the sineLanes angles: proved lanes from the lanes, the lanes of `wanted` they cannot prove from the
+    library; the other lanes hold the unproved value. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline void sinesOf (const double* angle, unsigned wanted,
+                                                                           double* sine) noexcept
+{
+    const unsigned proved = provedQuarter (angle, sine) | provedQuarter (angle + 4, sine + 4) << 4;
+    librarySines (angle, wanted & ~proved, sine);
+}
+
 __attribute__ ((target ("avx2,fma"))) void wideSines (const double* x, unsigned wanted, double* out) noexcept
 {
-    unsigned library = 0;
+    alignas (32) double angle[sineLanes];
+    alignas (32) double sine[sineLanes];
+    std::copy (x, x + sineLanes, angle);
+    sinesOf (angle, wanted, sine);
+    for (int h = 0; h < sineLanes; h += 4)
+        _mm256_maskstore_pd (out + h, laneMask (wanted >> h), _mm256_load_pd (sine + h));
+}
+
+/** Four doubles or floats from separate loads: the stages before write these arrays a value or two at a
+    time, and one wide load over several narrower stores would wait for them to reach the cache. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d loadApart (const double* v) noexcept
+{
+    return _mm256_set_pd (v[3], v[2], v[1], v[0]);
+}
+
+__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d loadApart (const float* v) noexcept
+{
+    return _mm256_set_pd ((double) v[3], (double) v[2], (double) v[1], (double) v[0]);
+}
+
+__attribute__ ((target ("avx2,fma"))) void wideDistort (double* point, const float* amount, int used) noexcept
+{
+    unsigned wanted = 0;
+    for (int i = 0; i < used; ++i)
+        wanted |= (amount[i] != 0.0f ? 1u : 0u) << i;
+    alignas (32) double angle[sineLanes];
+    alignas (32) double sine[sineLanes];
+    for (int h = 0; h < sineLanes; h += 4)
+        _mm256_store_pd (angle + h, _mm256_mul_pd (constant (twoPi), loadApart (point + h)));
+    sinesOf (angle, wanted, sine);
     for (int h = 0; h < sineLanes; h += 4)
     {
-        const __m256d lanes = _mm256_loadu_pd (x + h);
-        const Split sine = expand (reduce (lanes));
-        const unsigned taken = wanted >> h & 15u;
-        const unsigned proved = taken & (unsigned) provenLanes (lanes, sine);
-        _mm256_maskstore_pd (out + h, laneMask (proved), sine.high);
-        library |= (taken & ~proved) << h;
+        const __m256d at = loadApart (point + h);
+        const __m256d scale = _mm256_mul_pd (constant (0.45), loadApart (amount + h));
+        const __m256d distorted = _mm256_add_pd (at, _mm256_mul_pd (scale, _mm256_load_pd (sine + h)));
+        _mm256_storeu_pd (point + h, _mm256_blendv_pd (at, distorted, _mm256_castsi256_pd (laneMask (wanted >> h))));
     }
-    librarySines (x, library, out);
 }
 
 bool wideAvailable() noexcept
@@ -179,6 +229,21 @@ void librarySines (const double* x, unsigned wanted, double* out) noexcept
         const int i = __builtin_ctz (lanes);
         out[i] = std::sin (x[i]);
     }
+}
+
+void libraryDistort (double* point, const float* amount, int used) noexcept
+{
+    for (int i = 0; i < used; ++i)
+        if (amount[i] != 0.0f)
+            point[i] = point[i] + 0.45 * (double) amount[i] * std::sin (twoPi * point[i]);
+}
+
+void distort (double* point, const float* amount, int used) noexcept
+{
+    if (wide)
+        wideDistort (point, amount, used);
+    else
+        libraryDistort (point, amount, used);
 }
 
 void sines (const double* x, unsigned wanted, double* out) noexcept

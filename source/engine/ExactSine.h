@@ -17,4 +17,12 @@ void sines (const double* x, unsigned wanted, double* out) noexcept;
 
 /** The same by the library lane by lane, as sines() runs on a CPU without AVX2 and FMA. */
 void librarySines (const double* x, unsigned wanted, double* out) noexcept;
+
+/** The phase distortion with these sines: for each lane i < used whose amount is not 0 (a NaN counts),
+    point[i] = point[i] + 0.45 amount[i] sin (2 pi point[i]), the same operations as one oscillator's
+    distortionStage, the sine std::sin's to the bit; the other lanes stay. Arrays of sineLanes values. */
+void distort (double* point, const float* amount, int used) noexcept;
+
+/** The same by the library lane by lane, as distort() runs on a CPU without AVX2 and FMA. */
+void libraryDistort (double* point, const float* amount, int used) noexcept;
 } // namespace tesk::exact

@@ -490,31 +490,11 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     readStaged (jobs, count, lanes.read);
 }
 
-/** distortionStage in the first `used` lanes with the library's sin, to the bit, from exact::sines; the sums
-    follow two lanes at a time, each the same operations as one job's: q + (0.45 distortion) sin. */
+/** distortionStage in the first `used` lanes with the library's sin to the bit, each lane the same operations
+    as one job's: q + (0.45 distortion) sin. */
 [[gnu::always_inline]] inline void distortExactly (ShapingLanes& lanes, int used) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
-    double* q = lanes.read.q;
-    alignas (32) double x[readLanes];
-    alignas (32) double sine[readLanes] {};
-    unsigned wanted = 0;
-    for (int i = 0; i < readLanes; ++i)
-    {
-        x[i] = twoPi * q[i];
-        wanted |= (i < used && lanes.distortion[i] != 0.0f ? 1u : 0u) << i;
-    }
-    exact::sines (x, wanted, sine);
-    for (int i = 0; i < readLanes; i += 2)
-    {
-        const __m128d amount = _mm_cvtps_pd (
-            _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lanes.distortion + i))));
-        const __m128d point = _mm_load_pd (q + i);
-        const __m128d distorted = _mm_add_pd (point, _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (0.45), amount),
-                                                                 _mm_load_pd (sine + i)));
-        const __m128d taken = _mm_cmpneq_pd (amount, _mm_setzero_pd()); // unordered: a NaN distorts
-        _mm_store_pd (q + i, _mm_or_pd (_mm_and_pd (taken, distorted), _mm_andnot_pd (taken, point)));
-    }
+    exact::distort (lanes.read.q, lanes.distortion, used);
 }
 
 /** renderOscillator for several voices, each stage for every voice before the next, so the library's pow and

@@ -127,4 +127,36 @@ TEST (ExactSine, WritesOnlyTheWantedLanes)
         }
     }
 }
+TEST (ExactSine, DistortsAsOneOscillatorDoes)
+{
+    // Amounts that distort, that do not (0) and a NaN, over points from pulled-back to pushed phases, with every
+    // count of lanes in use; the lanes from `used` on must stay whatever their amount.
+    const float amounts[] { 0.0f, 0.3f, -1.0f, 1.0f, 1e-30f, std::numeric_limits<float>::quiet_NaN(), 0.7f, -0.05f };
+    std::mt19937_64 random (7);
+    std::uniform_real_distribution<double> phase (-1.0, 2.0);
+    int differing = 0;
+    for (int n = 0; n < sweepCount / sineLanes; ++n)
+    {
+        const int used = n % (sineLanes + 1);
+        double point[sineLanes], expected[sineLanes];
+        float amount[sineLanes];
+        for (int i = 0; i < sineLanes; ++i)
+        {
+            point[i] = phase (random);
+            amount[i] = amounts[(size_t) (n + 3 * i) % std::size (amounts)];
+            expected[i] = i < used && amount[i] != 0.0f ? point[i] + 0.45 * (double) amount[i] * std::sin (twoPi * point[i])
+                                                        : point[i];
+        }
+        double plain[sineLanes];
+        std::copy (point, point + sineLanes, plain);
+        tesk::exact::distort (point, amount, used);
+        tesk::exact::libraryDistort (plain, amount, used);
+        for (int i = 0; i < sineLanes; ++i)
+            for (const double got : { point[i], plain[i] })
+                if (std::bit_cast<uint64_t> (got) != std::bit_cast<uint64_t> (expected[i]) && ++differing <= 5)
+                    ADD_FAILURE() << std::hexfloat << "lane " << i << " of " << used << ", amount " << amount[i] << ": "
+                                  << got << ", one oscillator " << expected[i];
+    }
+    EXPECT_EQ (differing, 0);
+}
 } // namespace
