@@ -17,6 +17,7 @@
 #include "engine/Bank.h"
 #include "engine/Curve.h"
 #include "engine/ExactPow.h"
+#include "engine/ExactSine.h"
 #include "engine/LaneMath.h"
 #include "engine/Oscillator.h"
 #include "engine/OscillatorReadLanes.h"
@@ -490,28 +491,11 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     readStaged (jobs, count, lanes.read);
 }
 
-/** distortionStage in the first `used` lanes with the library's sin: the calls come one after another with
-    nothing else held across them, and the sums follow two lanes at a time, each the same operations as one
-    job's: q + (0.45 distortion) sin. */
+/** distortionStage in the first `used` lanes with the library's sin to the bit, each lane the same operations
+    as one job's: q + (0.45 distortion) sin. */
 [[gnu::always_inline]] inline void distortExactly (ShapingLanes& lanes, int used) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
-    double* q = lanes.read.q;
-    alignas (32) double sine[readLanes] {};
-#pragma GCC unroll 1
-    for (int i = 0; i < used; ++i)
-        if (lanes.distortion[i] != 0.0f)
-            sine[i] = std::sin (twoPi * q[i]);
-    for (int i = 0; i < readLanes; i += 2)
-    {
-        const __m128d amount = _mm_cvtps_pd (
-            _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lanes.distortion + i))));
-        const __m128d point = _mm_load_pd (q + i);
-        const __m128d distorted = _mm_add_pd (point, _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (0.45), amount),
-                                                                 _mm_load_pd (sine + i)));
-        const __m128d taken = _mm_cmpneq_pd (amount, _mm_setzero_pd()); // unordered: a NaN distorts
-        _mm_store_pd (q + i, _mm_or_pd (_mm_and_pd (taken, distorted), _mm_andnot_pd (taken, point)));
-    }
+    exact::distort (lanes.read.q, lanes.distortion, used);
 }
 
 /** bendStage in the first `used` lanes, each exponent from its lane's bend memory (`bends`, read only where
