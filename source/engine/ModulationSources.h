@@ -167,6 +167,12 @@ float quantiseMinor (float semitones) noexcept;
 /** Rounds a semitone offset to the nearest whole semitone, halves away from zero. */
 float quantiseSemitone (float semitones) noexcept;
 
+/** The quantiser's snap of a route amount, to the minor scale or to whole semitones. */
+inline float quantiseRouteAmount (float semitones, bool minorScale) noexcept
+{
+    return minorScale ? quantiseMinor (semitones) : quantiseSemitone (semitones);
+}
+
 /** x - floor(x): in [0, 1] (1 only by rounding of a tiny negative x), also for negative x. */
 inline double fractionalPart (double x) noexcept
 {
