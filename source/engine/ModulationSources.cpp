@@ -789,28 +789,28 @@ namespace
 // sums read it: the AVX2 one builds its vectors from the sources themselves.
 __attribute__ ((target ("default"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
                                                             const SharedModulation& sources, const float* bases,
-                                                            float* result) noexcept
+                                                            float* result, RouteFrameRow frame) noexcept
 {
     RouteSourceTable table;
     fillSourceTable (table, engine, voice, sources);
-    routeLaneSumsOneByOne (engine.routeLanes, table, bases, quantisesToMinor (engine), result);
+    routeLaneSumsOneByOne (engine.routeLanes, table, bases, quantisesToMinor (engine), result, frame);
 }
 
 __attribute__ ((target ("avx2"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
                                                          const SharedModulation& sources, const float* bases,
-                                                         float* result) noexcept
+                                                         float* result, RouteFrameRow frame) noexcept
 {
     RouteSourceTable table;
     fillSourceTable (table, engine, voice, sources);
-    routeLaneSumsWide (engine.routeLanes, table, bases, quantisesToMinor (engine), result);
+    routeLaneSumsWide (engine.routeLanes, table, bases, quantisesToMinor (engine), result, frame);
 }
 } // namespace
 
 void Engine::routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
-                               float* result) const noexcept
+                               float* result, RouteFrameRow frame) const noexcept
 {
     // With every target taken by one route, each comes out as clamp (value + amount): the routes' amounts,
     // sums and clamps run side by side, without a branch a swinging source could send the wrong way.
-    laneResultsChosen (*this, voice, sources, bases, result);
+    laneResultsChosen (*this, voice, sources, bases, result, frame);
 }
 } // namespace tesk

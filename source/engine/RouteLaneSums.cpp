@@ -8,15 +8,15 @@ static_assert (RouteLanes::width == 16);
 
 // Two versions, chosen once when the program loads.
 __attribute__ ((target ("default"))) void sumsChosen (const RouteLanes& lanes, const RouteSourceTable& sources,
-                                                     const float* bases, bool minorScale, float* result) noexcept
+                                                     const float* bases, bool minorScale, float* result, RouteFrameRow frame) noexcept
 {
-    routeLaneSumsOneByOne (lanes, sources, bases, minorScale, result);
+    routeLaneSumsOneByOne (lanes, sources, bases, minorScale, result, frame);
 }
 
 __attribute__ ((target ("avx2"))) void sumsChosen (const RouteLanes& lanes, const RouteSourceTable& sources,
-                                                  const float* bases, bool minorScale, float* result) noexcept
+                                                  const float* bases, bool minorScale, float* result, RouteFrameRow frame) noexcept
 {
-    routeLaneSumsWide (lanes, sources, bases, minorScale, result);
+    routeLaneSumsWide (lanes, sources, bases, minorScale, result, frame);
 }
 } // namespace
 
@@ -28,13 +28,13 @@ void quantiseRouteLanes (const RouteLanes& lanes, bool minorScale, float* amount
 }
 
 void routeLaneSums (const RouteLanes& lanes, const RouteSourceTable& sources, const float* bases, bool minorScale,
-                    float* result) noexcept
+                    float* result, RouteFrameRow frame) noexcept
 {
-    sumsChosen (lanes, sources, bases, minorScale, result);
+    sumsChosen (lanes, sources, bases, minorScale, result, frame);
 }
 
 void routeLaneSumsOneByOne (const RouteLanes& lanes, const RouteSourceTable& sources, const float* bases,
-                            bool minorScale, float* result) noexcept
+                            bool minorScale, float* result, RouteFrameRow frame) noexcept
 {
     constexpr int width = RouteLanes::width;
     float amount[width];
@@ -50,5 +50,8 @@ void routeLaneSumsOneByOne (const RouteLanes& lanes, const RouteSourceTable& sou
         const float raised = sum < lanes.minimum[i] ? lanes.minimum[i] : sum;
         result[i] = lanes.maximum[i] < raised ? lanes.maximum[i] : raised;
     }
+    if (frame.row != nullptr)
+        for (int n = 0; n < RouteFrameRow::entries; ++n)
+            frame.row[n] = result[frame.lanes[n]];
 }
 } // namespace tesk

@@ -3,6 +3,7 @@
 // then std::clamp (base + amount, minimum, maximum). Every source number (both halves of the source table),
 // sums past either end, a NaN source, a negative zero, quantised lanes in both scales, and seeded random
 // routes whose products round differently when regrouped, in the lanes the processor chooses and one by one.
+// The voice's frame row takes the results of the lanes it lists, any of the sixteen, in its order.
 
 #include <gtest/gtest.h>
 
@@ -83,13 +84,23 @@ TEST (RouteLaneSums, EveryLaneIsTheRouteByRouteResultToTheBit)
             alignas (32) float bases[RouteLanes::width] {};
             fillCase (c, random, lanes, table, bases);
             float chosen[RouteLanes::width], oneByOne[RouteLanes::width];
-            routeLaneSums (lanes, table, bases, c.minorScale, chosen);
-            routeLaneSumsOneByOne (lanes, table, bases, c.minorScale, oneByOne);
+            int32_t frameLanes[RouteLanes::width] {};
+            for (int n = 0; n < RouteFrameRow::entries; ++n)
+                frameLanes[n] = (int32_t) (random() % (uint32_t) RouteLanes::width);
+            float chosenRow[RouteFrameRow::entries], oneByOneRow[RouteFrameRow::entries];
+            routeLaneSums (lanes, table, bases, c.minorScale, chosen, { frameLanes, chosenRow });
+            routeLaneSumsOneByOne (lanes, table, bases, c.minorScale, oneByOne, { frameLanes, oneByOneRow });
             for (int i = 0; i < c.count; ++i)
             {
                 const auto want = std::bit_cast<uint32_t> (routeByRoute (lanes, table, bases, c.minorScale, i));
                 ASSERT_EQ (std::bit_cast<uint32_t> (chosen[i]), want) << c.name << ", round " << round << ", lane " << i;
                 ASSERT_EQ (std::bit_cast<uint32_t> (oneByOne[i]), want) << c.name << ", round " << round << ", lane " << i;
+            }
+            for (int n = 0; n < RouteFrameRow::entries; ++n)
+            {
+                const auto want = std::bit_cast<uint32_t> (oneByOne[frameLanes[n]]);
+                ASSERT_EQ (std::bit_cast<uint32_t> (chosenRow[n]), want) << c.name << ", round " << round << ", entry " << n;
+                ASSERT_EQ (std::bit_cast<uint32_t> (oneByOneRow[n]), want) << c.name << ", round " << round << ", entry " << n;
             }
         }
 }
