@@ -722,12 +722,14 @@ namespace
 }
 
 /** Every source's value for a voice's step, indexed by source number. */
-[[gnu::always_inline]] inline void fillSourceTable (RouteSourceTable& table, const Engine& engine, const Voice& voice,
-                                                    const SharedModulation& sources) noexcept
+[[gnu::always_inline]] inline RouteSourceTable sourceTableOf (const Engine& engine, const Voice& voice,
+                                                              const SharedModulation& sources) noexcept
 {
+    RouteSourceTable table;
     const int channel = std::clamp (voice.channel, 1, 16) - 1;
     for (int number = 0; number < 15; ++number)
         table.values[number] = routeSource (engine, number, voice, sources, channel);
+    return table;
 }
 
 /** Whether the quantiser snaps route amounts to the minor scale rather than to semitones. */
@@ -773,8 +775,7 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     }
     else
     {
-        RouteSourceTable table;
-        fillSourceTable (table, *this, voice, sources);
+        const RouteSourceTable table = sourceTableOf (*this, voice, sources);
         for (int i = 0; i < liveRouteCount; ++i)
             apply (liveRoutes[(size_t) i], table.values[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
@@ -785,24 +786,22 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
 
 namespace
 {
-// routeLaneResults' two versions, chosen once when the program loads. Each fills the source table where its
+// routeLaneResults' two versions, chosen once when the program loads. Each makes the source table where its
 // sums read it: the AVX2 one builds its vectors from the sources themselves.
 __attribute__ ((target ("default"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
                                                             const SharedModulation& sources, const float* bases,
                                                             float* result, RouteFrameRow frame) noexcept
 {
-    RouteSourceTable table;
-    fillSourceTable (table, engine, voice, sources);
-    routeLaneSumsOneByOne (engine.routeLanes, table, bases, quantisesToMinor (engine), result, frame);
+    routeLaneSumsOneByOne (engine.routeLanes, sourceTableOf (engine, voice, sources), bases, quantisesToMinor (engine),
+                           result, frame);
 }
 
 __attribute__ ((target ("avx2"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
                                                          const SharedModulation& sources, const float* bases,
                                                          float* result, RouteFrameRow frame) noexcept
 {
-    RouteSourceTable table;
-    fillSourceTable (table, engine, voice, sources);
-    routeLaneSumsWide (engine.routeLanes, table, bases, quantisesToMinor (engine), result, frame);
+    routeLaneSumsWide (engine.routeLanes, sourceTableOf (engine, voice, sources), bases, quantisesToMinor (engine), result,
+                       frame);
 }
 } // namespace
 
