@@ -293,9 +293,10 @@ private:
     int sequencerStepOf (double position, int64_t counter) const noexcept;
     void applyRoutes (Voice& voice, const SharedModulation& sources) noexcept;
     /** With the routes in lanes (routeLanes.used()): each lane's modulated value at its target for the voice's
-        step into `result`, from `values` at the lanes' targets in `bases` (RouteLanes::width of each). */
+        step into `result`, from `values` at the lanes' targets in `bases` (RouteLanes::width of each), and those
+        `frame` asks for into its row. */
     void routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
-                           float* result) const noexcept;
+                           float* result, RouteFrameRow frame = {}) const noexcept;
     /** The modulated values a voice's render reads, copied after its routes: oscillators A and B with the
         interaction (0-21), C-F (97-132), the extra sources (145-150) and the voice filters (288-302). */
     struct VoiceFrame
@@ -346,11 +347,12 @@ private:
     void beginVoice (Voice& voice, const SharedModulation& sources, VoiceWork& work) noexcept;
     /** beginVoice after the routes, with `modulated` holding the voice's results. */
     void beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) noexcept;
-    /** beginVoice for routes in lanes, `bases` as routeLaneResults takes them, `lanesOfFrame` the frameLanes:
-        `modulated` is written only for the `last` voice of a step, as nothing else reads it before the next
-        step; the frame targets' values go into `frameRow`, which the caller copies into the voice's frame. */
+    /** beginVoice for routes in lanes, `bases` as routeLaneResults takes them, `frame` the lanes of the
+        frameLanes and the row the frame targets' values go into, which the caller copies into the voice's
+        frame: `modulated` is written only for the `last` voice of a step, as nothing else reads it before the
+        next step. */
     void beginVoiceInLanes (Voice& voice, const SharedModulation& sources, VoiceWork& work, const float* bases,
-                            const int* lanesOfFrame, bool last, float* frameRow) noexcept;
+                            RouteFrameRow frame, bool last) noexcept;
     // ---- route results a layer takes from its leader. A layer whose routes read, voice by voice, the same
     // bits as the leader's (the same routes and record, the same values at their targets, controllers, voice
     // notes and random values) would compute the same results, so it takes them instead of applying its

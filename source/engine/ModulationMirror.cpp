@@ -112,27 +112,6 @@ bool sameModulationStep (const Voice& a, const Voice& b) noexcept
            && a.stepGate == b.stepGate && a.stepTied == b.stepTied;
 }
 
-void copyModulationStep (Voice& to, const Voice& from) noexcept
-{
-    to.ampEnvelope = from.ampEnvelope;
-    to.modEnvelope = from.modEnvelope;
-    to.modEnvelope2 = from.modEnvelope2;
-    // Whole arrays at their fixed sizes, which the compiler copies inline (the loop over k became three
-    // library calls).
-    std::memcpy (to.voiceLfoClocks, from.voiceLfoClocks, sizeof (to.voiceLfoClocks));
-    std::memcpy (to.lfoPhases, from.lfoPhases, sizeof (to.lfoPhases));
-    std::memcpy (to.contourCursors, from.contourCursors, sizeof (to.contourCursors));
-    to.sequencerClock = from.sequencerClock;
-    to.sequencerPosition = from.sequencerPosition;
-    to.sequencerValue = from.sequencerValue;
-    to.sequencerStarted = from.sequencerStarted;
-    to.sequencerLastStep = from.sequencerLastStep;
-    to.sequencerGenerationSeen = from.sequencerGenerationSeen;
-    to.sequencerHeldStep = from.sequencerHeldStep;
-    to.stepGate = from.stepGate;
-    to.stepTied = from.stepTied;
-}
-
 void ModulationSnapshot::take (const Engine& leader) noexcept
 {
     static_assert (Engine::numVoices == 8);

@@ -8,13 +8,15 @@
 //
 // Threads: plain values and pure functions, used on the audio thread by the engines; they never allocate.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Envelope.h"
+#include "engine/Voice.h"
 
 namespace tesk
 {
-struct Voice;
 struct Engine;
 
 struct VoiceModulationState
@@ -48,10 +50,40 @@ struct VoiceModulationState
     same step both come out the same, as voices struck together do, and both draw a random value or not. */
 bool sameModulationStep (const Voice& a, const Voice& b) noexcept;
 
+namespace detail
+{
+/** The bytes of a voice from offset `begin` up to `end`. */
+template <size_t begin, size_t end>
+[[gnu::always_inline]] inline void copyVoiceBytes (Voice& to, const Voice& from) noexcept
+{
+    static_assert (begin < end && end <= sizeof (Voice));
+    std::memcpy (reinterpret_cast<unsigned char*> (&to) + begin, reinterpret_cast<const unsigned char*> (&from) + begin,
+                 end - begin);
+}
+} // namespace detail
+
 /** Gives `to` what a modulation step wrote into `from`, its random values apart, for a voice that
-    sameModulationStep() found in step with `from` before either stepped. The contour cursors come along:
-    they only speed up a search. */
-void copyModulationStep (Voice& to, const Voice& from) noexcept;
+    sameModulationStep() found in step with `from` before either stepped: in a few runs of the record, each
+    copied whole. The contour cursors stay: they only speed up a search, and the voice finds its segment
+    again should it leave the step. Inline, as each voice in step takes it every step. */
+[[gnu::always_inline]] inline void copyModulationStep (Voice& to, const Voice& from) noexcept
+{
+    // The runs hold only what a step writes, apart from the bytes that pad them (which nothing reads).
+    static_assert (offsetof (Voice, modEnvelope) == offsetof (Voice, ampEnvelope) + sizeof (Envelope)
+                   && offsetof (Voice, modEnvelope2) == offsetof (Voice, modEnvelope) + sizeof (Envelope));
+    static_assert (offsetof (Voice, sequencerStarted) > offsetof (Voice, sequencerValue)
+                   && offsetof (Voice, sequencerLastStep) > offsetof (Voice, sequencerStarted)
+                   && offsetof (Voice, sequencerGenerationSeen) > offsetof (Voice, sequencerLastStep)
+                   && offsetof (Voice, sequencerHeldStep) > offsetof (Voice, sequencerGenerationSeen)
+                   && offsetof (Voice, stepGate) > offsetof (Voice, sequencerHeldStep)
+                   && offsetof (Voice, stepTied) == offsetof (Voice, stepGate) + 1);
+    detail::copyVoiceBytes<offsetof (Voice, ampEnvelope), offsetof (Voice, modEnvelope2) + sizeof (Envelope)> (to, from);
+    detail::copyVoiceBytes<offsetof (Voice, sequencerValue), offsetof (Voice, stepTied) + sizeof (bool)> (to, from);
+    std::memcpy (to.voiceLfoClocks, from.voiceLfoClocks, sizeof (to.voiceLfoClocks));
+    std::memcpy (to.lfoPhases, from.lfoPhases, sizeof (to.lfoPhases));
+    to.sequencerClock = from.sequencerClock;
+    to.sequencerPosition = from.sequencerPosition;
+}
 
 /** The leader's side of the proof, taken before its first step of a sample: its voices and clocks. */
 struct ModulationSnapshot

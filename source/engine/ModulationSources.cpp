@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Curve.h"
 #include "engine/OscillatorCore.h"
+#include "engine/RouteLaneSums.h"
 #include "engine/TempoDivisions.h"
 
 namespace tesk
@@ -721,18 +722,20 @@ namespace
 }
 
 /** Every source's value for a voice's step, indexed by source number. */
-[[gnu::always_inline]] inline void fillSourceTable (float (&table)[15], const Engine& engine, const Voice& voice,
-                                                    const SharedModulation& sources) noexcept
+[[gnu::always_inline]] inline RouteSourceTable sourceTableOf (const Engine& engine, const Voice& voice,
+                                                              const SharedModulation& sources) noexcept
 {
+    RouteSourceTable table;
     const int channel = std::clamp (voice.channel, 1, 16) - 1;
     for (int number = 0; number < 15; ++number)
-        table[number] = routeSource (engine, number, voice, sources, channel);
+        table.values[number] = routeSource (engine, number, voice, sources, channel);
+    return table;
 }
 
-/** The quantiser's snap of a route amount, to the minor scale or to semitones. */
-[[gnu::always_inline]] inline float quantisedAmount (const Engine& engine, float amount) noexcept
+/** Whether the quantiser snaps route amounts to the minor scale rather than to semitones. */
+[[gnu::always_inline]] inline bool quantisesToMinor (const Engine& engine) noexcept
 {
-    return engine.values[seqQuantParam] >= 1.5f ? quantiseMinor (amount) : quantiseSemitone (amount);
+    return engine.values[seqQuantParam] >= 1.5f;
 }
 } // namespace
 
@@ -742,7 +745,7 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     {
         float amount = source * route.depth * route.range * route.gain;
         if (route.quantise)
-            amount = quantisedAmount (*this, amount);
+            amount = quantiseRouteAmount (amount, quantisesToMinor (*this));
 
         auto& target = modulated[(size_t) route.target];
         target = std::clamp (target + amount, route.minimum, route.maximum);
@@ -772,40 +775,41 @@ void Engine::applyRoutes (Voice& voice, const SharedModulation& sources) noexcep
     }
     else
     {
-        float table[15];
-        fillSourceTable (table, *this, voice, sources);
+        const RouteSourceTable table = sourceTableOf (*this, voice, sources);
         for (int i = 0; i < liveRouteCount; ++i)
-            apply (liveRoutes[(size_t) i], table[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
+            apply (liveRoutes[(size_t) i], table.values[(size_t) liveRoutes[(size_t) i].source]); // held to 0-14
     }
 
     for (int k = 0; k < 3; ++k)
         voice.rateOffsets[k] = modulated[(size_t) rateParams[(size_t) k]] - values[(size_t) rateParams[(size_t) k]];
 }
 
+namespace
+{
+// routeLaneResults' two versions, chosen once when the program loads. Each makes the source table where its
+// sums read it: the AVX2 one builds its vectors from the sources themselves.
+__attribute__ ((target ("default"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
+                                                            const SharedModulation& sources, const float* bases,
+                                                            float* result, RouteFrameRow frame) noexcept
+{
+    routeLaneSumsOneByOne (engine.routeLanes, sourceTableOf (engine, voice, sources), bases, quantisesToMinor (engine),
+                           result, frame);
+}
+
+__attribute__ ((target ("avx2"))) void laneResultsChosen (const Engine& engine, const Voice& voice,
+                                                         const SharedModulation& sources, const float* bases,
+                                                         float* result, RouteFrameRow frame) noexcept
+{
+    routeLaneSumsWide (engine.routeLanes, sourceTableOf (engine, voice, sources), bases, quantisesToMinor (engine), result,
+                       frame);
+}
+} // namespace
+
 void Engine::routeLaneResults (const Voice& voice, const SharedModulation& sources, const float* bases,
-                               float* result) const noexcept
+                               float* result, RouteFrameRow frame) const noexcept
 {
     // With every target taken by one route, each comes out as clamp (value + amount): the routes' amounts,
-    // sums and clamps run side by side, without a branch a swinging source could send the wrong way, each
-    // lane with the operations of the route-by-route pass (std::clamp is min (max (value, low), high)).
-    constexpr int width = RouteLanes::width;
-    const auto& lanes = routeLanes;
-    float table[15];
-    fillSourceTable (table, *this, voice, sources);
-    float amount[width];
-    for (int i = 0; i < width; ++i)
-        amount[i] = table[lanes.source[i]];
-    for (int i = 0; i < width; ++i)
-        amount[i] = amount[i] * lanes.depth[i] * lanes.range[i] * lanes.gain[i];
-    if (lanes.anyQuantised)
-        for (int i = 0; i < lanes.count; ++i)
-            if (lanes.quantise[i])
-                amount[i] = quantisedAmount (*this, amount[i]);
-    for (int i = 0; i < width; ++i)
-    {
-        const float sum = bases[i] + amount[i];
-        const float raised = sum < lanes.minimum[i] ? lanes.minimum[i] : sum;
-        result[i] = lanes.maximum[i] < raised ? lanes.maximum[i] : raised;
-    }
+    // sums and clamps run side by side, without a branch a swinging source could send the wrong way.
+    laneResultsChosen (*this, voice, sources, bases, result, frame);
 }
 } // namespace tesk

@@ -91,6 +91,15 @@ struct RouteLanes
     }
 };
 
+/** Where a voice's frame takes lane results: `row[n]` is the result of lane `lanes[n]`. All twelve entries
+    of `row` are written; the caller's count of them says which are read, and the lanes past it are 0. */
+struct RouteFrameRow
+{
+    static constexpr int entries = 12;
+    const int32_t* lanes = nullptr; // RouteLanes::width of them, each a lane
+    float* row = nullptr;
+};
+
 /** A voice's source values in one oversampled step. The main engine leaves one per step and voice for its
     unison layers, which then skip computing their own. */
 struct SharedModulation
@@ -166,6 +175,12 @@ float quantiseMinor (float semitones) noexcept;
 
 /** Rounds a semitone offset to the nearest whole semitone, halves away from zero. */
 float quantiseSemitone (float semitones) noexcept;
+
+/** The quantiser's snap of a route amount, to the minor scale or to whole semitones. */
+inline float quantiseRouteAmount (float semitones, bool minorScale) noexcept
+{
+    return minorScale ? quantiseMinor (semitones) : quantiseSemitone (semitones);
+}
 
 /** x - floor(x): in [0, 1] (1 only by rounding of a tiny negative x), also for negative x. */
 inline double fractionalPart (double x) noexcept

@@ -644,13 +644,14 @@ void Engine::beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) no
 }
 
 [[gnu::always_inline]] inline void Engine::beginVoiceInLanes (Voice& voice, const SharedModulation& sources,
-                                                             VoiceWork& work, const float* bases, const int* lanesOfFrame,
-                                                             bool last, float* frameRow) noexcept
+                                                             VoiceWork& work, const float* bases, RouteFrameRow frame,
+                                                             bool last) noexcept
 {
     // Each target takes one route, so the modulated value there is the route's lane and elsewhere `values`:
     // what beginVoice reads of `modulated` after its routes is read from the lanes.
     alignas (32) float result[RouteLanes::width];
-    routeLaneResults (voice, sources, bases, result);
+    // The frame values go into the voice's row, from which the step copies them into its frame.
+    routeLaneResults (voice, sources, bases, result, frame);
     const auto& lanes = routeLanes;
     const auto modulatedAt = [&] (int lane, Param p) { return lane >= 0 ? result[lane] : values[(size_t) p]; };
     for (int k = 0; k < 3; ++k)
@@ -660,9 +661,6 @@ void Engine::beginRoutedVoice (Voice& voice, float ampLevel, VoiceWork& work) no
     }
     followPitch (voice, bendSemitones[std::clamp (voice.channel, 1, 16) - 1], modulatedAt (lanes.tuneLanes[0], 6),
                  modulatedAt (lanes.tuneLanes[1], 14), plan.rate4);
-    // The frame values go into the voice's row, from which the step copies them into its frame.
-    for (int n = 0; n < frameTargetCount; ++n)
-        frameRow[n] = result[lanesOfFrame[n]];
     work.frame = routesIntoFrame ? &work.own : &sharedFrame;
     clearVoiceWork (work, sources.ampLevel);
 
@@ -1339,7 +1337,7 @@ void Engine::beginModulatedVoices (int s, const int* active, int count, const Un
     // The lanes' bases are `values`, which hold still through the step: gathered once for all its voices.
     const bool inLanes = routed && routeLanes.used();
     alignas (32) float bases[RouteLanes::width];
-    int lanesOfFrame[12];
+    alignas (32) int32_t lanesOfFrame[RouteLanes::width] {};
     if (inLanes)
     {
         routeLanes.gatherBases (values.data(), bases);
@@ -1366,8 +1364,8 @@ void Engine::beginModulatedVoices (int s, const int* active, int count, const Un
         if (inLanes)
         {
             const int v = active[i];
-            beginVoiceInLanes (voice, *records[i], voiceWork[i], bases, lanesOfFrame, i + 1 == count,
-                               routeFrames[s][v]);
+            beginVoiceInLanes (voice, *records[i], voiceWork[i], bases, { lanesOfFrame, routeFrames[s][v] },
+                               i + 1 == count);
         }
         else if (routed)
         {
