@@ -177,12 +177,12 @@ struct PlainMoves
     takes must keep its bits. Silent slots take an amount of 0, which leaves them and their memory alone. */
 struct LibraryShaping
 {
-    static_assert (extraSlots == exactPowLanes && extraSlots == exact::sineLanes);
+    static_assert (extraSlots == exact::powLanes && extraSlots == exact::sineLanes);
 
     /** Bends in the live slots, of which one at least is not 0 (the step's settled `bends`). */
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
-        exactPow (q, heldExponents (state, j, step), step.liveBend, extraSlots);
+        exact::bend (q, heldExponents (state, j, step), step.liveBend, extraSlots);
     }
 
     [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
