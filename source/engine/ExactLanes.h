@@ -81,19 +81,16 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256i lane
     within B ulps of it, and `trustedLow` = 1 - B - 2^53 eps. Should the library give R other than hi,
     |R - hi| >= u = ulp (hi) while v lies within |lo| + 2^53 eps u of hi, so R would lie more than
     u - |lo| - 2^53 eps u from v: over B u when |lo| < trustedLow u. Where hi is a power of two the double
-    below lies half u away, and the lane is left undecided; so, needlessly but at no cost in the same test, is
-    a hi with every fraction bit set. hi must be normal, at least 2^-1000. */
+    below lies half u away, and the lane is left undecided. hi must be normal, at least 2^-1000. */
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d decided (Pair value, double trustedLow) noexcept
 {
     const __m256i bits = _mm256_castpd_si256 (value.hi);
-    const __m256i fractionMask = bitsOf ((1ull << 52) - 1);
-    // fraction + 1 is 0 for all ones, 1 for all zeros
-    const __m256i inside = _mm256_cmpgt_epi64 (_mm256_and_si256 (_mm256_add_epi64 (bits, bitsOf (1)), fractionMask),
-                                               bitsOf (1));
+    const __m256i fraction = _mm256_and_si256 (bits, bitsOf ((1ull << 52) - 1));
+    const __m256d powerOfTwo = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (fraction, _mm256_setzero_si256()));
     const __m256d ulp = _mm256_castsi256_pd (
         _mm256_sub_epi64 (_mm256_and_si256 (bits, bitsOf (0x7ff0000000000000)), bitsOf (52ull << 52)));
     const __m256d absLow = _mm256_and_pd (value.lo, _mm256_castsi256_pd (bitsOf (0x7fffffffffffffff)));
     const __m256d close = _mm256_cmp_pd (absLow, _mm256_mul_pd (ulp, constant (trustedLow)), _CMP_LT_OQ);
-    return _mm256_and_pd (close, _mm256_castsi256_pd (inside));
+    return _mm256_andnot_pd (powerOfTwo, close);
 }
 } // namespace tesk::exact::fused
