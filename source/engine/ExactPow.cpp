@@ -12,19 +12,21 @@
 //   exactly, and rLow enters as rLow (1 - r). hi gathers the large terms by exact two-sums; lo the rest.
 //   y ln x = product + productLow, product = y hi, its fused remainder in productLow. The step n is product
 //   rounded to a multiple of ln2/128; product - n lnStepHigh is exact (both are multiples of 2^-61 there and
-//   it is under 2^-8), and a two-sum with productLow - n lnStepLow gives s + sLow, |s| <= 2^-8.5 and
-//   |sLow| <= 2^-62. x^y = 2^(n/128) e^(s + sLow): 2^(n/128) is the table's pair scaled by the octave,
-//   e^s - 1 - s its Taylor series to s^6, the leading 1 + s carried exactly, sLow entering as sLow e^s.
+//   it is under 2^-8), and its rounded sum with productLow - n lnStepLow is s, |s| <= 2^-8.5, so that the
+//   sum's rounding is at most half an ulp of 2^-9, 2^-62. x^y = 2^(n/128) e^s: 2^(n/128) is the table's pair
+//   scaled by the octave, e^s - 1 - s its Taylor series to s^6, the leading 1 + s carried exactly.
 // Absolute error of hi + lo as ln x: truncation at r^8 under 2^-75; rLow's dropped terms,
 //   |rLow| (r^2 + |rLow|) <= 2^-53 2^-16 = 2^-69; the nine roundings of lo, each under 2^-53 of at most
 //   2^-24, 2^-74; e ln2Low and the tables' pairs, 2^-86 + 2^-106. Together under 2^-68.5.
-// Error of s + sLow as y ln x - n ln2/128: 16 2^-68.5 = 2^-64.5 from ln x, productLow's roundings 2^-73,
-//   n's ln2/128 beyond its pair 2^17 2^-113, and product's own pair exact: under 2^-64.4.
-// Relative error of 2^(n/128) e^(s + sLow) given s + sLow: truncation at s^6 2^-71.8; the series' roundings
-//   on |e^s - 1 - s| <= 2^-18 and the low sums, under 6 2^-53 2^-16 = 2^-66.4; sLow's dropped square 2^-125;
-//   the table 2^-105. So |hi + lo - x^y| <= eps x^y for eps = 2^-64 (held as 2^-62 below, with room).
-// The decision (fused::decided): with 2^53 eps = 2^-9, |lo| < (1 - B - 2^-9) ulp (hi) leaves the library no
-//   double but hi.
+// Error of s as y ln x - n ln2/128: 16 2^-68.5 = 2^-64.5 from ln x, productLow's roundings 2^-73, n's
+//   ln2/128 beyond its pair 2^17 2^-113, product's own pair exact, and the sum's rounding 2^-62: under
+//   2^-61.7, which e^s turns into a relative error under 2^-61.7 (1 + 2^-8).
+// Relative error of 2^(n/128) e^s given s: truncation at s^6 2^-71.8; the series' roundings on
+//   |e^s - 1 - s| <= 2^-18 and the low sums, under 6 2^-53 2^-16 = 2^-66.4; the table 2^-105. So
+//   |hi + lo - x^y| <= eps x^y for eps = 2^-61.6 (held as 2^-61 below, with room).
+// The decision (fused::decided): with 2^53 eps = 2^-8, |lo| < (1 - B - 2^-8) ulp (hi) leaves the library no
+//   double but hi. (Carrying the sum's rounding too would hold eps to 2^-64 and the margin to 2^-9 for seven
+//   more operations a lane; the margin costs about one in 230 of the lanes they would decide.)
 // B: glibc 2.36's pow, measured on 2.4 10^8 inputs (bases in [0, 1) with some crowded towards 0, exponents
 //   2^(2c) for float c in [-1, 1], and in [-16, 16]) against this double-double (itself checked against
 //   libquadmath's powq on 3.6 10^6 of them: worst relative error 2^-65.2), erred by at most 0.5084 ulp.
@@ -39,7 +41,7 @@ using namespace powtables;
 using powprobe::width;
 
 constexpr double libraryUlps = 0.55;                    // B, see above
-constexpr double trustedLow = 1.0 - libraryUlps - 0x1p-9; // |lo| below this many ulps of hi decides hi
+constexpr double trustedLow = 1.0 - libraryUlps - 0x1p-8; // |lo| below this many ulps of hi decides hi
 constexpr double largestExponent = 16.0;
 constexpr double largestLog = 660.0; // |y ln x|: the result and its ulp stay far from subnormal and overflow
 
@@ -147,10 +149,8 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
     const __m256d shifter = constant (0x1.8p52);
     const __m256d shifted = _mm256_fmadd_pd (product, constant (stepsPerLn2), shifter);
     const __m256d n = _mm256_sub_pd (shifted, shifter);
-    const Pair reduced = exactSum (_mm256_fnmadd_pd (n, constant (lnStepHigh), product), // exact (see above)
-                                   _mm256_fnmadd_pd (n, constant (lnStepLow), productLow));
-    const __m256d s = reduced.hi;
-    const __m256d sLow = reduced.lo;
+    const __m256d s = _mm256_add_pd (_mm256_fnmadd_pd (n, constant (lnStepHigh), product), // exact (see above)
+                                     _mm256_fnmadd_pd (n, constant (lnStepLow), productLow));
     const __m256i steps = _mm256_sub_epi64 (_mm256_castpd_si256 (shifted), _mm256_castpd_si256 (shifter));
     const __m256i index = _mm256_and_si256 (steps, bitsOf (127));
     const __m256i octaves = _mm256_srli_epi64 (_mm256_add_epi64 (steps, bitsOf (1023 << 7)), 7);
@@ -162,14 +162,12 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
     series = _mm256_fmadd_pd (series, s, constant (0.5));
     const __m256d beyondLinear = _mm256_mul_pd (_mm256_mul_pd (s, s), series); // e^s - 1 - s
     const __m256d beyondOne = _mm256_add_pd (s, beyondLinear);
-    // e^(s + sLow) - 1 - s = beyondLinear + sLow (1 + beyondOne), to 2^-88
-    const __m256d tail = _mm256_add_pd (beyondLinear, _mm256_fmadd_pd (sLow, beyondOne, sLow));
 
     const Pair step = stepColumns (index);
     const __m256d stepHi = step.hi;
     const __m256d stepLo = step.lo;
     const auto [linear, linearLow] = exactProduct (stepHi, s);
-    const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, tail, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
+    const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, beyondLinear, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
                                         linearLow);
     const Pair lead = quickSum (stepHi, linear);
     const Pair value = quickSum (lead.hi, _mm256_add_pd (lead.lo, rest));
