@@ -77,7 +77,7 @@ print(f"""#pragma once
 
 #include <cstdint>
 
-namespace tesk::detail::exactpow
+namespace tesk::exact::powtables
 {{
 inline constexpr int intervalShift = 45;
 inline constexpr uint64_t logOffset = 0x{OFFSET:016x};
@@ -94,4 +94,4 @@ alignas (64) inline constexpr double logRows[{INTERVALS}][4] {{
 // One row per step: stepHigh, stepLow.
 alignas (64) inline constexpr double stepRows[{SCALE_STEPS}][2] {{
     {rows(step_hi, step_lo)} }};
-}} // namespace tesk::detail::exactpow""")
+}} // namespace tesk::exact::powtables""")

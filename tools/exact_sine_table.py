@@ -46,7 +46,7 @@ print(f"""#pragma once
 //
 // Threads: constant data, safe anywhere.
 
-namespace tesk::detail::exactsine
+namespace tesk::exact::sinetable
 {{
 inline constexpr int tableSize = {entries};
 
@@ -56,4 +56,4 @@ alignas (64) inline constexpr double sineCosine[tableSize][4] {{
 
 inline constexpr double piStep[3] {{ {hex_double(p1)}, {hex_double(p2)}, {hex_double(p3)} }};
 inline constexpr double stepsPerRadian = {hex_double(1 / step)}; // 128/pi, rounded
-}} // namespace tesk::detail::exactsine""")
+}} // namespace tesk::exact::sinetable""")

@@ -1,12 +1,9 @@
 #include "engine/ExactPow.h"
 
+#include "engine/ExactLanes.h"
 #include "engine/ExactPowTables.h"
 
 #include <cmath>
-#include <immintrin.h>
-
-// The vectors never cross a call boundary by value (every helper is inlined): no call depends on their ABI.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 // How a lane's value is found (x = base, y = exponent; x positive and normal, |y| <= 16, |y ln x| <= 660):
 //   x = 2^e m; m times the table's inverse of its interval's centre is 1 + r, held exactly as r + rLow (a
@@ -15,68 +12,38 @@
 //   exactly, and rLow enters as rLow (1 - r). hi gathers the large terms by exact two-sums; lo the rest.
 //   y ln x = product + productLow, product = y hi, its fused remainder in productLow. The step n is product
 //   rounded to a multiple of ln2/128; product - n lnStepHigh is exact (both are multiples of 2^-61 there and
-//   it is under 2^-8), and a two-sum with productLow - n lnStepLow gives s + sLow, |s| <= 2^-8.5 and
-//   |sLow| <= 2^-62. x^y = 2^(n/128) e^(s + sLow): 2^(n/128) is the table's pair scaled by the octave,
-//   e^s - 1 - s its Taylor series to s^6, the leading 1 + s carried exactly, sLow entering as sLow e^s.
+//   it is under 2^-8), and its rounded sum with productLow - n lnStepLow is s, |s| <= 2^-8.5, so that the
+//   sum's rounding is at most half an ulp of 2^-9, 2^-62. x^y = 2^(n/128) e^s: 2^(n/128) is the table's pair
+//   scaled by the octave, e^s - 1 - s its Taylor series to s^6, the leading 1 + s carried exactly.
 // Absolute error of hi + lo as ln x: truncation at r^8 under 2^-75; rLow's dropped terms,
 //   |rLow| (r^2 + |rLow|) <= 2^-53 2^-16 = 2^-69; the nine roundings of lo, each under 2^-53 of at most
 //   2^-24, 2^-74; e ln2Low and the tables' pairs, 2^-86 + 2^-106. Together under 2^-68.5.
-// Error of s + sLow as y ln x - n ln2/128: 16 2^-68.5 = 2^-64.5 from ln x, productLow's roundings 2^-73,
-//   n's ln2/128 beyond its pair 2^17 2^-113, and product's own pair exact: under 2^-64.4.
-// Relative error of 2^(n/128) e^(s + sLow) given s + sLow: truncation at s^6 2^-71.8; the series' roundings
-//   on |e^s - 1 - s| <= 2^-18 and the low sums, under 6 2^-53 2^-16 = 2^-66.4; sLow's dropped square 2^-125;
-//   the table 2^-105. So |hi + lo - x^y| <= eps x^y for eps = 2^-64 (held as 2^-62 below, with room).
-// The decision: should the library's result R differ from the double hi, |R - hi| >= u = ulp (hi) while the
-//   true value lies within |lo| + eps x^y <= |lo| + 2^53 eps u of hi, so R is more than
-//   u - |lo| - 2^-9 u from it. If |lo| < (1 - B - 2^-9) u, R would be over B ulps off, which the library's
-//   error never is: it returns hi. Where hi is a power of two the ulp below it is half u, and the lane goes
-//   to the library; so, needlessly but at no cost in the same test, does a double just below a power of two.
+// Error of s as y ln x - n ln2/128: 16 2^-68.5 = 2^-64.5 from ln x, productLow's roundings 2^-73, n's
+//   ln2/128 beyond its pair 2^17 2^-113, product's own pair exact, and the sum's rounding 2^-62: under
+//   2^-61.7, which e^s turns into a relative error under 2^-61.7 (1 + 2^-8).
+// Relative error of 2^(n/128) e^s given s: truncation at s^6 2^-71.8; the series' roundings on
+//   |e^s - 1 - s| <= 2^-18 and the low sums, under 6 2^-53 2^-16 = 2^-66.4; the table 2^-105. So
+//   |hi + lo - x^y| <= eps x^y for eps = 2^-61.6 (held as 2^-61 below, with room).
+// The decision (fused::decided): with 2^53 eps = 2^-8, |lo| < (1 - B - 2^-8) ulp (hi) leaves the library no
+//   double but hi. (Carrying the sum's rounding too would hold eps to 2^-64 and the margin to 2^-9 for seven
+//   more operations a lane; the margin costs about one in 230 of the lanes they would decide.)
 // B: glibc 2.36's pow, measured on 2.4 10^8 inputs (bases in [0, 1) with some crowded towards 0, exponents
 //   2^(2c) for float c in [-1, 1], and in [-16, 16]) against this double-double (itself checked against
 //   libquadmath's powq on 3.6 10^6 of them: worst relative error 2^-65.2), erred by at most 0.5084 ulp.
 //   B = 0.55 leaves room six times that excess; about one lane in ten is then handed to the library.
 
-namespace tesk::detail
+namespace tesk::exact
 {
 namespace
 {
-using namespace exactpow;
+using namespace fused;
+using namespace powtables;
+using powprobe::width;
 
 constexpr double libraryUlps = 0.55;                    // B, see above
-constexpr double trustedLow = 1.0 - libraryUlps - 0x1p-9; // |lo| below this many ulps of hi decides hi
+constexpr double trustedLow = 1.0 - libraryUlps - 0x1p-8; // |lo| below this many ulps of hi decides hi
 constexpr double largestExponent = 16.0;
 constexpr double largestLog = 660.0; // |y ln x|: the result and its ulp stay far from subnormal and overflow
-
-struct Pair
-{
-    __m256d hi, lo;
-};
-
-/** hi + lo = a + b exactly when |a| >= |b| or a is 0 (Dekker's fast two-sum). */
-__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair quickSum (__m256d a, __m256d b) noexcept
-{
-    const __m256d hi = _mm256_add_pd (a, b);
-    return { hi, _mm256_sub_pd (b, _mm256_sub_pd (hi, a)) };
-}
-
-/** hi + lo = a + b exactly, whatever their sizes (Knuth's two-sum). */
-__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair exactSum (__m256d a, __m256d b) noexcept
-{
-    const __m256d hi = _mm256_add_pd (a, b);
-    const __m256d bPart = _mm256_sub_pd (hi, a);
-    const __m256d aPart = _mm256_sub_pd (hi, bPart);
-    return { hi, _mm256_add_pd (_mm256_sub_pd (a, aPart), _mm256_sub_pd (b, bPart)) };
-}
-
-__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d constant (double c) noexcept
-{
-    return _mm256_set1_pd (c);
-}
-
-__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256i bitsOf (uint64_t c) noexcept
-{
-    return _mm256_set1_epi64x ((long long) c);
-}
 
 /** Four lanes' table indices, each in 0 ... 127, as scalars: lanes 0 and 1, then 2 and 3. */
 struct Indices
@@ -144,8 +111,7 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Pair natural
     // a.hi is 0, where b.hi = r.
     const Pair a = quickSum (_mm256_mul_pd (e, constant (ln2High)), table.high);
     const Pair b = quickSum (a.hi, r);
-    const __m256d square = _mm256_mul_pd (r, r);
-    const __m256d squareLow = _mm256_fmsub_pd (r, r, square);
+    const auto [square, squareLow] = exactProduct (r, r);
     const Pair c = quickSum (b.hi, _mm256_mul_pd (square, constant (-0.5)));
 
     __m256d series = constant (-1.0 / 8.0);
@@ -177,15 +143,14 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
     const Pair ln = naturalLog (x);
     // z = product + productLow; the step n comes from the product alone, so the table read need not wait
     // for the low parts.
-    const __m256d product = _mm256_mul_pd (y, ln.hi);
-    const __m256d productLow = _mm256_fmadd_pd (y, ln.lo, _mm256_fmsub_pd (y, ln.hi, product));
+    const Pair yHi = exactProduct (y, ln.hi);
+    const __m256d product = yHi.hi;
+    const __m256d productLow = _mm256_fmadd_pd (y, ln.lo, yHi.lo);
     const __m256d shifter = constant (0x1.8p52);
     const __m256d shifted = _mm256_fmadd_pd (product, constant (stepsPerLn2), shifter);
     const __m256d n = _mm256_sub_pd (shifted, shifter);
-    const Pair reduced = exactSum (_mm256_fnmadd_pd (n, constant (lnStepHigh), product), // exact (see above)
-                                   _mm256_fnmadd_pd (n, constant (lnStepLow), productLow));
-    const __m256d s = reduced.hi;
-    const __m256d sLow = reduced.lo;
+    const __m256d s = _mm256_add_pd (_mm256_fnmadd_pd (n, constant (lnStepHigh), product), // exact (see above)
+                                     _mm256_fnmadd_pd (n, constant (lnStepLow), productLow));
     const __m256i steps = _mm256_sub_epi64 (_mm256_castpd_si256 (shifted), _mm256_castpd_si256 (shifter));
     const __m256i index = _mm256_and_si256 (steps, bitsOf (127));
     const __m256i octaves = _mm256_srli_epi64 (_mm256_add_epi64 (steps, bitsOf (1023 << 7)), 7);
@@ -197,15 +162,12 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
     series = _mm256_fmadd_pd (series, s, constant (0.5));
     const __m256d beyondLinear = _mm256_mul_pd (_mm256_mul_pd (s, s), series); // e^s - 1 - s
     const __m256d beyondOne = _mm256_add_pd (s, beyondLinear);
-    // e^(s + sLow) - 1 - s = beyondLinear + sLow (1 + beyondOne), to 2^-88
-    const __m256d tail = _mm256_add_pd (beyondLinear, _mm256_fmadd_pd (sLow, beyondOne, sLow));
 
     const Pair step = stepColumns (index);
     const __m256d stepHi = step.hi;
     const __m256d stepLo = step.lo;
-    const __m256d linear = _mm256_mul_pd (stepHi, s);
-    const __m256d linearLow = _mm256_fmsub_pd (stepHi, s, linear);
-    const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, tail, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
+    const auto [linear, linearLow] = exactProduct (stepHi, s);
+    const __m256d rest = _mm256_add_pd (_mm256_fmadd_pd (stepHi, beyondLinear, _mm256_fmadd_pd (stepLo, beyondOne, stepLo)),
                                         linearLow);
     const Pair lead = quickSum (stepHi, linear);
     const Pair value = quickSum (lead.hi, _mm256_add_pd (lead.lo, rest));
@@ -220,20 +182,10 @@ __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline Estimate est
              _mm256_and_pd (inRange, _mm256_castsi256_pd (normal)) };
 }
 
-/** Lanes whose double-double value leaves the library no other double (see above); hi is never a power of
-    two nor has every fraction bit set. */
-__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d decided (const Estimate& estimate) noexcept
+/** The lanes the analysis covers whose double-double value leaves the library no other double. */
+__attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline __m256d decidedLanes (const Estimate& e) noexcept
 {
-    const __m256i bits = _mm256_castpd_si256 (estimate.value.hi);
-    const __m256i fractionMask = bitsOf ((1ull << 52) - 1);
-    // fraction + 1 is 0 for all ones, 1 for all zeros
-    const __m256i inside = _mm256_cmpgt_epi64 (_mm256_and_si256 (_mm256_add_epi64 (bits, bitsOf (1)), fractionMask),
-                                               bitsOf (1));
-    const __m256d ulp = _mm256_castsi256_pd (
-        _mm256_sub_epi64 (_mm256_and_si256 (bits, bitsOf (0x7ff0000000000000)), bitsOf (52ull << 52)));
-    const __m256d absLow = _mm256_and_pd (estimate.value.lo, _mm256_castsi256_pd (bitsOf (0x7fffffffffffffff)));
-    const __m256d close = _mm256_cmp_pd (absLow, _mm256_mul_pd (ulp, constant (trustedLow)), _CMP_LT_OQ);
-    return _mm256_and_pd (_mm256_and_pd (close, _mm256_castsi256_pd (inside)), estimate.covered);
+    return _mm256_and_pd (decided (e.value, trustedLow), e.covered);
 }
 
 __attribute__ ((target ("avx2,fma"))) uint32_t estimateFast (const double* base, const double* exponent, double* hi,
@@ -249,7 +201,7 @@ __attribute__ ((target ("avx2,fma"))) uint32_t trustedFast (const double* base, 
 {
     const Estimate e = estimateLanes (_mm256_loadu_pd (base), _mm256_loadu_pd (exponent));
     _mm256_storeu_pd (out, _mm256_mul_pd (e.value.hi, e.scale));
-    return (uint32_t) _mm256_movemask_pd (decided (e));
+    return (uint32_t) _mm256_movemask_pd (decidedLanes (e));
 }
 
 /** std::pow in each lane of q set in `lanes`. */
@@ -267,55 +219,41 @@ void libraryPow (double* q, const double* exponent, uint32_t lanes) noexcept
 __attribute__ ((target ("avx2,fma"))) [[gnu::always_inline]] inline uint32_t storeDecided (double* q, const Estimate& e,
                                                                                           uint32_t wanted) noexcept
 {
-    const __m256i lane = _mm256_set_epi64x (8, 4, 2, 1);
-    const __m256i wantedLanes = _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (wanted), lane), lane);
-    const __m256d store = _mm256_and_pd (decided (e), _mm256_castsi256_pd (wantedLanes));
+    const __m256d store = _mm256_and_pd (decidedLanes (e), _mm256_castsi256_pd (laneMask (wanted)));
     _mm256_maskstore_pd (q, _mm256_castpd_si256 (store), _mm256_mul_pd (e.value.hi, e.scale));
     return wanted & ~(uint32_t) _mm256_movemask_pd (store);
 }
 
 __attribute__ ((target ("avx2,fma"))) void exactPowFast (double* q, const double* exponent, uint32_t wanted) noexcept
 {
-    static_assert (exactPowLanes == 2 * width);
+    static_assert (powLanes == 2 * width);
     // Both halves before either's library calls: their long chains of dependent operations overlap.
     const Estimate low = estimateLanes (_mm256_loadu_pd (q), _mm256_loadu_pd (exponent));
     const Estimate high = estimateLanes (_mm256_loadu_pd (q + width), _mm256_loadu_pd (exponent + width));
     libraryPow (q, exponent, storeDecided (q, low, wanted & 0xf) | storeDecided (q + width, high, wanted >> width) << width);
 }
-
-bool fusedLanes() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}
-
-// Decided once, before any audio runs.
-const bool haveFusedLanes = fusedLanes();
 } // namespace
 
-void exactPow (double* q, const double* exponent, const float* bend, int used) noexcept
+void bend (double* q, const double* exponent, const float* amount, int used) noexcept
 {
-    static_assert (exactPowLanes == 8);
-    const __m128 zero = _mm_setzero_ps();
-    const int bending = _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend), zero)) // unordered: NaN bends
-                        | _mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (bend + 4), zero)) << 4;
-    const uint32_t wanted = (uint32_t) bending & ((1u << used) - 1);
-    if (haveFusedLanes)
+    static_assert (powLanes == 8);
+    const uint32_t wanted = amountLanes (amount, used);
+    if (available)
         exactPowFast (q, exponent, wanted);
     else
         libraryPow (q, exponent, wanted);
 }
 
-namespace exactpow
+namespace powprobe
 {
 uint32_t estimate (const double* base, const double* exponent, double* hi, double* lo) noexcept
 {
-    return haveFusedLanes ? estimateFast (base, exponent, hi, lo) : 0;
+    return available ? estimateFast (base, exponent, hi, lo) : 0;
 }
 
 uint32_t trusted (const double* base, const double* exponent, double* out) noexcept
 {
-    return haveFusedLanes ? trustedFast (base, exponent, out) : 0;
+    return available ? trustedFast (base, exponent, out) : 0;
 }
-} // namespace exactpow
-} // namespace tesk::detail
+} // namespace powprobe
+} // namespace tesk::exact

@@ -10,15 +10,15 @@
 
 #include <cstdint>
 
-namespace tesk::detail
+namespace tesk::exact
 {
-inline constexpr int exactPowLanes = 8;
+inline constexpr int powLanes = 8;
 
-/** q[i] = std::pow (q[i], exponent[i]) to the bit for every i < used whose bend[i] is not 0 (a NaN bend
-    counts as a bend); the other lanes keep q[i]. Arrays of exactPowLanes values, all of them readable. */
-void exactPow (double* q, const double* exponent, const float* bend, int used) noexcept;
+/** point[i] = std::pow (point[i], exponent[i]) to the bit for every i < used whose amount[i] (the bend) is
+    not 0 (a NaN counts); the other lanes stay. Arrays of powLanes values, all of them readable. */
+void bend (double* point, const double* exponent, const float* amount, int used) noexcept;
 
-namespace exactpow
+namespace powprobe
 {
 inline constexpr int width = 4;
 
@@ -30,5 +30,5 @@ uint32_t estimate (const double* base, const double* exponent, double* hi, doubl
 /** Which of four lanes take the double-double value instead of calling the library (bit i for lane i), and
     that value in out; 0 on a machine without AVX2 and FMA. */
 uint32_t trusted (const double* base, const double* exponent, double* out) noexcept;
-} // namespace exactpow
-} // namespace tesk::detail
+} // namespace powprobe
+} // namespace tesk::exact

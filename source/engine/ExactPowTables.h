@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace tesk::detail::exactpow
+namespace tesk::exact::powtables
 {
 inline constexpr int intervalShift = 45;
 inline constexpr uint64_t logOffset = 0x3fe6900000000000;
@@ -279,4 +279,4 @@ alignas (64) inline constexpr double stepRows[128][2] {
     { 0x1.f7bfdad9cbe14p+0, -0x1.dbb12d006350ap-54 },
     { 0x1.fa7c1819e90d8p+0, 0x1.74853f3a5931ep-55 },
     { 0x1.fd3c22b8f71f1p+0, 0x1.2eb74966579e7p-57 } };
-} // namespace tesk::detail::exactpow
+} // namespace tesk::exact::powtables

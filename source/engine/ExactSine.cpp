@@ -1,21 +1,19 @@
 #include "engine/ExactSine.h"
 
+#include "engine/ExactLanes.h"
 #include "engine/ExactSineTable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <immintrin.h>
 #include <numbers>
-
-// The vectors below never cross a call boundary (every helper is inlined).
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace tesk::exact
 {
 namespace
 {
-using namespace detail::exactsine;
+using namespace fused;
+using namespace sinetable;
 
 // How the lanes find sin x = H + L (two doubles, |L| <= ulp(H)/2) within eps = 2^-60 of the true value v:
 //   x = k pi/128 + r with k = round (x 128/pi), |r| <= pi/256 (1 + 2^-35). x - k piStep[0] is exact (one
@@ -29,9 +27,10 @@ using namespace detail::exactsine;
 //   S = 0 and sin x = +-sin r, whose terms are relatively smaller still. Lanes whose result is below 2^-10
 //   take the library, so the 2^-110 of r is 2^-100 at most. The sum is below 2^-61.5; eps = 2^-60 leaves room.
 // Then |v - H| < |L| + eps |v| <= (|L| / u + eps 2^53) u with u = ulp(H); when that is below (1 - B) u and H
-// is not a power of two, v lies in H's binade and every other double lies more than B u from v. The library's error, measured on this machine over 150 M
-// inputs against a 113-bit sin, was at most 0.5155 ulp; trusting it to 0.6 ulp, H is the only double the
-// library may return whenever |L| < (1 - 0.6 - 2^-7) u.
+// is not a power of two, v lies in H's binade and every other double lies more than B u from v (fused::decided).
+// The library's error, measured on this machine over 150 M inputs against a 113-bit sin, was at most
+// 0.5155 ulp; trusting it to 0.6 ulp, H is the only double the library may return whenever
+// |L| < (1 - 0.6 - 2^-7) u.
 constexpr double libraryUlps = 0.6;
 constexpr double proven = 1.0 - libraryUlps - 0x1p-7; // eps 2^53 = 2^-7
 constexpr double covered = 1024.0;
@@ -48,35 +47,15 @@ struct Reduced
     __m256d k, high, low; // x = k pi/128 + high + low
 };
 
-struct Split
-{
-    __m256d high, low;
-};
-
-__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d constant (double value) noexcept
-{
-    return _mm256_set1_pd (value);
-}
-
-/** a + b = high + low exactly, for any a and b. */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline Split exactSum (__m256d a, __m256d b) noexcept
-{
-    const __m256d high = _mm256_add_pd (a, b);
-    const __m256d b1 = _mm256_sub_pd (high, a);
-    const __m256d a1 = _mm256_sub_pd (high, b1);
-    return { high, _mm256_add_pd (_mm256_sub_pd (a, a1), _mm256_sub_pd (b, b1)) };
-}
-
 __attribute__ ((target ("avx2,fma"), always_inline)) inline Reduced reduce (__m256d x) noexcept
 {
     const __m256d k = _mm256_round_pd (_mm256_mul_pd (x, constant (stepsPerRadian)),
                                        _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d first = _mm256_fnmadd_pd (k, constant (piStep[0]), x);
-    const __m256d second = _mm256_mul_pd (k, constant (piStep[1]));
-    const __m256d secondLow = _mm256_fmsub_pd (k, constant (piStep[1]), second);
-    const Split r = exactSum (first, _mm256_sub_pd (_mm256_setzero_pd(), second));
-    const __m256d low = _mm256_fnmadd_pd (k, constant (piStep[2]), _mm256_sub_pd (r.low, secondLow));
-    return { k, r.high, low };
+    const auto [second, secondLow] = exactProduct (k, constant (piStep[1]));
+    const Pair r = exactSum (first, _mm256_sub_pd (_mm256_setzero_pd(), second));
+    const __m256d low = _mm256_fnmadd_pd (k, constant (piStep[2]), _mm256_sub_pd (r.lo, secondLow));
+    return { k, r.hi, low };
 }
 
 /** The table's sin and cos (high and low parts) at each lane's k: one row per lane, turned into four vectors. */
@@ -102,8 +81,8 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline Angles anglesAt (__m
              _mm256_permute2f128_pd (low01, low23, 0x31), _mm256_permute2f128_pd (high01, high23, 0x31) };
 }
 
-/** sin x = high + low (|low| <= ulp(high)/2) from the reduced argument, with the table's values at k. */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline Split expand (const Reduced& r) noexcept
+/** sin x = hi + lo (|lo| <= ulp(hi)/2) from the reduced argument, with the table's values at k. */
+__attribute__ ((target ("avx2,fma"), always_inline)) inline Pair expand (const Reduced& r) noexcept
 {
     const auto [s, sLow, c, cLow] = anglesAt (r.k);
     const __m256d r2 = _mm256_mul_pd (r.high, r.high);
@@ -113,44 +92,26 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline Split expand (const 
         _mm256_mul_pd (r2, r.high), _mm256_fmadd_pd (r2, _mm256_fmadd_pd (r2, constant (s7), constant (s5)), constant (s3)));
 
     // |S| >= sin (pi/128) > |C r| unless S is 0, so the leading sum needs no ordering.
-    const __m256d product = _mm256_mul_pd (c, r.high);
-    const __m256d productLow = _mm256_fmsub_pd (c, r.high, product);
-    const __m256d lead = _mm256_add_pd (s, product);
-    const __m256d leadLow = _mm256_sub_pd (product, _mm256_sub_pd (lead, s));
+    const auto [product, productLow] = exactProduct (c, r.high);
+    const Pair lead = quickSum (s, product);
 
     __m256d rest = _mm256_fmadd_pd (c, r.low, sLow);
     rest = _mm256_fmadd_pd (cLow, r.high, rest);
     rest = _mm256_add_pd (rest, productLow);
-    rest = _mm256_add_pd (rest, leadLow);
+    rest = _mm256_add_pd (rest, lead.lo);
     rest = _mm256_fmadd_pd (c, sineLessR, rest);
     rest = _mm256_fmadd_pd (s, cosineLess1, rest);
 
-    const __m256d high = _mm256_add_pd (lead, rest);
-    return { high, _mm256_add_pd (_mm256_sub_pd (lead, high), rest) };
+    return quickSum (lead.hi, rest);
 }
 
 /** The lanes whose H the library must return, as movemask bits. */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline int provenLanes (__m256d x, Split sine) noexcept
+__attribute__ ((target ("avx2,fma"), always_inline)) inline int provenLanes (__m256d x, Pair sine) noexcept
 {
     const __m256d magnitude = _mm256_set1_pd (-0.0);
-    const __m256i bits = _mm256_castpd_si256 (sine.high);
-    const __m256i exponent = _mm256_and_si256 (bits, _mm256_set1_epi64x (0x7ff0000000000000));
-    const __m256d ulp = _mm256_castsi256_pd (_mm256_sub_epi64 (exponent, _mm256_set1_epi64x (int64_t { 52 } << 52)));
-    const __m256i fraction = _mm256_and_si256 (bits, _mm256_set1_epi64x (0x000fffffffffffff));
-    const __m256d powerOfTwo = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (fraction, _mm256_setzero_si256()));
-
     const __m256d inRange = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, x), constant (covered), _CMP_LE_OQ);
-    const __m256d large = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, sine.high), constant (smallest), _CMP_GE_OQ);
-    const __m256d clear = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, sine.low), _mm256_mul_pd (ulp, constant (proven)),
-                                         _CMP_LT_OQ);
-    return _mm256_movemask_pd (_mm256_andnot_pd (powerOfTwo, _mm256_and_pd (_mm256_and_pd (inRange, large), clear)));
-}
-
-/** A lane mask from the low four bits of `lanes`. */
-__attribute__ ((target ("avx2,fma"), always_inline)) inline __m256i laneMask (unsigned lanes) noexcept
-{
-    const __m256i bit = _mm256_set_epi64x (8, 4, 2, 1);
-    return _mm256_cmpeq_epi64 (_mm256_and_si256 (_mm256_set1_epi64x (lanes), bit), bit);
+    const __m256d large = _mm256_cmp_pd (_mm256_andnot_pd (magnitude, sine.hi), constant (smallest), _CMP_GE_OQ);
+    return _mm256_movemask_pd (_mm256_and_pd (decided (sine, proven), _mm256_and_pd (inRange, large)));
 }
 
 /** Four lanes of sinesOf: each H into `sine`, returning the lanes it proves as bits. Out of line, so that the
@@ -158,8 +119,8 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline __m256i laneMask (un
 __attribute__ ((target ("avx2,fma"), noinline)) unsigned provedQuarter (const double* angle, double* sine) noexcept
 {
     const __m256d x = _mm256_load_pd (angle);
-    const Split value = expand (reduce (x));
-    _mm256_store_pd (sine, value.high);
+    const Pair value = expand (reduce (x));
+    _mm256_store_pd (sine, value.hi);
     return (unsigned) provenLanes (x, value);
 }
 
@@ -196,9 +157,7 @@ __attribute__ ((target ("avx2,fma"), always_inline)) inline __m256d loadApart (c
 
 __attribute__ ((target ("avx2,fma"))) void wideDistort (double* point, const float* amount, int used) noexcept
 {
-    unsigned wanted = 0;
-    for (int i = 0; i < used; ++i)
-        wanted |= (amount[i] != 0.0f ? 1u : 0u) << i;
+    const unsigned wanted = amountLanes (amount, used);
     alignas (32) double angle[sineLanes];
     alignas (32) double sine[sineLanes];
     for (int h = 0; h < sineLanes; h += 4)
@@ -213,13 +172,6 @@ __attribute__ ((target ("avx2,fma"))) void wideDistort (double* point, const flo
     }
 }
 
-bool wideAvailable() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}
-
-const bool wide = wideAvailable();
 } // namespace
 
 void librarySines (const double* x, unsigned wanted, double* out) noexcept
@@ -240,7 +192,7 @@ void libraryDistort (double* point, const float* amount, int used) noexcept
 
 void distort (double* point, const float* amount, int used) noexcept
 {
-    if (wide)
+    if (available)
         wideDistort (point, amount, used);
     else
         libraryDistort (point, amount, used);
@@ -248,7 +200,7 @@ void distort (double* point, const float* amount, int used) noexcept
 
 void sines (const double* x, unsigned wanted, double* out) noexcept
 {
-    if (wide)
+    if (available)
         wideSines (x, wanted, out);
     else
         librarySines (x, wanted, out);

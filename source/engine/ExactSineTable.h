@@ -7,7 +7,7 @@
 //
 // Threads: constant data, safe anywhere.
 
-namespace tesk::detail::exactsine
+namespace tesk::exact::sinetable
 {
 inline constexpr int tableSize = 256;
 
@@ -272,4 +272,4 @@ alignas (64) inline constexpr double sineCosine[tableSize][4] {
 
 inline constexpr double piStep[3] { 0x1.921fb54442d18p-6, 0x1.1a62633145c07p-60, -0x1.f1976b7ed8fbcp-116 };
 inline constexpr double stepsPerRadian = 0x1.45f306dc9c883p+5; // 128/pi, rounded
-} // namespace tesk::detail::exactsine
+} // namespace tesk::exact::sinetable

@@ -69,21 +69,6 @@ struct WideMoves
         }
     }
 
-    /** q + (0.45 distortion) sine where the distortion is not 0 (a NaN distorts). */
-    __attribute__ ((target ("avx2"))) static void distort (double* q, const float* distortion,
-                                                                          const double* sine) noexcept
-    {
-        for (int h = 0; h < extraSlots; h += 4)
-        {
-            const __m256d amount = _mm256_cvtps_pd (_mm_load_ps (distortion + h));
-            const __m256d point = _mm256_load_pd (q + h);
-            const __m256d distorted = _mm256_add_pd (
-                point, _mm256_mul_pd (_mm256_mul_pd (_mm256_set1_pd (0.45), amount), _mm256_load_pd (sine + h)));
-            const __m256d taken = _mm256_cmp_pd (amount, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-            _mm256_store_pd (q + h, _mm256_blendv_pd (point, distorted, taken));
-        }
-    }
-
     /** The slots whose held frequency or sync ratio differs from the step's (a NaN differs). */
     __attribute__ ((target ("avx2"))) static uint32_t staleLevels (const double* heldHz, const float* heldRatio,
                                                                    const double* hz, const float* ratio) noexcept
@@ -152,13 +137,6 @@ struct PlainMoves
             q[v] = unitFraction (0.0 + phase[v]);
     }
 
-    static void distort (double* q, const float* distortion, const double* sine) noexcept
-    {
-        for (int v = 0; v < extraSlots; ++v)
-            if (distortion[v] != 0.0f)
-                q[v] = q[v] + 0.45 * (double) distortion[v] * sine[v];
-    }
-
     static uint32_t advance (double* phase, double* sum, const double* increment, const float* output,
                              uint32_t live) noexcept
     {
@@ -175,31 +153,41 @@ struct PlainMoves
     }
 };
 
-/** The library's bend and distortion, slot by slot: what a carrier's phase takes must keep its bits. */
+/** Each slot's exponent for its live bend (BendExponent::of's value, 1 for a bend of 0), held with the bends
+    it was found for and found afresh only when one moves: a standing bend's memory already holds it. */
+[[gnu::always_inline]] inline const double* heldExponents (ExtraState& state, int j, const ExtraStep& step) noexcept
+{
+    static_assert (extraSlots == 8);
+    const float* amount = step.liveBend;
+    const __m128i low = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) amount),
+                                         _mm_loadu_si128 ((const __m128i*) state.heldBend[j]));
+    const __m128i high = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (amount + 4)),
+                                          _mm_loadu_si128 ((const __m128i*) (state.heldBend[j] + 4)));
+    if (_mm_movemask_epi8 (_mm_and_si128 (low, high)) != 0xFFFF)
+        for (int v = 0; v < extraSlots; ++v)
+        {
+            const bool bent = amount[v] != 0.0f; // a NaN bends
+            state.heldExponent[j][v] = bent ? (double) state.bends[j][v].of (amount[v]) : 1.0;
+            state.heldBend[j][v] = amount[v];
+        }
+    return state.heldExponent[j];
+}
+
+/** The bend and distortion with the library's bits, in lanes where they can be proved: what a carrier's phase
+    takes must keep its bits. Silent slots take an amount of 0, which leaves them and their memory alone. */
 struct LibraryShaping
 {
+    static_assert (extraSlots == exact::powLanes && extraSlots == exact::sineLanes);
+
+    /** Bends in the live slots, of which one at least is not 0 (the step's settled `bends`). */
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
-        for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
-        {
-            const int v = std::countr_zero (bits);
-            if (step.bend[v] != 0.0f)
-                q[v] = std::pow (q[v], (double) state.bends[j][v].of (step.bend[v]));
-        }
+        exact::bend (q, heldExponents (state, j, step), step.liveBend, extraSlots);
     }
 
-    template <typename Moves>
     [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
     {
-        constexpr double twoPi = 6.283185307179586476925286766559;
-        alignas (32) double sine[extraSlots] {};
-        for (uint32_t bits = step.live; bits != 0; bits &= bits - 1)
-        {
-            const int v = std::countr_zero (bits);
-            if (step.distortion[v] != 0.0f)
-                sine[v] = std::sin (twoPi * q[v]);
-        }
-        Moves::distort (q, step.distortion, sine);
+        exact::distort (q, step.liveDistortion, extraSlots);
     }
 };
 
@@ -210,36 +198,11 @@ struct LaneShaping
 {
     static_assert (extraSlots == lanes::width);
 
-    /** Bends in the live slots, of which one at least is not 0 (the step's settled `bends`). */
     [[gnu::always_inline]] static void bend (ExtraState& state, int j, const ExtraStep& step, double* q) noexcept
     {
-        const float* amount = step.liveBend;
-        if (! sameBits (amount, state.heldBend[j]))
-            holdExponents (state, j, amount);
-        lanes::bend (q, amount, state.heldExponent[j]);
+        lanes::bend (q, step.liveBend, heldExponents (state, j, step));
     }
 
-    [[gnu::always_inline]] static bool sameBits (const float* a, const float* b) noexcept
-    {
-        static_assert (extraSlots == 8);
-        const __m128i low = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) a), _mm_loadu_si128 ((const __m128i*) b));
-        const __m128i high = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (a + 4)),
-                                              _mm_loadu_si128 ((const __m128i*) (b + 4)));
-        return _mm_movemask_epi8 (_mm_and_si128 (low, high)) == 0xFFFF;
-    }
-
-    /** Each slot's exponent for its bend (BendExponent::of's value, 1 for a bend of 0), kept with the bend. */
-    static void holdExponents (ExtraState& state, int j, const float* amount) noexcept
-    {
-        for (int v = 0; v < extraSlots; ++v)
-        {
-            const bool bent = amount[v] != 0.0f; // a NaN bends
-            state.heldExponent[j][v] = bent ? (double) state.bends[j][v].of (amount[v]) : 1.0;
-            state.heldBend[j][v] = amount[v];
-        }
-    }
-
-    template <typename Moves>
     [[gnu::always_inline]] static void distort (const ExtraStep& step, double* q) noexcept
     {
         lanes::distort (q, step.liveDistortion);
@@ -256,7 +219,7 @@ template <typename Moves, typename Shaping>
     if (step.warps)
         warpWithKnees (q, step.knees, typename Moves::Floor {});
     if (step.distorts)
-        Shaping::template distort<Moves> (step, q);
+        Shaping::distort (step, q);
 }
 
 template <typename Moves>

@@ -505,7 +505,7 @@ static_assert (readLanes == warpLanes && readLanes == lanes::width);
     alignas (32) double exponent[readLanes];
     for (int i = 0; i < readLanes; ++i)
         exponent[i] = i < used && lanes.bend[i] != 0.0f ? (double) bends[i]->of (lanes.bend[i]) : 1.0;
-    exactPow (lanes.read.q, exponent, lanes.bend, used);
+    exact::bend (lanes.read.q, exponent, lanes.bend, used);
 }
 
 /** renderOscillator for several voices, each stage for every voice before the next, so the library's pow and

@@ -145,7 +145,7 @@ inline void renderHeldModulators (const Bank& bank, ShapingLanes& lanes, const d
                                   HeldRows& rows) noexcept
 {
     if (lanes.anyBend)
-        exactPow (lanes.read.q, exponent, lanes.bend, used);
+        exact::bend (lanes.read.q, exponent, lanes.bend, used);
     kneeAndSync (lanes);
     if (lanes.anyDistortion)
         distortExactly (lanes, used);

@@ -17,9 +17,8 @@
 
 namespace
 {
-using tesk::detail::exactPow;
-using tesk::detail::exactPowLanes;
-namespace exactpow = tesk::detail::exactpow;
+using tesk::exact::powLanes;
+namespace powprobe = tesk::exact::powprobe;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -34,19 +33,19 @@ struct Input
 int mismatches (const std::vector<Input>& inputs)
 {
     int count = 0;
-    for (size_t start = 0; start < inputs.size(); start += exactPowLanes)
+    for (size_t start = 0; start < inputs.size(); start += powLanes)
     {
-        alignas (32) double q[exactPowLanes], exponent[exactPowLanes];
-        alignas (32) float bend[exactPowLanes];
-        const int used = (int) std::min ((size_t) exactPowLanes, inputs.size() - start);
-        for (int i = 0; i < exactPowLanes; ++i)
+        alignas (32) double q[powLanes], exponent[powLanes];
+        alignas (32) float bend[powLanes];
+        const int used = (int) std::min ((size_t) powLanes, inputs.size() - start);
+        for (int i = 0; i < powLanes; ++i)
         {
             const Input& in = inputs[start + (size_t) std::min (i, used - 1)];
             q[i] = in.q;
             exponent[i] = in.exponent;
             bend[i] = 0.5f;
         }
-        exactPow (q, exponent, bend, used);
+        tesk::exact::bend (q, exponent, bend, used);
         for (int i = 0; i < used; ++i)
         {
             const Input& in = inputs[start + (size_t) i];
@@ -108,16 +107,16 @@ TEST (ExactPow, EdgeCasesGiveTheLibrarysBits)
 
 TEST (ExactPow, LanesThatDoNotBendKeepTheirPoints)
 {
-    alignas (32) double q[exactPowLanes], exponent[exactPowLanes];
-    alignas (32) float bend[exactPowLanes] { 0.5f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < exactPowLanes; ++i)
+    alignas (32) double q[powLanes], exponent[powLanes];
+    alignas (32) float bend[powLanes] { 0.5f, 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < powLanes; ++i)
     {
         q[i] = 0.1 + 0.1 * i;
         exponent[i] = 2.5;
     }
     const int used = 6; // lanes 6 and 7 bend but are not in use
-    exactPow (q, exponent, bend, used);
-    for (int i = 0; i < exactPowLanes; ++i)
+    tesk::exact::bend (q, exponent, bend, used);
+    for (int i = 0; i < powLanes; ++i)
     {
         const double point = 0.1 + 0.1 * i;
         const bool bends = i < used && bend[i] != 0.0f;
@@ -141,15 +140,15 @@ TEST (ExactPow, SweepOfTheEnginesBendsGivesTheLibrarysBits)
     // On a machine with the lanes, they must decide nearly nine lanes in ten (the library's error bound leaves
     // about one in ten to it); fewer means the lanes stopped paying.
     size_t decided = 0;
-    for (size_t start = 0; start + exactpow::width <= inputs.size(); start += exactpow::width)
+    for (size_t start = 0; start + powprobe::width <= inputs.size(); start += powprobe::width)
     {
-        double q[exactpow::width], exponent[exactpow::width], out[exactpow::width];
-        for (int i = 0; i < exactpow::width; ++i)
+        double q[powprobe::width], exponent[powprobe::width], out[powprobe::width];
+        for (int i = 0; i < powprobe::width; ++i)
         {
             q[i] = inputs[start + (size_t) i].q;
             exponent[i] = inputs[start + (size_t) i].exponent;
         }
-        decided += (size_t) std::popcount (exactpow::trusted (q, exponent, out));
+        decided += (size_t) std::popcount (powprobe::trusted (q, exponent, out));
     }
     if (decided != 0)
     {
@@ -166,16 +165,16 @@ TEST (ExactPow, PowersNearestAMidpointGiveTheLibrarysBits)
     const size_t wanted = sweepCount (40'000);
     for (size_t tries = 0; nearMidpoint.size() < wanted && tries < 100 * wanted; ++tries)
     {
-        double q[exactpow::width], exponent[exactpow::width], hi[exactpow::width], lo[exactpow::width];
-        for (int i = 0; i < exactpow::width; ++i)
+        double q[powprobe::width], exponent[powprobe::width], hi[powprobe::width], lo[powprobe::width];
+        for (int i = 0; i < powprobe::width; ++i)
         {
             q[i] = enginePoint (random);
             exponent[i] = engineExponent (random);
         }
-        const uint32_t covered = exactpow::estimate (q, exponent, hi, lo);
+        const uint32_t covered = powprobe::estimate (q, exponent, hi, lo);
         if (covered == 0)
             GTEST_SKIP() << "no AVX2 and FMA: every lane calls the library";
-        for (int i = 0; i < exactpow::width; ++i)
+        for (int i = 0; i < powprobe::width; ++i)
         {
             int e = 0;
             std::frexp (hi[i], &e);
