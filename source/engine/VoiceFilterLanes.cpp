@@ -191,6 +191,34 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 }
 } // namespace
 
+/** The drive's tanh of every lane of the group from `first`, driven or not. The first group keeps its
+    arguments and values; another group whose arguments are all the first group's takes its values. */
+[[gnu::always_inline]] inline void driveGroup (FilterBank& bank, int first, DoubleLanes (&driven)[2]) noexcept
+{
+    DoubleLanes argument[2];
+    for (int h = 0; h < 2; ++h)
+    {
+        const int at = first + h * driveLanes;
+        argument[h] = loadLanes (bank.driveGain + at) * loadLanes (bank.input + at);
+    }
+    if (first != 0
+        && ! anyBits (((BitLanes) argument[0] ^ (BitLanes) loadLanes (bank.driveArgument))
+                      | ((BitLanes) argument[1] ^ (BitLanes) loadLanes (bank.driveArgument + driveLanes))))
+    {
+        for (int h = 0; h < 2; ++h)
+            driven[h] = loadLanes (bank.driveTanh + h * driveLanes);
+        return;
+    }
+    for (int h = 0; h < 2; ++h)
+        driven[h] = tanhLanes (argument[h]);
+    if (first == 0)
+        for (int h = 0; h < 2; ++h)
+        {
+            storeLanes (bank.driveArgument + h * driveLanes, argument[h]);
+            storeLanes (bank.driveTanh + h * driveLanes, driven[h]);
+        }
+}
+
 // A 24 dB response's second stage over both halves of a group, fed by the first stage's response of its
 // kind. It runs only in the joined lanes that weigh the type; a group none of whose lanes hears it leaves its
 // states untouched and gives 0, which is what every lane would do alone.
@@ -239,16 +267,20 @@ template <bool allJoined>
     }
 
     // Lanes without drive take their input as it is, whether or not a neighbour's tanh runs.
-    const bool anyDrive = anyLane (drive[0] | drive[1]);
-    for (int h = 0; h < halves; ++h)
+    if (anyLane (drive[0] | drive[1]))
     {
-        const int at = first + h * driveLanes;
-        const DoubleLanes input = loadLanes (bank.input + at);
-        v[h] = anyDrive ? select (drive[h],
-                                  tanhLanes (loadLanes (bank.driveGain + at) * input)
-                                      * loadLanes (bank.driveInverseRootGain + at),
-                                  input)
-                        : input;
+        DoubleLanes driven[halves];
+        driveGroup (bank, first, driven);
+        for (int h = 0; h < halves; ++h)
+        {
+            const int at = first + h * driveLanes;
+            v[h] = select (drive[h], driven[h] * loadLanes (bank.driveInverseRootGain + at), loadLanes (bank.input + at));
+        }
+    }
+    else
+    {
+        for (int h = 0; h < halves; ++h)
+            v[h] = loadLanes (bank.input + first + h * driveLanes);
     }
 
     StageLanes main[halves];
