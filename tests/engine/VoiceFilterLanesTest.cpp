@@ -17,6 +17,17 @@
 namespace
 {
 using tesk::VoiceFilter;
+
+/** Glides the job's filter one step and hands its slot of the bank its settings and input, as the engine's
+    filter pass does: a filter the glide primes starts from silence. */
+void joinSlot (tesk::detail::FilterBank& bank, int slot, const VoiceFilter::Job& job, double rateHz, float smoothing)
+{
+    if (job.filter->glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
+        for (auto& states : bank.states)
+            states[slot] = 0.0;
+    bank.setSettings (slot, job.filter->lane);
+    bank.input[slot] = job.input;
+}
 } // namespace
 
 //==============================================================================
@@ -187,13 +198,10 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceDriveAndRate)
                 continue;
             noise = noise * 1664525u + 1013904223u;
             input[lane] = (float) ((noise >> 8) * 0x1p-23 - 1.0);
-            const VoiceFilter::Job job { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
-                                         resonance[lane], driveDb[lane], 1.0f, 0.0f };
-            if (filters[lane].glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
-                for (auto& states : bank->states)
-                    states[lane] = 0.0;
-            bank->setSettings (lane, filters[lane].lane);
-            bank->input[lane] = input[lane];
+            joinSlot (*bank, lane,
+                      { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane], resonance[lane],
+                        driveDb[lane], 1.0f, 0.0f },
+                      rateHz, smoothing);
         }
 
         tesk::detail::runFilterLanes (*bank, 0, lanes, joined, rateHz);
@@ -286,13 +294,10 @@ TEST (VoiceFilterLanes, AGroupDrivenLikeTheFirstTakesItsTanhOnlyWhileEveryArgume
         {
             if (((joined >> slot) & 1u) == 0)
                 continue;
-            const VoiceFilter::Job job { &filters[slot], input[slot], 1.0f, VoiceFilter::lowPass24,
-                                         500.0f + 100.0f * (float) (slot % n), 0.5f, driveDb[slot], 1.0f, 0.0f };
-            if (filters[slot].glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
-                for (auto& states : bank->states)
-                    states[slot] = 0.0;
-            bank->setSettings (slot, filters[slot].lane);
-            bank->input[slot] = input[slot];
+            joinSlot (*bank, slot,
+                      { &filters[slot], input[slot], 1.0f, VoiceFilter::lowPass24, 500.0f + 100.0f * (float) (slot % n),
+                        0.5f, driveDb[slot], 1.0f, 0.0f },
+                      rateHz, smoothing);
         }
         tesk::detail::runFilterLanes (*bank, 0, n, joined, rateHz);
         tesk::detail::runFilterLanes (*bank, n, 2 * n, joined, rateHz);
