@@ -35,7 +35,8 @@ public:
     void run (double sampleRate) noexcept;
 
 private:
-    // Uninitialised but for the rate that voids every kept coefficient: join() fills every slot it uses.
+    // Uninitialised but for the rate that voids every kept coefficient and the drive's kept tanh pairs: join()
+    // fills every slot it uses.
     detail::FilterBank bank;
     VoiceFilter* filters[capacity];
     float* outputs[capacity];

@@ -191,6 +191,35 @@ constexpr uint64_t voidCutoffBits = 0x7ff8000000000001ull;
 }
 } // namespace
 
+/** The drive's tanh of every lane of the group from `first`, driven or not. The first group (`firstGroup`)
+    keeps its arguments and values; another group whose arguments are all the first group's takes its values. */
+template <bool firstGroup>
+[[gnu::always_inline]] inline void driveGroup (FilterBank& bank, int first, DoubleLanes (&driven)[2]) noexcept
+{
+    DoubleLanes argument[2];
+    for (int h = 0; h < 2; ++h)
+    {
+        const int at = first + h * driveLanes;
+        argument[h] = loadLanes (bank.driveGain + at) * loadLanes (bank.input + at);
+    }
+    if (! firstGroup
+        && ! anyBits (((BitLanes) argument[0] ^ (BitLanes) loadLanes (bank.driveArgument))
+                      | ((BitLanes) argument[1] ^ (BitLanes) loadLanes (bank.driveArgument + driveLanes))))
+    {
+        for (int h = 0; h < 2; ++h)
+            driven[h] = loadLanes (bank.driveTanh + h * driveLanes);
+        return;
+    }
+    for (int h = 0; h < 2; ++h)
+        driven[h] = tanhLanes (argument[h]);
+    if (firstGroup)
+        for (int h = 0; h < 2; ++h)
+        {
+            storeLanes (bank.driveArgument + h * driveLanes, argument[h]);
+            storeLanes (bank.driveTanh + h * driveLanes, driven[h]);
+        }
+}
+
 // A 24 dB response's second stage over both halves of a group, fed by the first stage's response of its
 // kind. It runs only in the joined lanes that weigh the type; a group none of whose lanes hears it leaves its
 // states untouched and gives 0, which is what every lane would do alone.
@@ -217,8 +246,9 @@ template <int type>
 // One group of slots, two registers starting at slot `first`. Each phase of the work runs for both registers
 // before the next, so the core follows both chains of dependent divisions and polynomials at once; every
 // lane still runs exactly its own operations. With `allJoined` every slot of the group joined, and the
-// masks that spare the others fall away.
-template <bool allJoined>
+// masks that spare the others fall away. `firstGroup` (the group from slot 0) keeps its drive's tanh for the
+// groups after it, which look it up; each is built apart, so neither carries the other's work.
+template <bool allJoined, bool firstGroup>
 [[gnu::always_inline]] inline void runGroup (FilterBank& bank, int first, uint32_t joined, double radiansPerHz) noexcept
 {
     constexpr int halves = FilterBank::group / driveLanes;
@@ -239,16 +269,20 @@ template <bool allJoined>
     }
 
     // Lanes without drive take their input as it is, whether or not a neighbour's tanh runs.
-    const bool anyDrive = anyLane (drive[0] | drive[1]);
-    for (int h = 0; h < halves; ++h)
+    if (anyLane (drive[0] | drive[1]))
     {
-        const int at = first + h * driveLanes;
-        const DoubleLanes input = loadLanes (bank.input + at);
-        v[h] = anyDrive ? select (drive[h],
-                                  tanhLanes (loadLanes (bank.driveGain + at) * input)
-                                      * loadLanes (bank.driveInverseRootGain + at),
-                                  input)
-                        : input;
+        DoubleLanes driven[halves];
+        driveGroup<firstGroup> (bank, first, driven);
+        for (int h = 0; h < halves; ++h)
+        {
+            const int at = first + h * driveLanes;
+            v[h] = select (drive[h], driven[h] * loadLanes (bank.driveInverseRootGain + at), loadLanes (bank.input + at));
+        }
+    }
+    else
+    {
+        for (int h = 0; h < halves; ++h)
+            v[h] = loadLanes (bank.input + first + h * driveLanes);
     }
 
     StageLanes main[halves];
@@ -297,9 +331,11 @@ __attribute__ ((target_clones ("avx2", "default"))) void runFilterLanes (FilterB
     {
         const uint32_t bits = (joined >> at) & groupBits;
         if (bits == groupBits)
-            runGroup<true> (bank, at, joined, radiansPerHz);
+            at == 0 ? runGroup<true, true> (bank, at, joined, radiansPerHz)
+                    : runGroup<true, false> (bank, at, joined, radiansPerHz);
         else if (bits != 0)
-            runGroup<false> (bank, at, joined, radiansPerHz);
+            at == 0 ? runGroup<false, true> (bank, at, joined, radiansPerHz)
+                    : runGroup<false, false> (bank, at, joined, radiansPerHz);
     }
 }
 } // namespace tesk::detail

@@ -51,6 +51,13 @@ struct FilterBank
     alignas (32) double secondInverseDenominator[slots];
     double coefficientRateHz = std::numeric_limits<double>::quiet_NaN(); // matches no rate: nothing kept yet
 
+    // The drive's last tanh arguments in the first group's slots, and their tanh: another group whose
+    // arguments are these bits, as a filter fed the same input with the same drive's are, takes the values
+    // instead of the series and the division again. Only ever a pair the drive worked out (or 0 and its
+    // tanh 0), so whatever step left them, they are exact.
+    alignas (32) double driveArgument[group] {};
+    alignas (32) double driveTanh[group] {};
+
     // The response types some slot of a group weighs at all (a bit per type), kept while the group's bit in
     // `weighedKnown` is set. Weights move only through setSettings, which clears the bit.
     static constexpr int groups = slots / group;

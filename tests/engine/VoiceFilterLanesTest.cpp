@@ -17,6 +17,17 @@
 namespace
 {
 using tesk::VoiceFilter;
+
+/** Glides the job's filter one step and hands its slot of the bank its settings and input, as the engine's
+    filter pass does: a filter the glide primes starts from silence. */
+void joinSlot (tesk::detail::FilterBank& bank, int slot, const VoiceFilter::Job& job, double rateHz, float smoothing)
+{
+    if (job.filter->glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
+        for (auto& states : bank.states)
+            states[slot] = 0.0;
+    bank.setSettings (slot, job.filter->lane);
+    bank.input[slot] = job.input;
+}
 } // namespace
 
 //==============================================================================
@@ -187,13 +198,10 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceDriveAndRate)
                 continue;
             noise = noise * 1664525u + 1013904223u;
             input[lane] = (float) ((noise >> 8) * 0x1p-23 - 1.0);
-            const VoiceFilter::Job job { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane],
-                                         resonance[lane], driveDb[lane], 1.0f, 0.0f };
-            if (filters[lane].glide (job, VoiceFilter::cutoffCeilingHz (rateHz), smoothing) == VoiceFilter::Glided::primed)
-                for (auto& states : bank->states)
-                    states[lane] = 0.0;
-            bank->setSettings (lane, filters[lane].lane);
-            bank->input[lane] = input[lane];
+            joinSlot (*bank, lane,
+                      { &filters[lane], input[lane], 1.0f, VoiceFilter::lowPass24, cutoffHz[lane], resonance[lane],
+                        driveDb[lane], 1.0f, 0.0f },
+                      rateHz, smoothing);
         }
 
         tesk::detail::runFilterLanes (*bank, 0, lanes, joined, rateHz);
@@ -220,6 +228,92 @@ TEST (VoiceFilterLanes, KeptCoefficientsFollowEveryCutoffResonanceDriveAndRate)
                 ASSERT_LE (std::abs (alone[lane].state[s] - p), 1.0e-9 * std::max (1.0, std::abs (p)))
                     << phase << ": lane " << lane << " state " << s << " at step " << n;
             }
+        }
+    }
+}
+
+//==============================================================================
+// A group whose drive arguments are, to the bit, those the first group's drive last worked out takes the
+// first group's tanh instead of its own. Three groups of eight filters run as the engine runs them: the
+// first group alone, then the other two together. The third group is fed the first group's inputs, under
+// the same drive or another, with one lane in either register fed something else, and at times the first
+// group sits a step out, so the third finds the first group's values of an earlier step. Each filter must
+// give, to the bit, what it gives ticked alone.
+TEST (VoiceFilterLanes, AGroupDrivenLikeTheFirstTakesItsTanhOnlyWhileEveryArgumentMatches)
+{
+    using tesk::detail::FilterBank;
+    struct Phase
+    {
+        const char* name;
+        int fromStep;
+        float thirdDriveDb; // the first two groups' drive is 9 dB
+        int strayLane;      // a lane of the third group fed other input; -1: none
+        bool firstSitsOut;
+    };
+    const Phase phases[] = {
+        { "same drive, same inputs", 0, 9.0f, -1, false },
+        { "a first-register lane strays", 300, 9.0f, 2, false },
+        { "a second-register lane strays", 600, 9.0f, 6, false },
+        { "another drive", 900, 12.0f, -1, false },
+        { "the first group sits out", 1200, 9.0f, -1, true },
+        { "same drive again", 1500, 9.0f, -1, false },
+    };
+    constexpr int n = FilterBank::group;
+    constexpr int steps = 1800;
+    constexpr double rateHz = 192000.0;
+    constexpr float smoothing = 0.05f;
+
+    auto bank = std::make_unique<FilterBank>();
+    VoiceFilter filters[3 * n] {}, alone[3 * n] {};
+    float firstInput[n] {}; // what the first group was last fed
+    uint32_t noise = 4242u;
+    const Phase* phase = &phases[0];
+    for (int step = 0; step < steps; ++step)
+    {
+        for (const auto& p : phases)
+            if (p.fromStep == step)
+                phase = &p;
+
+        float input[3 * n], driveDb[3 * n];
+        for (int slot = 0; slot < 3 * n; ++slot)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            input[slot] = (float) ((noise >> 8) * 0x1p-23 - 1.0);
+            driveDb[slot] = slot < 2 * n ? 9.0f : phase->thirdDriveDb;
+        }
+        for (int v = 0; v < n; ++v)
+        {
+            if (! phase->firstSitsOut)
+                firstInput[v] = input[v];
+            if (v != phase->strayLane)
+                input[2 * n + v] = firstInput[v];
+        }
+
+        const uint32_t joined = phase->firstSitsOut ? ~0u << n & 0xffffffu : 0xffffffu;
+        for (int slot = 0; slot < 3 * n; ++slot)
+        {
+            if (((joined >> slot) & 1u) == 0)
+                continue;
+            joinSlot (*bank, slot,
+                      { &filters[slot], input[slot], 1.0f, VoiceFilter::lowPass24, 500.0f + 100.0f * (float) (slot % n),
+                        0.5f, driveDb[slot], 1.0f, 0.0f },
+                      rateHz, smoothing);
+        }
+        tesk::detail::runFilterLanes (*bank, 0, n, joined, rateHz);
+        tesk::detail::runFilterLanes (*bank, n, 2 * n, joined, rateHz);
+
+        for (int slot = 0; slot < 3 * n; ++slot)
+        {
+            if (((joined >> slot) & 1u) == 0)
+                continue;
+            const float expected = alone[slot].tick (input[slot], 1.0f, VoiceFilter::lowPass24,
+                                                     500.0f + 100.0f * (float) (slot % n), 0.5f, driveDb[slot], 1.0f,
+                                                     rateHz, smoothing);
+            ASSERT_EQ (std::bit_cast<uint32_t> ((float) bank->output[slot]), std::bit_cast<uint32_t> (expected))
+                << phase->name << ": slot " << slot << " at step " << step;
+            for (int s = 0; s < 6; ++s)
+                ASSERT_EQ (std::bit_cast<uint64_t> (bank->states[s][slot]), std::bit_cast<uint64_t> (alone[slot].state[s]))
+                    << phase->name << ": slot " << slot << " state " << s << " at step " << step;
         }
     }
 }
