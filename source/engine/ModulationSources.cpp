@@ -697,33 +697,6 @@ void RouteLanes::take (const LiveRoutes& routes, int liveCount) noexcept
 
 namespace
 {
-/** The bits of `n` words of 32 bits from each side, or-ed together after an exclusive or: 0 when all equal. */
-template <typename T, size_t n>
-[[gnu::always_inline]] inline uint32_t wordsDiffer (const T (&a)[n], const T (&b)[n]) noexcept
-{
-    static_assert (sizeof (T) == 4);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < n; ++i)
-        differ |= std::bit_cast<uint32_t> (a[i]) ^ std::bit_cast<uint32_t> (b[i]);
-    return differ;
-}
-} // namespace
-
-bool RouteLanes::sameLanes (const RouteLanes& other) const noexcept
-{
-    static_assert (sizeof (quantise) == 2 * sizeof (uint64_t));
-    uint64_t flags[2], otherFlags[2];
-    std::memcpy (flags, quantise, sizeof (flags));
-    std::memcpy (otherFlags, other.quantise, sizeof (otherFlags));
-    const uint32_t differ = wordsDiffer (source, other.source) | wordsDiffer (target, other.target)
-                            | wordsDiffer (depth, other.depth) | wordsDiffer (range, other.range)
-                            | wordsDiffer (gain, other.gain) | wordsDiffer (minimum, other.minimum)
-                            | wordsDiffer (maximum, other.maximum);
-    return (differ | ((flags[0] ^ otherFlags[0]) | (flags[1] ^ otherFlags[1]))) == 0;
-}
-
-namespace
-{
 /** Route source `number`'s value for a voice's step (0 for an unknown number). */
 [[gnu::always_inline]] inline float routeSource (const Engine& engine, int number, const Voice& voice,
                                                  const SharedModulation& sources, int channel) noexcept

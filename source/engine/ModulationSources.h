@@ -81,10 +81,6 @@ struct RouteLanes
     bool quantise[width] {};
 
     void take (const LiveRoutes& routes, int liveCount) noexcept;
-    /** Whether every lane, idle ones too, holds the same bits as in `other`: with equal counts, whether the
-        live routes the two took are the same field for field. All lanes are compared whatever the count, in
-        a few vector operations instead of a branch per field. */
-    bool sameLanes (const RouteLanes& other) const noexcept;
     /** Whether a voice's routes run in the lanes: many of them, each into a target of its own. */
     bool used() const noexcept { return count >= fewest && distinctTargets; }
     /** `values` at every lane's target into `bases`, `width` of them. */

@@ -4,7 +4,6 @@
 // or waits.
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
 #include "engine/Engine.h"
@@ -22,19 +21,11 @@ bool sameBits (float a, float b) noexcept
     return std::bit_cast<uint32_t> (a) == std::bit_cast<uint32_t> (b);
 }
 
-/** The route-by-route comparison that RouteLanes::sameLanes() stands for: debug builds check the two agree. */
-[[maybe_unused]] bool sameRoutes (const LiveRoutes& a, const LiveRoutes& b, int count) noexcept
+bool sameRoute (const LiveRoute& a, const LiveRoute& b) noexcept
 {
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& x = a[(size_t) i];
-        const auto& y = b[(size_t) i];
-        if (x.source != y.source || x.target != y.target || ! sameBits (x.depth, y.depth) || ! sameBits (x.range, y.range)
-            || ! sameBits (x.gain, y.gain) || x.quantise != y.quantise || ! sameBits (x.minimum, y.minimum)
-            || ! sameBits (x.maximum, y.maximum))
-            return false;
-    }
-    return true;
+    return a.source == b.source && a.target == b.target && sameBits (a.depth, b.depth) && sameBits (a.range, b.range)
+           && sameBits (a.gain, b.gain) && a.quantise == b.quantise && sameBits (a.minimum, b.minimum)
+           && sameBits (a.maximum, b.maximum);
 }
 
 /** Every element's bits, gathered without a branch per element, so the compiler compares them as vectors. */
@@ -57,22 +48,14 @@ uint32_t Engine::leaderRouteTakers (const Engine& leader, bool mirroring, bool f
     if (fillLfos || ! leader.routeResultsRecorded || leader.liveRouteCount != liveRouteCount || liveRouteCount == 0
         || leader.frameTargetCount != frameTargetCount)
         return 0u;
-    // Each engine takes its lanes with its live routes, so with equal counts equal lanes are equal routes.
-    const bool routesAlike = routeLanes.sameLanes (leader.routeLanes);
-    assert (routesAlike == sameRoutes (liveRoutes, leader.liveRoutes, liveRouteCount));
-    if (! routesAlike)
-        return 0u;
-    uint32_t differ = 0;
-    bool random = false;
     for (int i = 0; i < liveRouteCount; ++i)
     {
-        const auto target = (size_t) routeLanes.target[i];
-        differ |= std::bit_cast<uint32_t> (values[target]) ^ std::bit_cast<uint32_t> (leader.values[target]);
-        const int source = routeLanes.source[i];
-        random = random || source == sourceRandomHold || source == sourceRandomSmooth;
+        const auto& route = liveRoutes[(size_t) i];
+        if (! sameRoute (route, leader.liveRoutes[(size_t) i])
+            || ! sameBits (values[(size_t) route.target], leader.values[(size_t) route.target])
+            || (! mirroring && (route.source == sourceRandomHold || route.source == sourceRandomSmooth)))
+            return 0u;
     }
-    if (differ != 0 || (! mirroring && random))
-        return 0u;
     if (! sameBits (values[macro1Param], leader.values[macro1Param]) || ! sameBits (values[macro2Param], leader.values[macro2Param])
         || ! sameBits (values[seqQuantParam], leader.values[seqQuantParam]) || ! sameArray (modWheel, leader.modWheel)
         || ! sameArray (pressure, leader.pressure))

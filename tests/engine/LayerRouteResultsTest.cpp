@@ -4,11 +4,6 @@
 // voice's velocity and key, and random values that a sharing layer draws for itself. A mono voice gliding
 // between restruck notes moves its pitch inside a sample, which a layer taking results follows step by step.
 
-#include <cmath>
-#include <functional>
-#include <limits>
-#include <string>
-
 #include "EquivalenceSupport.h"
 
 namespace tesk::testing
@@ -104,91 +99,5 @@ TEST (EngineEquivalence, LayersDisplayTheirLastVoicesRoutedValues)
         EXPECT_GT (display.compared, 0);
         EXPECT_LE (display.largest, outputTolerance) << "first at sample " << display.firstBeyondTolerance;
     }
-}
-} // namespace tesk::testing
-
-namespace tesk::testing
-{
-namespace
-{
-LiveRoutes distinctRoutes (int count)
-{
-    LiveRoutes routes {};
-    for (int i = 0; i < count; ++i)
-    {
-        auto& r = routes[(size_t) i];
-        r.source = 1 + i % 14;
-        r.target = (Param) (20 + 7 * i);
-        r.depth = 0.1f * (float) (i + 1);
-        r.range = 2.0f + (float) i;
-        r.gain = 1.0f - 0.05f * (float) i;
-        r.quantise = i % 3 == 0;
-        r.minimum = -1.0f - (float) i;
-        r.maximum = 1.0f + (float) i;
-    }
-    return routes;
-}
-} // namespace
-
-// A layer takes its leader's route results only while its routes are the leader's field for field, which the
-// lanes tell at once: any one field of any one route (the first, the last, or one past the live ones that a
-// lane still holds) unequal in its bits, a signed zero included, makes the lanes unequal; the same NaN is equal.
-TEST (RouteSharing, LanesDifferWhereverOneRouteFieldDoes)
-{
-    constexpr int count = 12;
-    const auto routes = distinctRoutes (count);
-    RouteLanes mine, theirs;
-    mine.take (routes, count);
-    theirs.take (routes, count);
-    EXPECT_TRUE (mine.sameLanes (theirs));
-
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Change
-    {
-        const char* field;
-        std::function<void (LiveRoute&)> apply;
-        bool same;
-    };
-    const Change changes[] {
-        { "source", [] (LiveRoute& r) { r.source += 1; }, false },
-        { "target", [] (LiveRoute& r) { r.target += 1; }, false },
-        { "depth", [] (LiveRoute& r) { r.depth = std::nextafter (r.depth, 2.0f); }, false },
-        { "range", [] (LiveRoute& r) { r.range *= 2.0f; }, false },
-        { "gain", [] (LiveRoute& r) { r.gain = 0.5f; }, false },
-        { "quantise", [] (LiveRoute& r) { r.quantise = ! r.quantise; }, false },
-        { "minimum", [] (LiveRoute& r) { r.minimum = -0.0f; }, false },
-        { "maximum", [] (LiveRoute& r) { r.maximum = 0.0f; }, false },
-        { "depth a NaN on both sides", [nan] (LiveRoute& r) { r.depth = nan; }, true },
-    };
-    for (const auto& change : changes)
-        for (int i : { 0, 5, count - 1 })
-        {
-            SCOPED_TRACE (std::string (change.field) + " of route " + std::to_string (i));
-            auto changed = routes;
-            change.apply (changed[(size_t) i]);
-            RouteLanes other;
-            other.take (changed, count);
-            if (change.same)
-            {
-                auto both = routes;
-                change.apply (both[(size_t) i]);
-                RouteLanes alike;
-                alike.take (both, count);
-                EXPECT_TRUE (other.sameLanes (alike));
-            }
-            else
-            {
-                EXPECT_FALSE (mine.sameLanes (other));
-                EXPECT_FALSE (other.sameLanes (mine));
-            }
-        }
-    // Fewer live routes leave the lanes past them as an unused route's: a route that is live on one side only
-    // differs there.
-    RouteLanes fewer;
-    fewer.take (routes, count - 1);
-    EXPECT_FALSE (mine.sameLanes (fewer));
-    RouteLanes fewerToo;
-    fewerToo.take (routes, count - 1);
-    EXPECT_TRUE (fewer.sameLanes (fewerToo));
 }
 } // namespace tesk::testing
