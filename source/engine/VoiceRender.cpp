@@ -938,10 +938,9 @@ void Engine::renderPair (const int* active, int count, const Bank& a, const Bank
 
 namespace
 {
-/** A filtered voice's two cutoffs, `cutoff1` and `cutoff2`, each scaled by its key tracking `key1` or `key2`. */
-template <typename Work>
-[[gnu::always_inline]] inline void trackFilterKeys (Voice& voice, Work& work, float cutoff1, float key1, float cutoff2,
-                                                    float key2) noexcept
+/** A filtered voice's two cutoffs from its frame, each scaled by its key tracking. */
+template <typename Work, typename Frame>
+[[gnu::always_inline]] inline void trackFilterKeys (Voice& voice, Work& work, const Frame& F) noexcept
 {
     const auto pitchNow = (float) voice.pitch;
     // 2^((pitch - 60) x key / 12), recomputed only when the pitch or the amount moves.
@@ -961,15 +960,8 @@ template <typename Work>
         }
         return voice.keyTrackFactor[filter];
     };
-    work.cutoff1 = cutoff1 * keyFactor (0, key1);
-    work.cutoff2 = cutoff2 * keyFactor (1, key2);
-}
-
-/** The same from the voice's frame. */
-template <typename Work, typename Frame>
-[[gnu::always_inline]] inline void trackFilterKeys (Voice& voice, Work& work, const Frame& F) noexcept
-{
-    trackFilterKeys (voice, work, F[290], F[294], F[297], F[301]);
+    work.cutoff1 = F[290] * keyFactor (0, F[294]);
+    work.cutoff2 = F[297] * keyFactor (1, F[301]);
 }
 
 /** The frame slots a live route writes, a bit each: a slot without one holds the shared frame's value in
@@ -1206,18 +1198,6 @@ template <typename AllVoices, typename MixShared>
         else
             for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
                 takeSharedCutoffs (voiceWork[std::countr_zero (bits)], lanes.x[std::countr_zero (bits)], cutoff1, cutoff2);
-    }
-    else if (filtersShared)
-    {
-        // Every voice's frame holds the shared cutoffs and key amounts: read once here, not from each frame
-        // after each voice's writes.
-        const float cutoff1 = S[290], key1 = S[294], cutoff2 = S[297], key2 = S[301];
-        for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
-        {
-            const int i = std::countr_zero (bits);
-            voiceWork[i].x = lanes.x[i];
-            trackFilterKeys (voices[slot (i)], voiceWork[i], cutoff1, key1, cutoff2, key2);
-        }
     }
     else
         for (uint32_t bits = filteredVoices; bits != 0; bits &= bits - 1)
