@@ -1138,17 +1138,10 @@ template <typename AllVoices, typename MixShared>
     }
     for (int i = 0; i < n; ++i)
         lanes.sub[i] = 0.0f;
-    // A voice with a sub level made its step work out the sines. While no route writes the level, every
-    // voice's frame holds the shared one, which the lanes then take without a look at each frame.
-    if (subSines != nullptr && ! RoutedSlots (frameSlotBits).has (VoiceFrame::slot (20)))
-    {
-        if (const float level = S[20]; level != 0.0f)
-            for (int i = 0; i < n; ++i)
-                lanes.sub[i] = level * (float) subSines[i];
-    }
-    else if (subSines != nullptr)
+    if (subSines != nullptr)
         for (int i = 0; i < n; ++i)
         {
+            // A voice with a sub level made its step work out the sines.
             const float level = (*voiceWork[i].frame)[20];
             lanes.sub[i] = level != 0.0f ? level * (float) subSines[i] : 0.0f;
         }
@@ -1250,7 +1243,7 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     // The sub oscillator only sounds, so the sines of the step's voices come from the lanes at once when
     // any voice gives it a level; nothing moves a sub phase before the mix reads them. Idle lanes take an
     // angle the lanes cover.
-    static_assert (numVoices == lanes::width);
+    static_assert (numVoices <= lanes::width);
     double subSines[lanes::width];
     const RoutedSlots routed (frameSlotBits);
     detail::PairLanes stepLanes; // the oscillators' outputs, then the rest of the finish in lanes
@@ -1269,13 +1262,8 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
     if (anySub)
     {
         double subAngles[lanes::width];
-        // With every voice sounding, lane i is slot i: the angles come straight from the phases' lanes.
-        if (count == numVoices)
-            for (int i = 0; i < lanes::width; ++i)
-                subAngles[i] = twoPi * pairState.subPhase[i];
-        else
-            for (int i = 0; i < lanes::width; ++i)
-                subAngles[i] = i < count ? twoPi * pairState.subPhase[active[i]] : 1.0;
+        for (int i = 0; i < lanes::width; ++i)
+            subAngles[i] = i < count ? twoPi * pairState.subPhase[active[i]] : 1.0;
         lanes::sine (subAngles, subSines);
     }
 
