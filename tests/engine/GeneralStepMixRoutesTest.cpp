@@ -20,7 +20,7 @@ namespace
 {
 // The route destinations of the five values (see modulationTargets).
 constexpr int levelA = 17, levelB = 18, fmAmount = 13, ring = 14, noiseLevel = 20;
-// The sub level, which the lanes take from the shared frame while no route writes it.
+// The sub level, which each lane of the general step takes from its own voice's frame.
 constexpr int subLevel = 19;
 
 struct RoutedMix
