@@ -1,9 +1,9 @@
 // Routes that write the pair's FM amount, ring, levels or noise level give every voice its own mix values;
 // the general step then mixes its voices side by side in lanes, each lane with its voice's values. Held here
 // against the plain reference engine for every one of those five values routed alone, all five together and
-// none, with 1 to 8 voices, either oscillator modulating, filtered and unfiltered: every output and voice
-// state keeps its bits, and so does the noise chain, whose draws voices with a routed noise level of 0 owe
-// between voices that hear theirs.
+// none, and for the sub level routed alone, with 1 to 8 voices, either oscillator modulating, filtered and
+// unfiltered: every output and voice state keeps its bits, and so does the noise chain, whose draws voices
+// with a routed noise level of 0 owe between voices that hear theirs.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@ namespace
 {
 // The route destinations of the five values (see modulationTargets).
 constexpr int levelA = 17, levelB = 18, fmAmount = 13, ring = 14, noiseLevel = 20;
+// The sub level, which each lane of the general step takes from its own voice's frame.
+constexpr int subLevel = 19;
 
 struct RoutedMix
 {
@@ -90,6 +92,7 @@ TEST (GeneralStepMixRoutes, EachLaneMixesWithItsVoicesOwnValuesToThePlainStepsBi
         { "the ring", { ring } },
         { "the noise level", { noiseLevel } },
         { "all five", { levelA, levelB, fmAmount, ring, noiseLevel } },
+        { "the sub level", { subLevel } },
     };
     for (const auto& routes : table)
         for (int voices = 1; voices <= Engine::numVoices; ++voices)
