@@ -19,6 +19,11 @@ void power (const double* base, const double* exponent, double* out) noexcept;
 /** out[i] = std::sin (x[i]) to within 1e-13 relative for 0 < |x| < 2^20; otherwise exactly std::sin. */
 void sine (const double* x, double* out) noexcept;
 
+/** out[i] = sin (2 pi q[i]) to within 1e-15 relative of the true value for 2^-1022 <= |q| < 2^17 (reduced in
+    turns, so more accurate than std::sin of a rounded 2 pi q next to its zeros); otherwise exactly
+    std::sin (2 pi q[i]) with 2 pi rounded to a double. Arrays of `width` values; out may not alias q. */
+void sineOfTurns (const double* q, double* out) noexcept;
+
 /** out[i] = std::log2 (x[i]) to within 1e-12 relative for positive normal finite x; otherwise exactly
     std::log2. Arrays of `width` values; out may not alias x. */
 void binaryLog (const double* x, double* out) noexcept;
@@ -29,7 +34,7 @@ void binaryLog (const double* x, double* out) noexcept;
 void bend (double* point, const float* amount, const double* exponent) noexcept;
 
 /** The phase distortion of the sounding oscillator's points: where amount[i] is not 0 (NaN included),
-    point[i] += 0.45 amount[i] sine (2 pi point[i]) as sine() gives it; elsewhere point[i] stays. */
+    point[i] += 0.45 amount[i] sin (2 pi point[i]) as sineOfTurns() gives it; elsewhere point[i] stays. */
 void distort (double* point, const float* amount) noexcept;
 
 /** The same functions built for any x86-64 alone, never the AVX2 version: the tests hold the two to the
@@ -38,6 +43,7 @@ namespace plain
 {
 void power (const double* base, const double* exponent, double* out) noexcept;
 void sine (const double* x, double* out) noexcept;
+void sineOfTurns (const double* q, double* out) noexcept;
 void binaryLog (const double* x, double* out) noexcept;
 void bend (double* point, const float* amount, const double* exponent) noexcept;
 void distort (double* point, const float* amount) noexcept;
