@@ -49,9 +49,10 @@ def report(name, f, basis, a, b, terms):
 two_pi = 2 * mpmath.pi
 # sin (2 pi t) = t P(t^2) for |t| <= 1/4: fitted as P(u) against sin (2 pi sqrt u) / sqrt u on u in (0, 1/16].
 turn_sine = lambda u: two_pi if u == 0 else mpmath.sin(two_pi * mpmath.sqrt(u)) / mpmath.sqrt(u)
-for terms in (7, 8):
+for terms in (8,):
     report("sin (2 pi t) / t in t^2", turn_sine, lambda k, u: u ** k, mpmath.mpf(0), mpmath.mpf(1) / 16, terms)
 
 # 2^f for |f| <= 1/256.
-for terms in (5, 6):
+for terms in (5,):
     report("2^f", lambda f: mpmath.power(2, f), lambda k, f: f ** k, -mpmath.mpf(1) / 256, mpmath.mpf(1) / 256, terms)
+

@@ -1,6 +1,7 @@
 #include "engine/LaneMath.h"
 
 #include "engine/DoubleLanes.h"
+#include "engine/ExactPowTables.h"
 
 #include <array>
 #include <cmath>
@@ -36,23 +37,22 @@ template <typename To, typename From>
     return t;
 }
 
-// Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits against the
-// relative error of the whole function on its reduced range, then rounded to doubles; the bounds quoted are
-// the worst relative error of the rounded polynomials (evaluation rounding adds a few ulps).
+// Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits or more (those
+// marked by tools/lane_math_fit.py, which prints them) against the relative error of the whole function on its
+// reduced range, then rounded to doubles; the bounds quoted are the worst relative error of the rounded
+// polynomials (evaluation rounding adds a few ulps).
 
 // log2 m = s P(s^2), s = (m - 1) / (m + 1) for m in [sqrt(1/2), sqrt(2)], |s| <= 0.1716: within 3.0e-14.
 // The first coefficient is 2 / ln 2.
 constexpr std::array<double, 6> binaryLogTerms { 0x1.71547652b82fep+1, 0x1.ec709dc4c1038p-1, 0x1.2776c2f1c4141p-1,
                                                  0x1.a619f475bf0b0p-2, 0x1.479d29eec1b48p-2, 0x1.214f7357b6594p-2 };
 
-// 2^f = P(f) for f in [-1/2, 1/2]: within 2.8e-16.
-constexpr std::array<double, 11> exp2Terms { 0x1.0000000000000p+0, 0x1.62e42fefa3a17p-1, 0x1.ebfbdff82c3b9p-3,
-                                             0x1.c6b08d703d48ap-5, 0x1.3b2ab6fbde0f7p-7, 0x1.5d87fe9cc5d81p-10,
-                                             0x1.4309126056870p-13, 0x1.ffcb55e82bca4p-17, 0x1.62c157ee30c4cp-20,
-                                             0x1.b6740fc5bee56p-24, 0x1.e3991e9c7121bp-28 };
+// 2^f = P(f) for f in [-1/256, 1/256]: within 7.7e-17 (tools/lane_math_fit.py).
+constexpr std::array<double, 5> exp2Terms { 0x1.0000000000000p+0, 0x1.62e42fefa3685p-1, 0x1.ebfbdff82d099p-3,
+                                            0x1.c6b09b179993ep-5, 0x1.3b2ab0aca129bp-7 };
 
 // sin (2 pi t) = t P(t^2) for t in [-1/4, 1/4]: within 2.1e-16 (tools/lane_math_fit.py). The first coefficient
-// is 2 pi.
+// is 2 pi less an ulp.
 constexpr std::array<double, 8> turnSineTerms { 0x1.921fb54442d17p+2, -0x1.4abbce625bd5ep+5, 0x1.466bc67751058p+6,
                                                 -0x1.32d2cce17d321p+6, 0x1.50783249cf28ap+5, -0x1.e30623c333c39p+3,
                                                 0x1.e89cea02474b7p+1, -0x1.6262645a49482p-1 };
@@ -105,15 +105,31 @@ constexpr double roundingShift = 0x1.8p52;
     return k + s * polynomial (binaryLogTerms, s * s);
 }
 
-/** 2^y for |y| < 1020 with a normal result: 2^round(y) times 2^f, f = y - round(y) in [-1/2, 1/2]. The
-    addition that rounds y also adds the exponent bias, leaving the biased exponent in the low bits to be
-    shifted into place. */
+/** 2^(j/128) for four lanes' steps j in 0 ... 127, read lane by lane from the exact pow's table (the
+    same cache lines serve both; per-lane loads have beaten gathers on the machines measured). The rows are
+    pairs of doubles, 16 bytes apart. */
+[[gnu::always_inline]] inline DoubleLanes stepsOf (BitLanes j) noexcept
+{
+    const char* rows = reinterpret_cast<const char*> (exact::powtables::stepRows);
+    const BitLanes at = j << 4;
+    DoubleLanes steps;
+#pragma GCC unroll 4
+    for (int i = 0; i < perVector; ++i)
+        std::memcpy (&steps[i], rows + at[i], sizeof (double));
+    return steps;
+}
+
+/** 2^y for |y| < 1020 with a normal result: 2^(n/128) from the table times 2^f, f = y - n/128 in
+    [-1/256, 1/256] for n the nearest whole number to 128 y. The addition that rounds y to a 128th leaves n in
+    the low bits: its low seven bits pick the step, the rest is the octave, added to the step's exponent. */
 [[gnu::always_inline]] inline DoubleLanes exp2Of (DoubleLanes y) noexcept
 {
-    constexpr double shiftAndBias = roundingShift + 1023.0;
-    const DoubleLanes shifted = y + shiftAndBias;
-    const DoubleLanes f = y - (shifted - shiftAndBias);
-    return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (reinterpret<BitLanes> (shifted) << 52);
+    constexpr double stepShift = roundingShift / 128.0;
+    const DoubleLanes shifted = y + stepShift;
+    const DoubleLanes f = y - (shifted - stepShift);
+    const BitLanes n = reinterpret<BitLanes> (shifted);
+    const BitLanes scale = reinterpret<BitLanes> (stepsOf (n & 127u)) + ((n >> 7) << 52);
+    return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (scale);
 }
 
 /** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of at most 32 bits,

@@ -1,8 +1,9 @@
 #pragma once
 
-// Batched double-precision pow, sin and log2 for the oscillator that only sounds (the carrier of the A/B pair):
-// eight lanes at a time, within a few parts in 1e13 of the library's results over every input it can receive
-// (the polynomials are fitted to that, far inside what a sounding oscillator needs). Lanes the polynomials do not cover
+// Batched double-precision pow, sin and log2 for the oscillators that only sound (the carrier of the A/B pair,
+// oscillators C-F): eight lanes at a time, within a few parts in 1e13 of the library's results over every input
+// they can receive, sin (2 pi q) of its true value (the polynomials are fitted to that, far inside what a
+// sounding oscillator needs). Lanes the polynomials do not cover
 // (zero, subnormal, huge, non-finite) are handed to the library, so those give exactly what it gives.
 // Nothing on a phase path may use these: their last bits differ.
 //
