@@ -1,6 +1,7 @@
 #include "engine/LaneMath.h"
 
 #include "engine/DoubleLanes.h"
+#include "engine/ExactPowTables.h"
 
 #include <array>
 #include <cmath>
@@ -36,20 +37,25 @@ template <typename To, typename From>
     return t;
 }
 
-// Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits against the
-// relative error of the whole function on its reduced range, then rounded to doubles; the bounds quoted are
-// the worst relative error of the rounded polynomials (evaluation rounding adds a few ulps).
+// Minimax coefficients, lowest power first, from a Remez exchange run in mpmath at 50 digits or more (those
+// marked by tools/lane_math_fit.py, which prints them) against the relative error of the whole function on its
+// reduced range, then rounded to doubles; the bounds quoted are the worst relative error of the rounded
+// polynomials (evaluation rounding adds a few ulps).
 
 // log2 m = s P(s^2), s = (m - 1) / (m + 1) for m in [sqrt(1/2), sqrt(2)], |s| <= 0.1716: within 3.0e-14.
 // The first coefficient is 2 / ln 2.
 constexpr std::array<double, 6> binaryLogTerms { 0x1.71547652b82fep+1, 0x1.ec709dc4c1038p-1, 0x1.2776c2f1c4141p-1,
                                                  0x1.a619f475bf0b0p-2, 0x1.479d29eec1b48p-2, 0x1.214f7357b6594p-2 };
 
-// 2^f = P(f) for f in [-1/2, 1/2]: within 2.8e-16.
-constexpr std::array<double, 11> exp2Terms { 0x1.0000000000000p+0, 0x1.62e42fefa3a17p-1, 0x1.ebfbdff82c3b9p-3,
-                                             0x1.c6b08d703d48ap-5, 0x1.3b2ab6fbde0f7p-7, 0x1.5d87fe9cc5d81p-10,
-                                             0x1.4309126056870p-13, 0x1.ffcb55e82bca4p-17, 0x1.62c157ee30c4cp-20,
-                                             0x1.b6740fc5bee56p-24, 0x1.e3991e9c7121bp-28 };
+// 2^f = P(f) for f in [-1/256, 1/256]: within 7.7e-17 (tools/lane_math_fit.py).
+constexpr std::array<double, 5> exp2Terms { 0x1.0000000000000p+0, 0x1.62e42fefa3685p-1, 0x1.ebfbdff82d099p-3,
+                                            0x1.c6b09b179993ep-5, 0x1.3b2ab0aca129bp-7 };
+
+// sin (2 pi t) = t P(t^2) for t in [-1/4, 1/4]: within 2.1e-16 (tools/lane_math_fit.py). The first coefficient
+// is 2 pi less an ulp.
+constexpr std::array<double, 8> turnSineTerms { 0x1.921fb54442d17p+2, -0x1.4abbce625bd5ep+5, 0x1.466bc67751058p+6,
+                                                -0x1.32d2cce17d321p+6, 0x1.50783249cf28ap+5, -0x1.e30623c333c39p+3,
+                                                0x1.e89cea02474b7p+1, -0x1.6262645a49482p-1 };
 
 // sin r = r P(r^2) for r in [-pi/2, pi/2]: within 1.9e-16.
 constexpr std::array<double, 8> sineTerms { 0x1.0000000000000p+0, -0x1.55555555554a8p-3, 0x1.111111110a573p-7,
@@ -99,15 +105,31 @@ constexpr double roundingShift = 0x1.8p52;
     return k + s * polynomial (binaryLogTerms, s * s);
 }
 
-/** 2^y for |y| < 1020 with a normal result: 2^round(y) times 2^f, f = y - round(y) in [-1/2, 1/2]. The
-    addition that rounds y also adds the exponent bias, leaving the biased exponent in the low bits to be
-    shifted into place. */
+/** 2^(j/128) for four lanes' steps j in 0 ... 127, read lane by lane from the exact pow's table (the
+    same cache lines serve both; per-lane loads have beaten gathers on the machines measured). The rows are
+    pairs of doubles, 16 bytes apart. */
+[[gnu::always_inline]] inline DoubleLanes stepsOf (BitLanes j) noexcept
+{
+    const char* rows = reinterpret_cast<const char*> (exact::powtables::stepRows);
+    const BitLanes at = j << 4;
+    DoubleLanes steps;
+#pragma GCC unroll 4
+    for (int i = 0; i < perVector; ++i)
+        std::memcpy (&steps[i], rows + at[i], sizeof (double));
+    return steps;
+}
+
+/** 2^y for |y| < 1020 with a normal result: 2^(n/128) from the table times 2^f, f = y - n/128 in
+    [-1/256, 1/256] for n the nearest whole number to 128 y. The addition that rounds y to a 128th leaves n in
+    the low bits: its low seven bits pick the step, the rest is the octave, added to the step's exponent. */
 [[gnu::always_inline]] inline DoubleLanes exp2Of (DoubleLanes y) noexcept
 {
-    constexpr double shiftAndBias = roundingShift + 1023.0;
-    const DoubleLanes shifted = y + shiftAndBias;
-    const DoubleLanes f = y - (shifted - shiftAndBias);
-    return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (reinterpret<BitLanes> (shifted) << 52);
+    constexpr double stepShift = roundingShift / 128.0;
+    const DoubleLanes shifted = y + stepShift;
+    const DoubleLanes f = y - (shifted - stepShift);
+    const BitLanes n = reinterpret<BitLanes> (shifted);
+    const BitLanes scale = reinterpret<BitLanes> (stepsOf (n & 127u)) + ((n >> 7) << 52);
+    return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (scale);
 }
 
 /** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of at most 32 bits,
@@ -125,6 +147,20 @@ constexpr double roundingShift = 0x1.8p52;
     const BitLanes odd = reinterpret<BitLanes> (shifted) << 63;
     const DoubleLanes r = ((x - k * pi1) - k * pi2) - k * pi3;
     const DoubleLanes s = r * polynomial (sineTerms, r * r);
+    return reinterpret<DoubleLanes> (reinterpret<BitLanes> (s) ^ odd);
+}
+
+/** sin (2 pi q) for |q| < 2^17, reduced in turns: q less the nearest multiple k of a half, which is exact
+    (both are whole multiples of q's last place), then the odd polynomial in t = q - k on [-1/4, 1/4] and the
+    sign of (-1)^(2k). Adding 1.5 x 2^51 rounds q to a half and leaves 2k's low bit as its own. No product by a
+    rounded 2 pi comes first, so next to a zero of sin (2 pi q) the result keeps its relative accuracy. */
+[[gnu::always_inline]] inline DoubleLanes sineOfTurnsOf (DoubleLanes q) noexcept
+{
+    constexpr double halfShift = roundingShift / 2.0;
+    const DoubleLanes shifted = q + halfShift;
+    const BitLanes odd = reinterpret<BitLanes> (shifted) << 63;
+    const DoubleLanes t = q - (shifted - halfShift);
+    const DoubleLanes s = t * polynomial (turnSineTerms, t * t);
     return reinterpret<DoubleLanes> (reinterpret<BitLanes> (s) ^ odd);
 }
 
@@ -166,6 +202,13 @@ template <typename Fallback>
     storeLanes (out + perVector, result[1]);
 }
 
+/** The lanes sineOfTurns() covers with its polynomial: normal and under 2^17 in magnitude. */
+[[gnu::always_inline]] inline MaskLanes turnsCovers (DoubleLanes q) noexcept
+{
+    const DoubleLanes magnitude = reinterpret<DoubleLanes> (reinterpret<BitLanes> (q) & 0x7fffffffffffffffu);
+    return (magnitude >= 0x1p-1022) & (magnitude < 0x1p17);
+}
+
 /** The lanes power() covers with its polynomials, from its base and its exponent times log2 of the base. */
 [[gnu::always_inline]] inline MaskLanes powerCovers (DoubleLanes x, DoubleLanes y) noexcept
 {
@@ -199,6 +242,8 @@ using FloatQuad = float __attribute__ ((vector_size (perVector * sizeof (float))
 
 namespace
 {
+constexpr double twoPi = 6.283185307179586476925286766559;
+
 // The library's answers for lanes the polynomials do not cover, as named functors: a lambda here would be
 // one out-of-line symbol shared by both versions of a function in an unoptimised build.
 struct LibraryPower
@@ -214,13 +259,22 @@ struct LibrarySine
     double operator() (int i) const noexcept { return std::sin (x[i]); }
 };
 
+struct LibrarySineOfTurns
+{
+    const double* q;
+    double operator() (int i) const noexcept;
+};
+
 struct LibraryBinaryLog
 {
     const double* x;
     double operator() (int i) const noexcept { return std::log2 (x[i]); }
 };
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+inline double LibrarySineOfTurns::operator() (int i) const noexcept
+{
+    return std::sin (twoPi * q[i]);
+}
 
 /** The distorted point from its sine, for a vector of lanes or for one: the same operations either way. */
 template <typename Value>
@@ -235,7 +289,7 @@ struct LibraryDistortion
     const float* amount;
     double operator() (int i) const noexcept
     {
-        return distortedPoint (point[i], (double) amount[i], std::sin (twoPi * point[i]));
+        return distortedPoint (point[i], (double) amount[i], LibrarySineOfTurns { point }(i));
     }
 };
 
@@ -253,6 +307,13 @@ struct LibraryDistortion
 {
     const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
     storeCovered ({ sineCovers (in[0]), sineCovers (in[1]) }, { sineOf (in[0]), sineOf (in[1]) }, out, LibrarySine { x });
+}
+
+[[gnu::always_inline]] inline void sineOfTurnsLanes (const double* q, double* out) noexcept
+{
+    const DoubleLanes in[2] { loadLanes (q), loadLanes (q + perVector) };
+    storeCovered ({ turnsCovers (in[0]), turnsCovers (in[1]) }, { sineOfTurnsOf (in[0]), sineOfTurnsOf (in[1]) }, out,
+                  LibrarySineOfTurns { q });
 }
 
 [[gnu::always_inline]] inline void binaryLogLanes (const double* x, double* out) noexcept
@@ -278,14 +339,15 @@ struct LibraryDistortion
 
 [[gnu::always_inline]] inline void distortLanes (double* point, const float* amount) noexcept
 {
-    // A lane that does not distort takes the sine of 1, which the polynomial covers, and keeps its point.
+    // A lane that does not distort takes the sine of a quarter turn, which the polynomial covers, and keeps
+    // its point.
     const DoubleLanes d[2] { amountsAt (amount), amountsAt (amount + perVector) };
     const MaskLanes distorted[2] { d[0] != 0.0, d[1] != 0.0 }; // a NaN distorts
     const DoubleLanes q[2] { loadLanes (point), loadLanes (point + perVector) };
-    const DoubleLanes x[2] { distorted[0] ? twoPi * q[0] : broadcast (1.0), distorted[1] ? twoPi * q[1] : broadcast (1.0) };
-    storeCovered ({ sineCovers (x[0]), sineCovers (x[1]) },
-                  { distorted[0] ? distortedPoint (q[0], d[0], sineOf (x[0])) : q[0],
-                    distorted[1] ? distortedPoint (q[1], d[1], sineOf (x[1])) : q[1] },
+    const DoubleLanes turns[2] { distorted[0] ? q[0] : broadcast (0.25), distorted[1] ? q[1] : broadcast (0.25) };
+    storeCovered ({ turnsCovers (turns[0]), turnsCovers (turns[1]) },
+                  { distorted[0] ? distortedPoint (q[0], d[0], sineOfTurnsOf (turns[0])) : q[0],
+                    distorted[1] ? distortedPoint (q[1], d[1], sineOfTurnsOf (turns[1])) : q[1] },
                   point, LibraryDistortion { point, amount });
 }
 } // namespace
@@ -299,6 +361,11 @@ __attribute__ ((target_clones ("avx2", "default"))) void power (const double* ba
 __attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
 {
     sineLanes (x, out);
+}
+
+__attribute__ ((target_clones ("avx2", "default"))) void sineOfTurns (const double* q, double* out) noexcept
+{
+    sineOfTurnsLanes (q, out);
 }
 
 __attribute__ ((target_clones ("avx2", "default"))) void binaryLog (const double* x, double* out) noexcept
@@ -321,6 +388,7 @@ namespace plain
 {
 void power (const double* base, const double* exponent, double* out) noexcept { powerLanes (base, exponent, out); }
 void sine (const double* x, double* out) noexcept { sineLanes (x, out); }
+void sineOfTurns (const double* q, double* out) noexcept { sineOfTurnsLanes (q, out); }
 void binaryLog (const double* x, double* out) noexcept { binaryLogLanes (x, out); }
 void bend (double* point, const float* amount, const double* exponent) noexcept { bendLanes (point, amount, exponent); }
 void distort (double* point, const float* amount) noexcept { distortLanes (point, amount); }

@@ -239,6 +239,63 @@ TEST (LaneMath, SineHoldsAcrossTheCycleAndNextToItsZerosFarOut)
     EXPECT_LT (worstRelativeError (x, x, laneSin, librarySin), 1e-13);
 }
 
+/** sin (2 pi q) to within 2^-63 relative: q less the nearest multiple of a half is exact in doubles, and what
+    is left is at most a quarter turn, where the long double sin has no reduction to lose bits in. */
+double trueSineOfTurns (double q)
+{
+    const double halves = std::nearbyint (2.0 * q);
+    const long double sine = std::sin (6.283185307179586476925286766559L * (long double) (q - 0.5 * halves));
+    return (double) (std::fmod (halves, 2.0) == 0.0 ? sine : -sine);
+}
+
+TEST (LaneMath, SineOfTurnsHoldsTheTrueValueNextToItsZerosAndHandsOverOutsideItsRange)
+{
+    // Turns on and next to every 1/256 across [-1.5, 2.5], where a product by a rounded 2 pi would lose the
+    // zeros' relative accuracy, a uniform spread, halves and quarters far out to the edge of 2^17, and the
+    // smallest normals; past those ends (zero, subnormal, 2^17 and beyond, non-finite) the library's
+    // std::sin (2 pi q) to the bit.
+    std::vector<double> q;
+    for (int step = -2 * 192; step <= 2 * 320; ++step)
+        addNeighbours (q, (double) step / 256.0, 3);
+    std::mt19937_64 random (11);
+    std::uniform_real_distribution<double> spread (-1.5, 2.5);
+    for (int i = 0; i < 100000; ++i)
+        q.push_back (spread (random));
+    for (double k = 3.0; k < 1.3e5; k *= 1.37)
+        for (double edge : { std::round (k) / 2.0, std::round (k) / 4.0 })
+            addNeighbours (q, edge, 8);
+    addNeighbours (q, std::nextafter (0x1p17, 0.0), 8);
+    addNeighbours (q, 0x1p-1022, 8);
+    for (double edge : { 0.0, -0.0, 1e-310, -1e-310, -0x1p17, 1e300, inf, -inf, nan })
+        q.push_back (edge);
+
+    double worst = 0.0;
+    for (size_t start = 0; start < q.size(); start += tesk::lanes::width)
+    {
+        double in[tesk::lanes::width], out[tesk::lanes::width];
+        for (int i = 0; i < tesk::lanes::width; ++i)
+            in[i] = q[std::min (start + (size_t) i, q.size() - 1)];
+        tesk::lanes::sineOfTurns (in, out);
+        for (int i = 0; i < tesk::lanes::width; ++i)
+        {
+            const double magnitude = std::abs (in[i]);
+            if (! (magnitude >= 0x1p-1022 && magnitude < 0x1p17))
+            {
+                EXPECT_TRUE (sameValue (out[i], std::sin (twoPi * in[i]))) << std::hexfloat << in[i];
+                continue;
+            }
+            const double expected = trueSineOfTurns (in[i]);
+            if (expected == 0.0)
+            {
+                EXPECT_EQ (std::bit_cast<uint64_t> (out[i]), std::bit_cast<uint64_t> (expected)) << in[i];
+                continue;
+            }
+            worst = std::max (worst, std::abs (out[i] - expected) / std::abs (expected));
+        }
+    }
+    EXPECT_LT (worst, 1e-15);
+}
+
 TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
 {
     // Every lane does the same IEEE operations in both versions: the dispatched one (AVX2 where the
@@ -258,7 +315,7 @@ TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
         double exponent[width];
         for (int i = 0; i < width; ++i)
             exponent[i] = std::exp2 (in[(i + 3) % width] - 0.5);
-        double wide[5][width], plain[5][width];
+        double wide[6][width], plain[6][width];
         tesk::lanes::power (in, exponent, wide[0]);
         tesk::lanes::plain::power (in, exponent, plain[0]);
         tesk::lanes::sine (in, wide[1]);
@@ -273,7 +330,9 @@ TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
         std::copy (in, in + width, plain[4]);
         tesk::lanes::distort (wide[4], amounts);
         tesk::lanes::plain::distort (plain[4], amounts);
-        for (int f = 0; f < 5; ++f)
+        tesk::lanes::sineOfTurns (in, wide[5]);
+        tesk::lanes::plain::sineOfTurns (in, plain[5]);
+        for (int f = 0; f < 6; ++f)
             for (int i = 0; i < width; ++i)
                 ASSERT_TRUE (sameValue (wide[f][i], plain[f][i]))
                     << "function " << f << " at " << std::hexfloat << in[i] << ": " << wide[f][i] << " against " << plain[f][i];
@@ -284,27 +343,26 @@ TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
 {
     // Each lane's amount decides alone whether its point moves: zero of either sign keeps it, a NaN or a
     // subnormal amount shapes it. Where it shapes, the bits are power()'s or 0.45 amount sine()'s on the same
-    // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent, an angle past 2^20).
+    // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent, a point past 2^17).
     const float fnan = std::numeric_limits<float>::quiet_NaN();
     const float amounts[][tesk::lanes::width] { { 0.0f, -0.0f, fnan, 0.25f, -1.0f, 1e-40f, 0.7f, 0.0f },
                                                { 0.3f, 0.0f, 0.0f, -0.0f, 0.0f, 0.9f, fnan, -0.6f } };
     const double points[][tesk::lanes::width] { { 0.37, 0.5, 0.999, 0.0, 1e-300, nan, 0.25, -0.4 },
                                                { 0.0, 1.5, inf, 0.73, 0.1, 1e-30, 0.6, 0.999999 },
-                                               { 2.0e5, -3.0e5, 1.0e6, 0.5, -2.5e5, 0.75, 4.0e5, 0.1 } };
+                                               { 2.0e5, -3.0e5, 1.0e6, 0.5, -2.5e5, 0.75, 4.0e5, 0.1 },
+                                               { 0x1p17, -0x1.fffffffffffffp16, 1e-310, -1e-300, 0.25, 1.0, 0x1p-1022, -0.0 } };
     const double exponents[tesk::lanes::width] { 0.7, 1e4, 2.0, 0.25, 3.5, 1.0, 0.5, 1.7 };
     for (const auto& amount : amounts)
         for (const auto& point : points)
         {
             double bent[tesk::lanes::width], distorted[tesk::lanes::width], raised[tesk::lanes::width],
-                angles[tesk::lanes::width], sines[tesk::lanes::width];
+                sines[tesk::lanes::width];
             std::copy (std::begin (point), std::end (point), bent);
             std::copy (std::begin (point), std::end (point), distorted);
             tesk::lanes::bend (bent, amount, exponents);
             tesk::lanes::distort (distorted, amount);
             tesk::lanes::power (point, exponents, raised);
-            for (int i = 0; i < tesk::lanes::width; ++i)
-                angles[i] = twoPi * point[i];
-            tesk::lanes::sine (angles, sines);
+            tesk::lanes::sineOfTurns (point, sines);
             for (int i = 0; i < tesk::lanes::width; ++i)
             {
                 const bool shapes = amount[i] != 0.0f;
