@@ -57,11 +57,6 @@ constexpr std::array<double, 8> turnSineTerms { 0x1.921fb54442d17p+2, -0x1.4abbc
                                                 -0x1.32d2cce17d321p+6, 0x1.50783249cf28ap+5, -0x1.e30623c333c39p+3,
                                                 0x1.e89cea02474b7p+1, -0x1.6262645a49482p-1 };
 
-// sin r = r P(r^2) for r in [-pi/2, pi/2]: within 1.9e-16.
-constexpr std::array<double, 8> sineTerms { 0x1.0000000000000p+0, -0x1.55555555554a8p-3, 0x1.111111110a573p-7,
-                                            -0x1.a01a019a659e5p-13, 0x1.71de3806adf9bp-19, -0x1.ae6355aab1122p-26,
-                                            0x1.60e6bee202eb9p-33, -0x1.9f151823ce1c6p-41 };
-
 /** The polynomial with coefficients c (lowest power first) at x by Estrin's scheme: pairs of terms, then
     pairs of pairs with x^2, x^4 ..., a chain four deep instead of the twelve or more of Horner's rule. The
     rounding differs from Horner's only in the last bits. */
@@ -130,24 +125,6 @@ constexpr double roundingShift = 0x1.8p52;
     const BitLanes n = reinterpret<BitLanes> (shifted);
     const BitLanes scale = reinterpret<BitLanes> (stepsOf (n & 127u)) + ((n >> 7) << 52);
     return polynomial (exp2Terms, f) * reinterpret<DoubleLanes> (scale);
-}
-
-/** sin x for |x| < 2^20: x less the nearest multiple k of pi, pi taken in three parts (two of at most 32 bits,
-    so k < 2^19 times them is exact, 117 bits in all) which keeps the reduced value accurate to its last bits
-    even next to a zero of sin far out; then the odd polynomial on [-pi/2, pi/2] and the sign of (-1)^k, the low
-    bit of k being the low bit of the shifted sum. */
-[[gnu::always_inline]] inline DoubleLanes sineOf (DoubleLanes x) noexcept
-{
-    constexpr double inversePi = 0.31830988618379067154;
-    constexpr double pi1 = 0x1.921fb544p+1;
-    constexpr double pi2 = 0x1.0b4611a6p-33;
-    constexpr double pi3 = 0x1.3198a2e037073p-68;
-    const DoubleLanes shifted = x * inversePi + roundingShift;
-    const DoubleLanes k = shifted - roundingShift;
-    const BitLanes odd = reinterpret<BitLanes> (shifted) << 63;
-    const DoubleLanes r = ((x - k * pi1) - k * pi2) - k * pi3;
-    const DoubleLanes s = r * polynomial (sineTerms, r * r);
-    return reinterpret<DoubleLanes> (reinterpret<BitLanes> (s) ^ odd);
 }
 
 /** sin (2 pi q) for |q| < 2^17, reduced in turns: q less the nearest multiple k of a half, which is exact
@@ -221,13 +198,6 @@ template <typename Fallback>
     return (x >= 0x1p-1022) & (x <= 0x1.fffffffffffffp1023);
 }
 
-/** The lanes sine() covers with its polynomial. */
-[[gnu::always_inline]] inline MaskLanes sineCovers (DoubleLanes x) noexcept
-{
-    const DoubleLanes magnitude = reinterpret<DoubleLanes> (reinterpret<BitLanes> (x) & 0x7fffffffffffffffu);
-    return (magnitude > 0.0) & (magnitude < 0x1p20);
-}
-
 using FloatQuad = float __attribute__ ((vector_size (perVector * sizeof (float))));
 
 /** Four single-precision amounts as doubles: exact, so a comparison with zero gives what the float one gives,
@@ -253,16 +223,10 @@ struct LibraryPower
     double operator() (int i) const noexcept { return std::pow (base[i], exponent[i]); }
 };
 
-struct LibrarySine
-{
-    const double* x;
-    double operator() (int i) const noexcept { return std::sin (x[i]); }
-};
-
 struct LibrarySineOfTurns
 {
     const double* q;
-    double operator() (int i) const noexcept;
+    double operator() (int i) const noexcept { return std::sin (twoPi * q[i]); }
 };
 
 struct LibraryBinaryLog
@@ -270,11 +234,6 @@ struct LibraryBinaryLog
     const double* x;
     double operator() (int i) const noexcept { return std::log2 (x[i]); }
 };
-
-inline double LibrarySineOfTurns::operator() (int i) const noexcept
-{
-    return std::sin (twoPi * q[i]);
-}
 
 /** The distorted point from its sine, for a vector of lanes or for one: the same operations either way. */
 template <typename Value>
@@ -301,12 +260,6 @@ struct LibraryDistortion
     const DoubleLanes y[2] { loadLanes (exponent) * log2Of (x[0]), loadLanes (exponent + perVector) * log2Of (x[1]) };
     storeCovered ({ powerCovers (x[0], y[0]), powerCovers (x[1], y[1]) }, { exp2Of (y[0]), exp2Of (y[1]) }, out,
                   LibraryPower { base, exponent });
-}
-
-[[gnu::always_inline]] inline void sineLanes (const double* x, double* out) noexcept
-{
-    const DoubleLanes in[2] { loadLanes (x), loadLanes (x + perVector) };
-    storeCovered ({ sineCovers (in[0]), sineCovers (in[1]) }, { sineOf (in[0]), sineOf (in[1]) }, out, LibrarySine { x });
 }
 
 [[gnu::always_inline]] inline void sineOfTurnsLanes (const double* q, double* out) noexcept
@@ -358,11 +311,6 @@ __attribute__ ((target_clones ("avx2", "default"))) void power (const double* ba
     powerLanes (base, exponent, out);
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void sine (const double* x, double* out) noexcept
-{
-    sineLanes (x, out);
-}
-
 __attribute__ ((target_clones ("avx2", "default"))) void sineOfTurns (const double* q, double* out) noexcept
 {
     sineOfTurnsLanes (q, out);
@@ -387,7 +335,6 @@ __attribute__ ((target_clones ("avx2", "default"))) void distort (double* point,
 namespace plain
 {
 void power (const double* base, const double* exponent, double* out) noexcept { powerLanes (base, exponent, out); }
-void sine (const double* x, double* out) noexcept { sineLanes (x, out); }
 void sineOfTurns (const double* q, double* out) noexcept { sineOfTurnsLanes (q, out); }
 void binaryLog (const double* x, double* out) noexcept { binaryLogLanes (x, out); }
 void bend (double* point, const float* amount, const double* exponent) noexcept { bendLanes (point, amount, exponent); }

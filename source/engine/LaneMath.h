@@ -1,9 +1,9 @@
 #pragma once
 
 // Batched double-precision pow, sin and log2 for the oscillators that only sound (the carrier of the A/B pair,
-// oscillators C-F): eight lanes at a time, within a few parts in 1e13 of the library's results over every input
-// they can receive, sin (2 pi q) of its true value (the polynomials are fitted to that, far inside what a
-// sounding oscillator needs). Lanes the polynomials do not cover
+// the sub oscillator, oscillators C-F): eight lanes at a time, pow and log2 within a few parts in 1e13 of the
+// library's results over every input they can receive, sin (2 pi q) within 1e-15 of its true value (the
+// polynomials are fitted to that, far inside what a sounding oscillator needs). Lanes the polynomials do not cover
 // (zero, subnormal, huge, non-finite) are handed to the library, so those give exactly what it gives.
 // Nothing on a phase path may use these: their last bits differ.
 //
@@ -16,9 +16,6 @@ inline constexpr int width = 8;
 /** out[i] = std::pow (base[i], exponent[i]) to within 1e-12 relative for 0 < base, base^exponent normal;
     otherwise exactly std::pow. Arrays of `width` values; out may alias neither input. */
 void power (const double* base, const double* exponent, double* out) noexcept;
-
-/** out[i] = std::sin (x[i]) to within 1e-13 relative for 0 < |x| < 2^20; otherwise exactly std::sin. */
-void sine (const double* x, double* out) noexcept;
 
 /** out[i] = sin (2 pi q[i]) to within 1e-15 relative of the true value for 2^-1022 <= |q| < 2^17 (reduced in
     turns, so more accurate than std::sin of a rounded 2 pi q next to its zeros); otherwise exactly
@@ -43,7 +40,6 @@ void distort (double* point, const float* amount) noexcept;
 namespace plain
 {
 void power (const double* base, const double* exponent, double* out) noexcept;
-void sine (const double* x, double* out) noexcept;
 void sineOfTurns (const double* q, double* out) noexcept;
 void binaryLog (const double* x, double* out) noexcept;
 void bend (double* point, const float* amount, const double* exponent) noexcept;

@@ -1261,10 +1261,10 @@ float Engine::renderStep (const int* active, int count, const Bank& a, const Ban
             anySub = anySub || (*jobs[i].frame)[20] != 0.0f;
     if (anySub)
     {
-        double subAngles[lanes::width];
+        double subPhases[lanes::width];
         for (int i = 0; i < lanes::width; ++i)
-            subAngles[i] = i < count ? twoPi * pairState.subPhase[active[i]] : 1.0;
-        lanes::sine (subAngles, subSines);
+            subPhases[i] = i < count ? pairState.subPhase[active[i]] : 0.25;
+        lanes::sineOfTurns (subPhases, subSines);
     }
 
     // Every voice's frame holds the shared frame's values outside the routes' target slots: while no route

@@ -1,5 +1,5 @@
-// The batched pow, sin and log2 against the library over every input the sounding oscillator can hand them:
-// bend exponents 2^(2c) on phases in [0, 1), phase-distortion angles 2 pi q for q around [-1, 2], a fine grid
+// The batched pow, sin and log2 against the library (sin against its true value) over every input the sounding
+// oscillators can hand them: bend exponents 2^(2c) on phases in [0, 1), phase-distortion turns q around [-1, 2], a fine grid
 // of mantissas and exponents, and the edges where the library's own answer (zero, NaN, infinities, signed
 // zeros) must come back unchanged. The AVX2 and plain versions must agree to the bit.
 
@@ -59,9 +59,22 @@ double worstRelativeError (const std::vector<double>& a, const std::vector<doubl
 }
 
 double libraryPow (double q, double e) { return std::pow (q, e); }
-double librarySin (double x, double) { return std::sin (x); }
 void lanePow (const double* q, const double* e, double* out) { tesk::lanes::power (q, e, out); }
-void laneSin (const double* x, const double*, double* out) { tesk::lanes::sine (x, out); }
+
+/** sin (2 pi q) to within 2^-63 relative: q less the nearest multiple of a half is exact in doubles, and what
+    is left is at most a quarter turn, where the long double sin has no reduction to lose bits in. Outside the
+    range sineOfTurns covers (zero, subnormal, 2^17 and beyond, non-finite), the library's std::sin (2 pi q). */
+double sineOfTurnsReference (double q, double)
+{
+    const double magnitude = std::abs (q);
+    if (! (magnitude >= 0x1p-1022 && magnitude < 0x1p17))
+        return std::sin (twoPi * q);
+    const double halves = std::nearbyint (2.0 * q);
+    const long double sine = std::sin (6.283185307179586476925286766559L * (long double) (q - 0.5 * halves));
+    return (double) (std::fmod (halves, 2.0) == 0.0 ? sine : -sine);
+}
+
+void laneSineOfTurns (const double* q, const double*, double* out) { tesk::lanes::sineOfTurns (q, out); }
 
 TEST (LaneMath, PowerFollowsTheLibraryForEveryBendOfAPhase)
 {
@@ -98,26 +111,26 @@ TEST (LaneMath, PowerGivesTheLibrarysAnswerOutsideThePhaseRange)
     worstRelativeError (q, e, lanePow, libraryPow);
 }
 
-TEST (LaneMath, SineFollowsTheLibraryAcrossTheDistortionRangeAndNextToItsZeros)
+TEST (LaneMath, SineOfTurnsHoldsAcrossTheDistortionRangeAndNextToItsZeros)
 {
-    std::vector<double> x;
+    std::vector<double> q;
     for (int i = -3000000; i <= 6000000; i += 7)
-        x.push_back (twoPi * ((double) i / 3000000.0));
-    // Angles within a few hundred ulps of the zeros and peaks, where the reduction by pi must not lose bits.
+        q.push_back ((double) i / 3000000.0);
+    // Turns within a few hundred ulps of the zeros and peaks, where the reduction must not lose bits.
     for (int k = -8; k <= 8; ++k)
     {
-        double a = (double) k * (3.14159265358979323846 / 2.0);
+        double a = (double) k / 4.0;
         for (int n = 0; n < 300; ++n)
             a = std::nextafter (a, -inf);
         for (int n = 0; n < 600; ++n, a = std::nextafter (a, inf))
-            x.push_back (a);
+            q.push_back (a);
     }
-    for (double edge : { 0.0, -0.0, std::numeric_limits<double>::denorm_min(), -1e-310, 1e-300, 1e-9, 0x1p20,
-                         std::nextafter (0x1p20, 0.0), -0x1p20, 1e300, inf, -inf, nan })
-        x.push_back (edge);
+    for (double edge : { 0.0, -0.0, std::numeric_limits<double>::denorm_min(), -1e-310, 1e-300, 1e-9, 0x1p17,
+                         std::nextafter (0x1p17, 0.0), -0x1p17, 1e300, inf, -inf, nan })
+        q.push_back (edge);
 
-    const double worst = worstRelativeError (x, x, laneSin, librarySin);
-    EXPECT_LT (worst, 1e-13);
+    const double worst = worstRelativeError (q, q, laneSineOfTurns, sineOfTurnsReference);
+    EXPECT_LT (worst, 1e-15);
 }
 
 /** The same bits, or both NaN: which NaN an operation on two of them gives depends on the order the
@@ -219,35 +232,6 @@ TEST (LaneMath, PowerHoldsToTheEndsOfTheNormalRangeAndHandsOverBeyondThem)
     EXPECT_LT (worstRelativeError (bases, exponents, lanePow, libraryPow), 1e-13);
 }
 
-TEST (LaneMath, SineHoldsAcrossTheCycleAndNextToItsZerosFarOut)
-{
-    // Angles 2 pi q with q on and next to every 1/256 of the cycle across [-1.5, 2.5] (q near 0, 1/4, 1/2, 1
-    // included), then next to multiples of pi/2 up to the edge of 2^20.
-    std::vector<double> x;
-    for (int step = -2 * 192; step <= 2 * 320; ++step)
-    {
-        std::vector<double> q;
-        addNeighbours (q, (double) step / 256.0, 2);
-        for (double v : q)
-            x.push_back (twoPi * v);
-        addNeighbours (x, twoPi * ((double) step / 256.0), 2);
-    }
-    for (double k = 3.0; k < 6.0e5; k *= 1.37)
-        addNeighbours (x, std::round (k) * (3.14159265358979323846 / 2.0), 40);
-    addNeighbours (x, std::nextafter (0x1p20, 0.0), 20);
-    addNeighbours (x, -std::nextafter (0x1p20, 0.0), 20);
-    EXPECT_LT (worstRelativeError (x, x, laneSin, librarySin), 1e-13);
-}
-
-/** sin (2 pi q) to within 2^-63 relative: q less the nearest multiple of a half is exact in doubles, and what
-    is left is at most a quarter turn, where the long double sin has no reduction to lose bits in. */
-double trueSineOfTurns (double q)
-{
-    const double halves = std::nearbyint (2.0 * q);
-    const long double sine = std::sin (6.283185307179586476925286766559L * (long double) (q - 0.5 * halves));
-    return (double) (std::fmod (halves, 2.0) == 0.0 ? sine : -sine);
-}
-
 TEST (LaneMath, SineOfTurnsHoldsTheTrueValueNextToItsZerosAndHandsOverOutsideItsRange)
 {
     // Turns on and next to every 1/256 across [-1.5, 2.5], where a product by a rounded 2 pi would lose the
@@ -268,32 +252,7 @@ TEST (LaneMath, SineOfTurnsHoldsTheTrueValueNextToItsZerosAndHandsOverOutsideIts
     addNeighbours (q, 0x1p-1022, 8);
     for (double edge : { 0.0, -0.0, 1e-310, -1e-310, -0x1p17, 1e300, inf, -inf, nan })
         q.push_back (edge);
-
-    double worst = 0.0;
-    for (size_t start = 0; start < q.size(); start += tesk::lanes::width)
-    {
-        double in[tesk::lanes::width], out[tesk::lanes::width];
-        for (int i = 0; i < tesk::lanes::width; ++i)
-            in[i] = q[std::min (start + (size_t) i, q.size() - 1)];
-        tesk::lanes::sineOfTurns (in, out);
-        for (int i = 0; i < tesk::lanes::width; ++i)
-        {
-            const double magnitude = std::abs (in[i]);
-            if (! (magnitude >= 0x1p-1022 && magnitude < 0x1p17))
-            {
-                EXPECT_TRUE (sameValue (out[i], std::sin (twoPi * in[i]))) << std::hexfloat << in[i];
-                continue;
-            }
-            const double expected = trueSineOfTurns (in[i]);
-            if (expected == 0.0)
-            {
-                EXPECT_EQ (std::bit_cast<uint64_t> (out[i]), std::bit_cast<uint64_t> (expected)) << in[i];
-                continue;
-            }
-            worst = std::max (worst, std::abs (out[i] - expected) / std::abs (expected));
-        }
-    }
-    EXPECT_LT (worst, 1e-15);
+    EXPECT_LT (worstRelativeError (q, q, laneSineOfTurns, sineOfTurnsReference), 1e-15);
 }
 
 TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
@@ -315,11 +274,11 @@ TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
         double exponent[width];
         for (int i = 0; i < width; ++i)
             exponent[i] = std::exp2 (in[(i + 3) % width] - 0.5);
-        double wide[6][width], plain[6][width];
+        double wide[5][width], plain[5][width];
         tesk::lanes::power (in, exponent, wide[0]);
         tesk::lanes::plain::power (in, exponent, plain[0]);
-        tesk::lanes::sine (in, wide[1]);
-        tesk::lanes::plain::sine (in, plain[1]);
+        tesk::lanes::sineOfTurns (in, wide[1]);
+        tesk::lanes::plain::sineOfTurns (in, plain[1]);
         tesk::lanes::binaryLog (in, wide[2]);
         tesk::lanes::plain::binaryLog (in, plain[2]);
         std::copy (in, in + width, wide[3]);
@@ -330,9 +289,7 @@ TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
         std::copy (in, in + width, plain[4]);
         tesk::lanes::distort (wide[4], amounts);
         tesk::lanes::plain::distort (plain[4], amounts);
-        tesk::lanes::sineOfTurns (in, wide[5]);
-        tesk::lanes::plain::sineOfTurns (in, plain[5]);
-        for (int f = 0; f < 6; ++f)
+        for (int f = 0; f < 5; ++f)
             for (int i = 0; i < width; ++i)
                 ASSERT_TRUE (sameValue (wide[f][i], plain[f][i]))
                     << "function " << f << " at " << std::hexfloat << in[i] << ": " << wide[f][i] << " against " << plain[f][i];
@@ -342,7 +299,7 @@ TEST (LaneMath, TheAvx2AndPlainVersionsGiveTheSameBits)
 TEST (LaneMath, BendAndDistortionTakeTheBatchedAnswerOnlyWhereTheyShape)
 {
     // Each lane's amount decides alone whether its point moves: zero of either sign keeps it, a NaN or a
-    // subnormal amount shapes it. Where it shapes, the bits are power()'s or 0.45 amount sine()'s on the same
+    // subnormal amount shapes it. Where it shapes, the bits are power()'s or 0.45 amount sineOfTurns()'s on the same
     // lane, the library's fallbacks included (0, a NaN or infinite point, a huge exponent, a point past 2^17).
     const float fnan = std::numeric_limits<float>::quiet_NaN();
     const float amounts[][tesk::lanes::width] { { 0.0f, -0.0f, fnan, 0.25f, -1.0f, 1e-40f, 0.7f, 0.0f },
