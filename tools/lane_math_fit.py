@@ -29,7 +29,7 @@ def remez(f, basis, a, b, terms, rounds=12):
                 start = i
         while len(runs) > n + 1:
             drop = min(range(len(runs)), key=lambda j: abs(err[runs[j]]))
-            runs.pop(drop if 0 < drop < len(runs) - 1 or True else drop)
+            runs.pop(drop)
         if len(runs) == n + 1:
             xs = [grid[j] for j in runs]
     return c
@@ -49,10 +49,8 @@ def report(name, f, basis, a, b, terms):
 two_pi = 2 * mpmath.pi
 # sin (2 pi t) = t P(t^2) for |t| <= 1/4: fitted as P(u) against sin (2 pi sqrt u) / sqrt u on u in (0, 1/16].
 turn_sine = lambda u: two_pi if u == 0 else mpmath.sin(two_pi * mpmath.sqrt(u)) / mpmath.sqrt(u)
-for terms in (8,):
-    report("sin (2 pi t) / t in t^2", turn_sine, lambda k, u: u ** k, mpmath.mpf(0), mpmath.mpf(1) / 16, terms)
+report("sin (2 pi t) / t in t^2", turn_sine, lambda k, u: u ** k, mpmath.mpf(0), mpmath.mpf(1) / 16, 8)
 
 # 2^f for |f| <= 1/256.
-for terms in (5,):
-    report("2^f", lambda f: mpmath.power(2, f), lambda k, f: f ** k, -mpmath.mpf(1) / 256, mpmath.mpf(1) / 256, terms)
+report("2^f", lambda f: mpmath.power(2, f), lambda k, f: f ** k, -mpmath.mpf(1) / 256, mpmath.mpf(1) / 256, 5)
 
