@@ -7,8 +7,7 @@ bash scripts/deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release --parallel "$jobs"
+bash scripts/release-build.sh
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVINTREL_SANITIZE=ON
 cmake --build build/sanitize --parallel "$jobs"
