@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
-bash scripts/release-build.sh Vintrel_VST3 vintrel-host
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release --parallel "$(nproc)" --target Vintrel_VST3 vintrel-host
 
 bundle=build/release/Vintrel_artefacts/Release/VST3/Vintrel.vst3
 target="$HOME/.vst3/Vintrel.vst3"

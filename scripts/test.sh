@@ -7,7 +7,8 @@ bash scripts/deps.sh
 
 jobs=$(nproc)
 
-bash scripts/release-build.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release --parallel "$jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVINTREL_SANITIZE=ON
 cmake --build build/sanitize --parallel "$jobs"
