@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -66,8 +67,10 @@ TeskProcessor::TeskProcessor()
         midiMap[(size_t) i].store (-1);
     }
 
-    // Sized once here: the audio thread adds the on-screen keyboard's events to it every block.
-    keyboardEvents.ensureSize (2048);
+    // Sized once here: every block the audio thread hands the host's notes to the keyboard state in it and
+    // takes back the on-screen keyboard's events. Nine bytes an event: the host's notes up to their cap,
+    // and room for a burst of the keyboard's own far beyond what a player can press between two blocks.
+    keyboardEvents.ensureSize (9 * (keyboardNoteCapacity + 2048));
     retiredBanks.reserve (64);
     retiredShapes.reserve (64);
 
@@ -505,20 +508,45 @@ void TeskProcessor::readTransport() noexcept
     engine.playing = position->getIsPlaying();
 }
 
+namespace
+{
+/** True for the host messages the keyboard state acts on: note-on, note-off and all-notes-off. */
+bool movesKeyboard (const uint8_t* data, int size) noexcept
+{
+    if (size != 3)
+        return false;
+    const int status = data[0] & 0xf0;
+    return status == 0x80 || status == 0x90 || (status == 0xb0 && data[1] == 123);
+}
+
+// Where the host's notes wait in keyboardEvents: past every block, where the keyboard state never puts its own.
+constexpr int hostNotesAt = std::numeric_limits<int>::max();
+} // namespace
+
 void TeskProcessor::mergeKeyboard (juce::MidiBuffer& midi, int numSamples)
 {
-    // The keyboard state learns the host's notes event by event, so a long message never becomes a
-    // juce::MidiMessage (which would allocate); only the on-screen keyboard's own events are injected.
-    for (int h = 0; h < heldEventCount; ++h)
-        keyboardState.processNextMidiEvent (juce::MidiMessage (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size, 0.0));
-    for (const auto meta : midi)
-        if (meta.numBytes <= 3)
-            keyboardState.processNextMidiEvent (juce::MidiMessage (meta.data, meta.numBytes, meta.samplePosition));
-
+    // The keyboard state must take the host's notes and give up its own in one call, under its own lock:
+    // the on-screen keyboard calls it from the message thread at any moment, and its listener list breaks if
+    // two threads walk it at once. Only the host's note messages go in, so a long message never becomes a
+    // juce::MidiMessage (which would allocate), and no more than the buffer was sized for.
     keyboardEvents.clear();
+    int notes = 0;
+    const auto handOver = [&] (const uint8_t* data, int size) {
+        if (movesKeyboard (data, size) && notes < keyboardNoteCapacity)
+        {
+            keyboardEvents.addEvent (data, size, hostNotesAt);
+            ++notes;
+        }
+    };
+    for (int h = 0; h < heldEventCount; ++h)
+        handOver (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size);
+    for (const auto meta : midi)
+        handOver (meta.data, meta.numBytes);
+
     keyboardState.processNextMidiBuffer (keyboardEvents, 0, numSamples, true);
     for (const auto meta : keyboardEvents)
-        midi.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        if (meta.samplePosition != hostNotesAt)
+            midi.addEvent (meta.data, meta.numBytes, meta.samplePosition);
 }
 
 void TeskProcessor::holdEvents (const juce::MidiBuffer& midi) noexcept

@@ -211,6 +211,8 @@ private:
         uint8_t size;
     };
     static constexpr int heldEventCapacity = 4096;
+    /** The most host notes a block hands to the on-screen keyboard's display; beyond it, notes still play. */
+    static constexpr int keyboardNoteCapacity = 1024;
 
     void writeContour (int lfo, const tesk::Breakpoints& contour);
     bool tryReadContour (int lfo, tesk::Breakpoints& out) const noexcept;
