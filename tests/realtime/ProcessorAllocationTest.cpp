@@ -112,3 +112,30 @@ TEST (ProcessorRealtime, TheAudioCallbackNeverTouchesTheHeap)
     EXPECT_GT (publishes.load(), 0);
     EXPECT_GE (p->lastLearnedParameter.load(), 0) << "a learn completed on the way";
 }
+
+TEST (ProcessorRealtime, KeyboardBurstsAndDenseNoteBlocksNeverTouchTheHeap)
+{
+    // The most the keyboard merge must hold in one block: a thousand on-screen key events waiting since the
+    // last block (far beyond a player) and five thousand host notes, more than the keyboard display takes.
+    auto p = std::make_unique<TeskProcessor>();
+    p->prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536); // the host's buffer, sized by the host before playback
+    juce::AudioBuffer<float> buffer (2, 256);
+
+    long heapCalls = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            p->keyboardState.noteOn (1, 36 + i % 60, 0.7f);
+            p->keyboardState.noteOff (1, 36 + i % 60, 0.0f);
+        }
+        midi.clear();
+        for (int i = 0; i < 5000; ++i)
+            midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) 90), i % 256);
+        heapCalls += tesk::test::countCalls ([&] { p->processBlock (buffer, midi); }).heapCalls;
+    }
+    EXPECT_EQ (heapCalls, 0);
+    EXPECT_TRUE (p->keyboardState.isNoteOn (1, 0)) << "the host's notes reach the display up to its cap";
+}
