@@ -1,0 +1,70 @@
+#pragma once
+
+// A real processor with a host-side listener that counts change gestures per parameter, as a host sees
+// them, and helpers that move parameters the way a host or the main editor would.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+#include "processor/Processor.h"
+
+namespace workshoptest
+{
+struct GestureCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[(size_t) index]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[(size_t) index]; }
+
+    void reset()
+    {
+        begins.fill (0);
+        ends.fill (0);
+    }
+    int totalBegins() const
+    {
+        int n = 0;
+        for (auto b : begins)
+            n += b;
+        return n;
+    }
+
+    std::array<int, tesk::numParams> begins {};
+    std::array<int, tesk::numParams> ends {};
+};
+
+struct ProcessorBench
+{
+    ProcessorBench() { processor->addListener (&gestures); }
+    ~ProcessorBench() { processor->removeListener (&gestures); }
+
+    float value (int param) const { return processor->parameterValues[(size_t) param]->load(); }
+
+    /** A host automation move: no gesture of the workshop's. */
+    void automate (int param, float v)
+    {
+        auto* parameter = processor->parameterObjects[(size_t) param];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (v));
+    }
+
+    tesk::MotionShape drawing (int slot) const { return *processor->currentShape (slot); }
+
+    std::unique_ptr<TeskProcessor> processor = std::make_unique<TeskProcessor>();
+    GestureCounter gestures;
+};
+
+inline tesk::Breakpoints contourOf (std::initializer_list<tesk::Breakpoints::Point> points)
+{
+    tesk::Breakpoints c;
+    c.enabled = true;
+    c.count = (int) points.size();
+    c.points = {};
+    size_t i = 0;
+    for (const auto& p : points)
+        c.points[i++] = p;
+    return c;
+}
+} // namespace workshoptest
