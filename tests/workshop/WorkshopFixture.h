@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "processor/Processor.h"
+#include "support/MouseEvents.h"
 
 namespace workshoptest
 {
@@ -66,5 +67,37 @@ inline tesk::Breakpoints contourOf (std::initializer_list<tesk::Breakpoints::Poi
     for (const auto& p : points)
         c.points[i++] = p;
     return c;
+}
+} // namespace workshoptest
+
+namespace workshoptest
+{
+using tesk::test::mouseEvent;
+
+/** Presses a slider at fraction `from` of its width and drags it to `to`, leaving the button held. */
+inline void pressAndDrag (juce::Slider& slider, float from, float to)
+{
+    const float y = (float) slider.getHeight() * 0.25f;
+    const juce::Point<float> down ((float) slider.getWidth() * from, y);
+    slider.mouseDown (mouseEvent (slider, down, tesk::test::leftButton));
+    slider.mouseDrag (mouseEvent (slider, { (float) slider.getWidth() * to, y }, tesk::test::leftButton, 1, true, down));
+}
+
+inline void release (juce::Slider& slider)
+{
+    slider.mouseUp (mouseEvent (slider, { (float) slider.getWidth() * 0.5f, (float) slider.getHeight() * 0.25f },
+                                juce::ModifierKeys(), 1, true));
+}
+
+/** Types text into a slider's value box and commits it, as a user pressing return would. */
+inline void typeInto (juce::Slider& slider, const juce::String& text)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+        {
+            box->setText (text, juce::sendNotificationSync);
+            return;
+        }
+    FAIL() << "slider without a value box";
 }
 } // namespace workshoptest
