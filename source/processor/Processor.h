@@ -12,7 +12,9 @@
 // - Audio thread: processBlock and applyMidiController, one call at a time. They never allocate, free,
 //   take a lock of this program or wait; published banks and shapes are read through raw atomic pointers
 //   that stay valid while blocksInProgress counts the block, contours through a sequence counter. The
-//   framework's keyboard merge and host notification take the framework's own short locks.
+//   host's MIDI buffer is only read, through a walk with its sizes checked, and emptied at the end; the
+//   on-screen keyboard's events play from a fixed ring of their own (KeyboardMerge). Showing host notes on
+//   the keyboard and notifying the host of learned controllers take the framework's own short locks.
 // - Any thread: getTailLengthSeconds and the display atomics (atomic reads only).
 
 #include <juce_audio_processors/juce_audio_processors.h>
