@@ -1,7 +1,8 @@
 #pragma once
 
 // Starts a helper program for a test with pipes to its standard input and output, reads its lines with a
-// bounded wait and makes sure it has ended when the test is done (closing its input, then killing it).
+// bounded wait and makes sure it has ended when the test is done: its input closed, then, if it is still
+// running two seconds later, terminated (and killed when even that does not end it).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,10 +61,21 @@ public:
         closeInput();
         if (fromChild >= 0)
             close (fromChild);
-        if (pid > 0 && ! waitForExit (std::chrono::seconds (5)))
+        if (! waitForExit (std::chrono::seconds (2)))
+            terminate();
+    }
+
+    /** Asks the helper to end (a server that ignores its input, say), killing it after two seconds. */
+    void terminate()
+    {
+        if (pid <= 0)
+            return;
+        kill (pid, SIGTERM);
+        if (! waitForExit (std::chrono::seconds (2)))
         {
             kill (pid, SIGKILL);
             waitpid (pid, nullptr, 0);
+            pid = -1;
         }
     }
 
