@@ -34,8 +34,8 @@ inline juce::String manifestOffering (const juce::String& version, const juce::S
 }
 
 // The test's side of a scripted transport, shared by the transports of every manager a test makes: what
-// it answers, what it was asked, and whether it holds a request until that transport is cancelled (ten
-// seconds at most, so a fault cannot hang the run).
+// it answers, what it was asked, and whether it holds a request until that transport is cancelled or the
+// test releases it (ten seconds at most, so a fault cannot hang the run).
 struct FakeServer
 {
     std::mutex mutex;
@@ -43,6 +43,17 @@ struct FakeServer
     std::function<tesk::updates::Response()> respond;
     std::vector<juce::String> requests;
     bool holdUntilCancelled = false;
+    bool holdUntilReleased = false;
+    bool released = false;
+
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> guard (mutex);
+            released = true;
+        }
+        wake.notify_all();
+    }
 
     int requestCount()
     {
@@ -63,6 +74,8 @@ public:
         server->wake.notify_all();
         if (server->holdUntilCancelled)
             server->wake.wait_for (guard, std::chrono::seconds (10), [this] { return cancelled; });
+        if (server->holdUntilReleased)
+            server->wake.wait_for (guard, std::chrono::seconds (10), [this] { return cancelled || server->released; });
         if (cancelled)
             return { 0, {}, "Cancelled" };
         const auto respond = server->respond;
