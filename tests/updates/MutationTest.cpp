@@ -92,9 +92,9 @@ TEST (DamagedInput, CacheFilesNeverCrashAndAreNeverRewrittenByReading)
         const auto content = tesk::updates::readCache (file);
         if (content.manifest.isNotEmpty())
             ASSERT_LE (content.manifest.getNumBytesAsUTF8(), tesk::updates::largestCacheBytes);
-        // Reading never repairs or rewrites: the file is exactly as damaged as it was.
+        // Reading never repairs or rewrites: the file is exactly as damaged as it was (no bytes: no file).
         juce::MemoryBlock after;
-        ASSERT_TRUE (file.loadFileAsData (after));
+        ASSERT_EQ (file.loadFileAsData (after), ! bytes.empty());
         ASSERT_EQ (std::string ((const char*) after.getData(), after.getSize()), bytes);
     }
 }
