@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace testing_support
+namespace tesk::test
 {
 class HelperProcess
 {
@@ -141,4 +141,4 @@ private:
     int toChild = -1, fromChild = -1;
     std::string pending;
 };
-} // namespace testing_support
+} // namespace tesk::test

@@ -326,7 +326,7 @@ TEST_F (UpdateManager, AnotherProcessHoldingTheLockLeavesTheStateAlone)
     const auto first = settled (*manager);
     ASSERT_EQ (first.state, Snapshot::updateAvailable);
 
-    testing_support::HelperProcess holder ({ VINTREL_LOCK_HOLDER_PATH, ("VintrelUpdates-" + config.cacheKey()).toStdString() });
+    tesk::test::HelperProcess holder ({ VINTREL_LOCK_HOLDER_PATH, ("VintrelUpdates-" + config.cacheKey()).toStdString() });
     ASSERT_TRUE (holder.started());
     ASSERT_EQ (holder.readLine (std::chrono::seconds (5)), std::optional<std::string> ("locked"));
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 using namespace update_fixtures;
-using testing_support::HelperProcess;
+using tesk::test::HelperProcess;
 
 namespace
 {
