@@ -1,6 +1,7 @@
 #include "updates/UpdatePanel.h"
 
 #include "ui/Appearance.h"
+#include "ui/Fonts.h"
 #include "updates/LinkOpener.h"
 #include "updates/OfficialUrl.h"
 
@@ -15,7 +16,7 @@ UpdatePanel::UpdatePanel (tesk::updates::Manager& m)
     checkForUpdates.setComponentID ("checkForUpdates");
     viewUpdate.setComponentID ("viewUpdate");
     updateReleaseNotes.setComponentID ("updateReleaseNotes");
-    status.setFont (juce::Font (14.0f, juce::Font::plain));
+    status.setFont (ui::font (14.0f));
 
     for (auto* child : std::initializer_list<juce::Component*> { &checkForUpdates, &viewUpdate, &updateReleaseNotes, &status })
         addAndMakeVisible (child);
