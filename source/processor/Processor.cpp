@@ -1,6 +1,7 @@
 #include "processor/Processor.h"
 
 #include "editor/Editor.h"
+#include "processor/BuildId.h"
 #include "processor/MidiMerge.h"
 
 #include <algorithm>
@@ -47,9 +48,6 @@ const char* architectureDescription() noexcept
 #endif
 }
 
-#ifndef VINTREL_SOURCE_BUILD
-    #define VINTREL_SOURCE_BUILD "local"
-#endif
 } // namespace
 
 TeskProcessor::TeskProcessor()
@@ -183,7 +181,7 @@ juce::String TeskProcessor::systemInfo() const
 
     juce::String text;
     text << "Vintrel " << JucePlugin_VersionString;
-    text << "\nSource build: " << VINTREL_SOURCE_BUILD;
+    text << "\nSource build: " << tesk::sourceBuildId;
     text << "\nCompiled: " << __DATE__ << " " << __TIME__;
     text << "\nFormat: " << juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
     text << "\nArchitecture: " << architectureDescription();
