@@ -61,8 +61,12 @@ TEST_F (WaveViewDrawing, PositionsOutsideThePlotClamp)
         EXPECT_NEAR (after[(size_t) c.point], c.expected, 1e-5f) << c.what;
         const int low = std::min (c.pressPoint, c.point), high = std::max (c.pressPoint, c.point);
         for (int i = 0; i < 32; ++i)
+        {
             if (i < low || i > high)
+            {
                 EXPECT_EQ (after[(size_t) i], before[(size_t) i]) << c.what << " point " << i;
+            }
+        }
     }
 }
 
@@ -162,8 +166,7 @@ TEST_F (WaveViewDrawing, OneGestureIsOnePublicationAndOneUndoStep)
         EXPECT_EQ (this->generation(), generation);
         // Edits wait for the gesture to end.
         EXPECT_FALSE (view.applyShape (1));
-        if (kind >= 0)
-            EXPECT_FALSE (view.insertFrame (false));
+        EXPECT_EQ (view.insertFrame (false), false);
         view.mouseUp (mouse (view, pointAt (view, 29, n, false, 0.3f)));
 
         EXPECT_EQ (this->generation(), generation + 1) << kind;

@@ -19,13 +19,6 @@ Frame sineFrame()
     return w;
 }
 
-Frame constantFrame (float v)
-{
-    Frame w {};
-    w.fill (v);
-    return w;
-}
-
 // Endpoints for replaceMorphRange: within the +-1.01 the range accepts.
 const Frame endA = taggedFrame (9);
 const Frame endB = [] {
