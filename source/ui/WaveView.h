@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "engine/Bank.h"
+#include "engine/Breakpoints.h"
 #include "engine/MotionShape.h"
+#include "processor/ParameterTable.h"
 #include "ui/MorphFrame.h"
 
 class TeskProcessor;
@@ -53,6 +55,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
 
     /** Whether the processor still holds the object the snapshot refers to (pointer identity). */
     bool matches (const Snapshot&) const;
@@ -105,6 +108,9 @@ private:
     void commitBank (std::shared_ptr<tesk::Bank> bank, int frame, const juce::String& text);
 
     void drawTo (juce::Point<float> position);
+    /** The curve's value at u (0-1 across the plot) from what one paint took from the processor. */
+    float curveValue (const tesk::Bank* bank, const MotionShape* shape, const tesk::Breakpoints& contour,
+                      const std::array<float, tesk::numParams>& values, double u, bool raw) const;
     bool drawingStillValid() const;
 
     int drawFrame = 0;

@@ -1,3 +1,4 @@
+#include "HostWatch.h"
 #include "WaveViewTestSupport.h"
 
 namespace
@@ -117,7 +118,7 @@ TEST_F (WaveViewHistory, UndoAndRedoRestoreTheScanPositionInOneGesture)
     ASSERT_EQ (view.selectedFrame(), 2);
     const float after = value (8);
 
-    wavetest::GestureCounter gestures (parameter (8));
+    tesk::test::HostWatch gestures (parameter (8));
     view.undo();
     EXPECT_FLOAT_EQ (value (8), before);
     EXPECT_EQ (view.frameCount(), 4);

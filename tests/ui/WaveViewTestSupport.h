@@ -1,7 +1,7 @@
 #pragma once
 
 // A real processor with wave views placed in a host component at the sizes the editor gives them, plus the
-// small tools the view tests share: recognisable banks, parameter writes, a gesture counter and mouse events.
+// small tools the view tests share: recognisable banks, parameter writes and gestures through the handlers.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "processor/Processor.h"
+#include "support/MouseEvents.h"
 #include "ui/WaveView.h"
 
 namespace wavetest
@@ -45,19 +46,6 @@ inline Frame frameOf (const tesk::Bank& bank, int f)
     std::copy (bank.samples[f], bank.samples[f] + 1024, w.begin());
     return w;
 }
-
-/** Counts the change gestures on one parameter. */
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0;
-    int ends = 0;
-};
 
 struct ViewFixture : testing::Test
 {
@@ -116,13 +104,7 @@ struct ViewFixture : testing::Test
 
     static juce::MouseEvent mouse (WaveView& view, juce::Point<float> at, bool left = true)
     {
-        const juce::ModifierKeys mods (left ? juce::ModifierKeys::leftButtonModifier
-                                            : juce::ModifierKeys::rightButtonModifier);
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                 juce::MouseInputSource::defaultTiltY, &view, &view, now, at, now, 1, false);
+        return tesk::test::mouseEvent (view, at, left ? tesk::test::leftButton : tesk::test::rightButton);
     }
 
     /** A whole gesture through the view's handlers: press at the first position, drag through the rest, release. */
