@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "editor/Editor.h"
 #include "processor/Processor.h"
+#include "support/MessageLoop.h"
 #include "ui/WaveView.h"
 
 namespace
@@ -100,4 +102,92 @@ TEST_F (ImportChosenFile, ReportsTheResultAndReplacesTheBankOnlyOnSuccess)
             EXPECT_TRUE (view.canUndo());
         }
     }
+}
+
+namespace
+{
+/** A bare Xvfb has no window manager, so atoms one would create are missing, and the framework's set-up of a
+    new window draws BadAtom errors that Xlib's default handler turns into an exit. A host, like a standalone
+    JUCE application, ignores such errors; from here on this test program does too. */
+void ignoreXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    static const bool installed = []
+    {
+        auto* library = dlopen ("libX11.so.6", RTLD_NOW);
+        auto* set = library != nullptr ? reinterpret_cast<Handler (*) (Handler)> (dlsym (library, "XSetErrorHandler")) : nullptr;
+        if (set != nullptr)
+            set ([] (void*, void*) { return 0; });
+        return set != nullptr;
+    }();
+    juce::ignoreUnused (installed);
+}
+
+/** The framework's own file dialog, which the import opens where the system offers none. */
+juce::FileChooserDialogBox* openDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return box;
+    return nullptr;
+}
+
+juce::FileBrowserComponent* browserIn (juce::Component& root)
+{
+    if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&root))
+        return browser;
+    for (auto* child : root.getChildren())
+        if (auto* browser = browserIn (*child))
+            return browser;
+    return nullptr;
+}
+
+/** Picks a file in the open dialog and confirms (or cancels) it, as a user would. */
+void answerDialog (const juce::File& file, bool confirm)
+{
+    auto* box = openDialog();
+    ASSERT_NE (box, nullptr);
+    auto* browser = browserIn (*box);
+    ASSERT_NE (browser, nullptr);
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    box->exitModalState (confirm ? 1 : 0);
+}
+} // namespace
+
+// The whole road through the dialog: the frame size is the one selected when it opened, a cancelled dialog
+// changes nothing, and a dialog still open when the editor closes does nothing afterwards.
+TEST_F (ImportChosenFile, TheDialogImportsWithTheFrameSizeFixedAtOpening)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a system file dialog (zenity or kdialog) cannot be answered from a test";
+    ignoreXErrors();
+    const auto file = writeWave ("four.wav", 4096);
+
+    editor->importFrameSize.setSelectedId (3, juce::dontSendNotification); // 1024
+    editor->chooseImport (2);
+    editor->importFrameSize.setSelectedId (4, juce::dontSendNotification); // 2048, too late for this import
+    answerDialog (file, true);
+    ASSERT_TRUE (tesk::test::runLoopUntil ([&] { return editor->statusMessage.getText() == imported; }));
+    EXPECT_EQ (processor->currentBank (2)->frames, 4);
+    EXPECT_EQ (openDialog(), nullptr);
+
+    // Cancelled: nothing changes.
+    editor->statusMessage.setText ("before", juce::dontSendNotification);
+    auto bank = processor->currentBank (4);
+    editor->chooseImport (4);
+    answerDialog (file, false);
+    tesk::test::runLoopFor (100);
+    EXPECT_EQ (processor->currentBank (4), bank);
+    EXPECT_EQ (editor->statusMessage.getText(), "before");
+
+    // A second dialog replaces one still open; closing the editor drops the open one without effect.
+    editor->chooseImport (4);
+    editor->chooseImport (4);
+    ASSERT_NE (openDialog(), nullptr);
+    editor.reset();
+    tesk::test::runLoopFor (100);
+    EXPECT_EQ (openDialog(), nullptr);
+    EXPECT_EQ (processor->currentBank (4), bank);
 }
