@@ -147,6 +147,36 @@ TEST (Publication, EveryPublishRaisesTheGenerationEvenForEqualValues)
     EXPECT_EQ (p->stateGeneration.load(), generation + 5);
 }
 
+TEST (Publication, ParameterWritesAndRoutingEditsLeaveTheGenerationAlone)
+{
+    // Views and the routing history tell their own publications from a sound change by this counter: a plain
+    // parameter write or a routing edit must not look like one.
+    auto p = std::make_unique<TeskProcessor>();
+    const auto generation = p->stateGeneration.load();
+
+    for (const auto* id : { "aScan", "gain", "filter1Cutoff", "src1", "depth1" })
+    {
+        auto* parameter = p->parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (0.7f);
+        parameter->endChangeGesture();
+    }
+
+    const auto slot = p->connectModulation (1, 0);
+    ASSERT_GE (slot, 0);
+    p->editRoutingParameter (tesk::slotParams[(size_t) slot] + 2, 0.5f);
+    p->beginRoutingEdit (-1);
+    p->writeRoutingValue (tesk::slotMute (slot + 1), 1.0f);
+    p->endRoutingEdit();
+    EXPECT_TRUE (p->undoRouting());
+    EXPECT_TRUE (p->redoRouting());
+    EXPECT_TRUE (p->setRouteAmount (slot, -0.25f, 1, 0, (int) p->stateGeneration.load()));
+    EXPECT_TRUE (p->disconnectModulation (slot, 1, 0, (int) p->stateGeneration.load()));
+
+    EXPECT_EQ (p->stateGeneration.load(), generation);
+}
+
 TEST (Publication, BadSlotsAndNullBanksChangeNothing)
 {
     auto p = std::make_unique<TeskProcessor>();
