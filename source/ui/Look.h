@@ -1,0 +1,40 @@
+#pragma once
+
+// The look-and-feel of the editor window: the framework's V4 look with its colour ids taken from the active
+// palette, and the program's own buttons, combo boxes, sliders, slider text boxes and dial modulation arcs.
+//
+// Threads: message thread only (construction, refreshColours and every drawing call). Colours named by role
+// are read from ui::activePalette while drawing, so a repaint follows an appearance change.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+class Look : public juce::LookAndFeel_V4
+{
+public:
+    /** Reads the appearance file once per process, then copies the palette into the colour ids. */
+    Look();
+    ~Look() override;
+
+    /** Copies ui::activePalette into the 40 framework colour ids this look sets. */
+    void refreshColours();
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool highlighted, bool down) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    juce::Font getPopupMenuFont() override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool buttonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                           juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Look)
+};
+} // namespace ui

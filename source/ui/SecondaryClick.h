@@ -1,0 +1,16 @@
+#pragma once
+
+// What counts as a secondary click on this program's controls: the right button, or ctrl held with any
+// button. (The framework's isPopupMenu ignores ctrl except on macOS.)
+//
+// Threads: message thread (mouse handlers).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+inline bool isSecondaryClick (const juce::MouseEvent& e) noexcept
+{
+    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
+}
+} // namespace ui
