@@ -1,6 +1,8 @@
 #include "ui/OutputMeter.h"
 
 #include "processor/Processor.h"
+#include "ui/Appearance.h"
+#include "ui/Fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,4 +100,78 @@ bool OutputMeter::keyPressed (const juce::KeyPress& key)
     reset();
     repaint();
     return true;
+}
+
+//==================================================================================================
+namespace
+{
+// Bar geometry in the meter's own coordinates: the track runs from x 17 to 104 for -60..0 dBFS.
+constexpr float trackLeft = 17.0f;
+constexpr float trackWidth = 87.0f;
+constexpr float amberFrom = 86.6f;  // -12 dBFS
+constexpr float redFrom = 99.65f;   // -3 dBFS
+constexpr float barHeight = 8.0f;
+constexpr float lastMarkerX = 103.0f;
+const juce::Colour amber (0xffd79524);
+const juce::Colour red (0xffe64d59);
+
+float barX (float levelDb)
+{
+    return trackLeft + (levelDb - OutputMeter::floorDb) / -OutputMeter::floorDb * trackWidth;
+}
+
+void fillSegment (juce::Graphics& g, juce::Colour colour, float from, float to, float top)
+{
+    if (to - from <= 0.0f)
+        return;
+    g.setColour (colour);
+    g.fillRect (from, top, to - from, barHeight);
+}
+} // namespace
+
+void OutputMeter::paint (juce::Graphics& g)
+{
+    const auto& palette = ui::activePalette;
+    const auto bounds = getLocalBounds().toFloat();
+
+    g.setColour (palette.surface);
+    g.fillRoundedRectangle (bounds, 4.0f);
+    g.setColour (palette.outline);
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
+
+    g.setFont (ui::font (9.0f, juce::Font::bold));
+    g.setColour (palette.dimText);
+    g.drawText ("OUT", juce::Rectangle<int> (5, 1, 26, 13), juce::Justification::centredLeft, false);
+    g.setColour (clip != 0 ? red : palette.dimText.withAlpha (0.6f));
+    g.drawText ("CLIP", juce::Rectangle<int> (77, 1, 28, 13), juce::Justification::centredRight, false);
+
+    g.setFont (ui::font (9.0f));
+    g.setColour (palette.text);
+    g.drawText (holdText (std::max (holds[0], holds[1])), juce::Rectangle<int> (32, 1, 42, 13), juce::Justification::centred, false);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const int top = channel == 0 ? 18 : 32;
+        g.setColour (palette.dimText);
+        g.drawText (channel == 0 ? "L" : "R", juce::Rectangle<int> (5, top - 1, 9, 10), juce::Justification::centredLeft, false);
+
+        g.setColour (palette.background);
+        g.fillRect (juce::Rectangle<float> (trackLeft, (float) top, trackWidth, barHeight));
+
+        const float x = barX (levels[channel]);
+        fillSegment (g, palette.accent4, trackLeft, std::min (x, amberFrom), (float) top);
+        fillSegment (g, amber, amberFrom, std::min (x, redFrom), (float) top);
+        fillSegment (g, red, redFrom, std::min (x, trackLeft + trackWidth), (float) top);
+
+        if (holds[channel] > floorDb)
+        {
+            g.setColour (palette.text);
+            g.fillRect (std::min (barX (holds[channel]), lastMarkerX), (float) top, 1.0f, barHeight);
+        }
+    }
+
+    g.setFont (ui::font (7.0f));
+    g.setColour (palette.dimText);
+    g.drawText ("-60", juce::Rectangle<int> (17, 41, 22, 9), juce::Justification::centredLeft, false);
+    g.drawText ("0 dBFS", juce::Rectangle<int> (66, 41, 38, 9), juce::Justification::centredRight, false);
 }

@@ -42,6 +42,7 @@ public:
     int clipBits() const noexcept { return clip; }
 
     void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
 private:

@@ -42,11 +42,15 @@ public:
     std::function<void()> onExpandedChanged;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
 
 private:
     void timerCallback() override;
+    void paintCompact (juce::Graphics&);
+    void paintExpanded (juce::Graphics&);
+    void paintCurve (juce::Graphics&, juce::Rectangle<float> plot, float lineWidth);
 
     TeskProcessor& processor;
     bool expanded = false;

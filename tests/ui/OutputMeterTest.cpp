@@ -2,7 +2,7 @@
 
 #include "processor/Processor.h"
 #include "ui/OutputMeter.h"
-#include "ui/ViewEvents.h"
+#include "support/MouseEvents.h"
 
 #include <functional>
 #include <memory>
@@ -146,7 +146,7 @@ TEST (OutputMeter, StartsFromNothingTheTapGatheredBefore)
 TEST (OutputMeter, ClipStaysLitUntilAClickReturnOrSpace)
 {
     const auto click = [] (OutputMeter& meter) {
-        meter.mouseDown (tesk::test::pressAt (meter, { 50.0f, 25.0f }));
+        meter.mouseDown (tesk::test::mouseEvent (meter, { 50.0f, 25.0f }, tesk::test::leftButton));
         return true;
     };
     const auto key = [] (int code) {

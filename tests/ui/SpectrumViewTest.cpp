@@ -2,7 +2,8 @@
 
 #include "processor/Processor.h"
 #include "ui/SpectrumView.h"
-#include "ui/ViewEvents.h"
+#include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ struct ViewRig
         view->setBounds (compactBounds);
     }
 
-    void press (juce::Point<float> position) { view->mouseDown (tesk::test::pressAt (*view, position)); }
+    void press (juce::Point<float> position) { view->mouseDown (tesk::test::mouseEvent (*view, position, tesk::test::leftButton)); }
 
     static inline const juce::Rectangle<int> compactBounds { 1160, 880, 200, 48 };
     std::unique_ptr<TeskProcessor> processor = std::make_unique<TeskProcessor>();
@@ -142,4 +143,18 @@ TEST (SpectrumView, ClicksExpandAndOnlyClicksOutsideTheCardCollapse)
             EXPECT_FALSE (close->isVisible());
         }
     }
+}
+
+TEST (SpectrumView, CloseButtonCollapses)
+{
+    ViewRig rig;
+    rig.view->expand();
+    auto* close = dynamic_cast<juce::Button*> (closeButtonOf (*rig.view));
+    ASSERT_NE (close, nullptr);
+    EXPECT_EQ (close->getButtonText(), "Close");
+
+    close->triggerClick();
+    EXPECT_TRUE (tesk::test::runLoopUntil ([&] { return ! rig.view->isExpanded(); }));
+    EXPECT_EQ (rig.switches, 2);
+    EXPECT_FALSE (close->isVisible());
 }
