@@ -23,6 +23,7 @@
 #include "workshop/WorkshopConnection.h"
 #include "workshop/WorkshopControl.h"
 #include "workshop/WorkshopEdits.h"
+#include "workshop/ModulationPreset.h"
 
 class TeskProcessor;
 
@@ -84,6 +85,8 @@ public:
     void tool (int index);
     void convertMode();
     void choosePreset (bool save);
+    tesk::ModulationPreset capturePreset() const;
+    bool loadModulation (const juce::ValueTree& tree);
     void starter (int id);
 
     std::function<void()> onClose;

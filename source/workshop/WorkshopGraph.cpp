@@ -62,10 +62,3 @@ void ModulationWorkshop::convertMode()
 {
 }
 
-void ModulationWorkshop::choosePreset (bool)
-{
-}
-
-void ModulationWorkshop::starter (int)
-{
-}
