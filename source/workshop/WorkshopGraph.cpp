@@ -1,6 +1,5 @@
-// The workshop's drawing area: the plot rectangle and its background. The source's content, the playback
-// marker, mouse editing, the tools, the drawing/breakpoint conversion, presets and starters are not built
-// yet; their entry points are here so the handlers are wired already.
+// The workshop's drawing area: the component and the plot rectangle. Its picture is painted in
+// WorkshopGraphDisplay.cpp, its mouse editing, tools and conversion live in WorkshopGraphEditing.cpp.
 
 #include "processor/Processor.h"
 #include "workshop/ModulationWorkshop.h"
@@ -37,16 +36,3 @@ juce::Rectangle<float> ModulationWorkshop::plot() const
     const float margin = source == 3 ? 60.0f : 18.0f;
     return { margin + 8.0f, 20.0f, std::max (0.0f, std::max (0.0f, w - margin) - 16.0f), std::max (0.0f, h - 40.0f) };
 }
-
-void ModulationWorkshop::graphEvent (const juce::MouseEvent&, int)
-{
-}
-
-void ModulationWorkshop::tool (int)
-{
-}
-
-void ModulationWorkshop::convertMode()
-{
-}
-
