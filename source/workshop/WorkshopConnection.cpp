@@ -40,6 +40,7 @@ WorkshopConnection::WorkshopConnection (TeskProcessor& owner, int slotIndex) : p
     amount.setTextBoxStyle (juce::Slider::TextBoxRight, false, 58, 22);
     amount.textFromValueFunction = [] (double value) { return juce::String (value * 100.0, 1) + "%"; };
     amount.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue() / 100.0; };
+    amount.updateText(); // the box was filled before the text function existed
     amount.onDragStart = [this] { dragStarted(); };
     amount.onValueChange = [this] { amountChanged(); };
     amount.onDragEnd = [this] { finish(); };

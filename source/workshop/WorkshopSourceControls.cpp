@@ -90,6 +90,7 @@ void ModulationWorkshop::setUpSourceControls()
         slider.textFromValueFunction = [prefix] (double value) { return prefix + juce::String (value, 4); };
         slider.valueFromTextFunction = [] (const juce::String& text)
         { return text.trimCharactersAtStart ("TVC ").getDoubleValue(); };
+        slider.updateText();
         slider.setTooltip (tips[k]);
         slider.onDragStart = [this] { beginEdit(); };
         slider.onDragEnd = [this] { endEdit(); };

@@ -249,6 +249,22 @@ TEST_F (Workshop, EscapeMidDragRecordsTheStepAndTheWorkshopGoesCleanly)
     EXPECT_EQ (processor->routing.undoSteps().size(), 1u);
 }
 
+// The editor closing while the mouse still holds a dial and a route amount.
+TEST_F (Workshop, DestroyedMidDragItClosesEverythingItOpened)
+{
+    routeFrom (1, 6);
+    auto w = open (0);
+    pressAndDrag (w->controls[3]->dial, 0.2f, 0.7f);
+    pressAndDrag (w->connections[6]->amount, 0.5f, 0.9f);
+    ASSERT_TRUE (w->edits.editing());
+    w.reset();
+    const int depth = tesk::slotParams[6] + 2;
+    EXPECT_EQ (gestures.begins[82], 1);
+    EXPECT_EQ (gestures.ends[82], 1);
+    EXPECT_EQ (gestures.ends[(size_t) depth], 1);
+    EXPECT_FALSE (processor->routing.editing());
+}
+
 TEST_F (Workshop, PointInspectorFollowsTheSelectedPoint)
 {
     processor->publishBreakpoints (0, fivePoints());
@@ -275,6 +291,8 @@ TEST_F (Workshop, PointInspectorFollowsTheSelectedPoint)
         EXPECT_TRUE (w->pointSliders[1].isEnabled());
     }
     EXPECT_EQ (w->selectedPoint, 4); // brought into the contour
+    EXPECT_EQ (shownText (w->pointSliders[0]), "T 1.0000");
+    EXPECT_EQ (shownText (w->pointSliders[2]), "C 0.0000");
 
     w->selectSource (3);
     EXPECT_FALSE (w->pointSliders[0].isVisible());

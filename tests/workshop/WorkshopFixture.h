@@ -89,6 +89,15 @@ inline void release (juce::Slider& slider)
                                 juce::ModifierKeys(), 1, true));
 }
 
+/** The text a slider's value box shows. */
+inline juce::String shownText (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+            return box->getText();
+    return {};
+}
+
 /** Types text into a slider's value box and commits it, as a user pressing return would. */
 inline void typeInto (juce::Slider& slider, const juce::String& text)
 {

@@ -97,6 +97,22 @@ TEST_F (Rows, ASecondaryClickOnADialRowDoesNothing)
     EXPECT_TRUE (control.log.isEmpty());
 }
 
+// The framework's slider reports the end of a drag from its own destructor, after the row's callbacks are
+// gone: a callback big enough to live on the heap is then freed memory (the sanitizer tree sees it).
+TEST_F (Rows, DestroyingARowMidDragReportsNothing)
+{
+    int begins = 0, ends = 0;
+    std::array<double, 8> padding {};
+    auto row = std::make_unique<WorkshopControl> (*processor, lfo1Rate, "RATE", juce::StringArray {});
+    row->setBounds (0, 0, 127, 84);
+    row->onBegin = [padding, &begins] { begins += padding[0] == 0.0 ? 1 : 2; };
+    row->onEnd = [padding, &ends] { ends += padding[0] == 0.0 ? 1 : 2; };
+    pressAndDrag (row->dial, 0.2f, 0.6f);
+    ASSERT_EQ (begins, 1);
+    row.reset();
+    EXPECT_EQ (ends, 0);
+}
+
 TEST_F (Rows, TypingAnAmountIsOneRoutingStep)
 {
     route (2);
@@ -141,8 +157,10 @@ TEST_F (Rows, ARowWhoseRouteWasRemovedElsewhereChangesNothing)
 TEST_F (Rows, MuteTogglesAndTheButtonFollowsAtOnce)
 {
     route (0);
+    automate (tesk::slotParams[0] + 2, 0.0f);
     WorkshopConnection row (*processor, 0);
     row.refresh();
+    EXPECT_EQ (shownText (row.amount), "0.0%");
     for (const auto [before, after] : { std::pair { 0.0f, 1.0f }, { 1.0f, 0.0f } })
     {
         automate (163, before);
