@@ -59,6 +59,7 @@ void resampleFrame (const float* frameStart, int frameSize, float* out) noexcept
         out[j] = (float) ((1.0 - t) * frameStart[i0] + (double) t * frameStart[i1]);
     }
 }
+
 void writeChunk (juce::MemoryOutputStream& out, const char* id, const juce::MemoryBlock& file, ChunkSpan span,
                  bool bigEndian)
 {

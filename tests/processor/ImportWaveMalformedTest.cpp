@@ -170,8 +170,14 @@ TEST_F (ImportWaveMalformed, EveryDamagedFileIsRefusedAndChangesNothing)
         EXPECT_TRUE (sameSamples (heard, expected)) << c.name;
     }
 
-    // The files above differ from these in the fields named: these import.
-    for (const auto& good : { goodWav(), goodAiff() })
+    // The files above differ from these in the fields named: these import. Some writers leave out the pad
+    // byte after an odd-length last chunk (and count the container without it); that much is tolerated.
+    const Chunk oddNote { "note", Bytes (3, 'n') };
+    const auto odd = riff ({ { "fmt ", fmtBody (1, 1, 48000, 16) }, { "data", saw16 (64, false) }, oddNote });
+    const auto withoutPad = withSize (riff ({ { "fmt ", fmtBody (1, 1, 48000, 16) }, { "data", saw16 (64, false) }, oddNote },
+                                            (uint32_t) (odd.size() - 9)),
+                                      odd.size() - 1);
+    for (const auto& good : { goodWav(), goodAiff(), withoutPad })
     {
         const auto result = import (subject, good, "good");
         ASSERT_TRUE (result.has_value());
