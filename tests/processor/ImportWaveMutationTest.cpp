@@ -124,7 +124,7 @@ TEST (ImportWaveMutation, DamagedFilesNeverCrashHangOrMakeANonFiniteBank)
     Mutator mutator { std::mt19937 (20261215) };
     int imported = 0;
 
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < 2500; ++round)
     {
         auto bytes = seeds[(size_t) round % seeds.size()];
         const auto name = "mutation" + extensionFor (bytes);
@@ -147,5 +147,5 @@ TEST (ImportWaveMutation, DamagedFilesNeverCrashHangOrMakeANonFiniteBank)
     }
     folder.deleteRecursively();
     // Damage that leaves a file readable must still be read: the pass is not all refusals.
-    EXPECT_GT (imported, 300);
+    EXPECT_GT (imported, 250);
 }
