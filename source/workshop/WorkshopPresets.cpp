@@ -92,9 +92,9 @@ void ModulationWorkshop::choosePreset (bool save)
                                                    "*" + extension, true, false, nullptr);
     tesk::PresetDialogMemory memory { this, processor.stateGeneration.load(), source, save, extension,
                                       capturePreset().encode (source) };
-    const int flags = (save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+    const int mode = (save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
                     | juce::FileBrowserComponent::canSelectFiles;
-    chooser->launchAsync (flags, [memory] (const juce::FileChooser& dialog)
+    chooser->launchAsync (mode, [memory] (const juce::FileChooser& dialog)
     {
         const auto message = tesk::presetDialogResult (memory, dialog.getResult());
         if (message.isNotEmpty())

@@ -111,7 +111,9 @@ TEST_F (PresetBench, DecodeAcceptsAndRefusesSingleChanges)
         out.values = { 42.0f };
         EXPECT_EQ (tesk::ModulationPreset::decode (tree, c.source, out), c.accepted) << c.what;
         if (! c.accepted)
+        {
             EXPECT_EQ (out.values, std::vector<float> { 42.0f }) << c.what << ": a refusal writes nothing";
+        }
     }
     EXPECT_FALSE (tesk::ModulationPreset::decode (juce::ValueTree ("TeskModulationX"), 6, *std::make_unique<tesk::ModulationPreset>()));
 }
@@ -316,7 +318,9 @@ TEST_F (PresetBench, StartersSetTheirTablesAndLeaveTheRestAtDefaults)
         for (size_t i = 4; i < 7; ++i)
             EXPECT_EQ (value (params[i]), tesk::specs[(size_t) params[i]].defaultValue);
         if (source == 4)
+        {
             EXPECT_EQ (std::vector<float> ({ value (params[7]), value (params[8]), value (params[9]) }), std::vector<float> ({ 1.0f, 0.1f, 0.9f }));
+        }
         EXPECT_EQ (value (tesk::envelopeLegatoParam), 1.0f);
         EXPECT_EQ (w->edits.undoSteps().size(), 1u);
         w->undoEdit();

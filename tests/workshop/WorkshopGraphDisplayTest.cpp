@@ -63,7 +63,7 @@ TEST_F (GraphDisplay, EverySourceKindPaintsAtTwoScales)
 
 TEST_F (GraphDisplay, NarrowGraphsHaveAnEmptyPlot)
 {
-    for (const auto [source, width] : { std::pair { 0, 34 }, { 3, 76 }, { 4, 20 }, { 3, 0 } })
+    for (const auto& [source, width] : { std::pair { 0, 34 }, { 3, 76 }, { 4, 20 }, { 3, 0 } })
     {
         auto w = open (source, width, 30);
         EXPECT_EQ (w->plot().getWidth(), 0.0f) << source;
@@ -87,7 +87,7 @@ TEST_F (GraphDisplay, SequencerCellsAndBars)
 
     // 32 steps in cells of 6 px have no bar; of 7 px they have one.
     automate (tesk::seqStepsParam, 32.0f);
-    for (const auto [cell, bar] : { std::pair { 6, false }, { 7, true } })
+    for (const auto& [cell, bar] : { std::pair { 6, false }, { 7, true } })
     {
         auto narrow = open (3, 76 + 32 * cell);
         narrow->selectedStep = 0;
@@ -104,7 +104,7 @@ TEST_F (GraphDisplay, OneShotDrawingEndsFlat)
     drawing[0] = -0.8f;
     drawing[31] = 0.8f;
     processor->publishShape (drawing, 0);
-    for (const auto [mode, flat] : { std::pair { 3.0f, true }, { 0.0f, false }, { 2.0f, false } })
+    for (const auto& [mode, flat] : { std::pair { 3.0f, true }, { 0.0f, false }, { 2.0f, false } })
     {
         automate (tesk::lfoModeParam (0), mode);
         auto w = open (0);

@@ -298,7 +298,7 @@ TEST_F (GraphEditing, ConversionBothWays)
     d[0] = -0.5f;
     d[31] = 0.75f;
     processor->publishShape (d, 0);
-    for (const auto [mode, closing] : { std::pair { 3.0f, 0.75f }, { 1.0f, -0.5f } })
+    for (const auto& [mode, closing] : { std::pair { 3.0f, 0.75f }, { 1.0f, -0.5f } })
     {
         auto off = flat();
         off.enabled = false; // drawing mode
