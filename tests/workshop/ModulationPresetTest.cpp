@@ -344,20 +344,26 @@ TEST_F (PresetBench, DamagedFilesAreRefusedWithoutHarm)
 {
     // Bit flips, truncations and rewritten numbers over valid files of every kind; each outcome is either
     // a whole valid preset or a refusal that leaves the workshop's source untouched.
-    auto w = open (4);
+    const int kinds[] { 0, 3, 4, 6 };
+    std::vector<std::unique_ptr<ModulationWorkshop>> workshops;
     std::vector<juce::MemoryBlock> originals;
-    for (const int source : { 0, 3, 4, 6 })
+    std::vector<WorkshopSnapshot> before;
+    std::vector<size_t> steps (std::size (kinds), 0);
+    for (const int source : kinds)
     {
         const auto text = tesk::starterPreset (source, 3)->encode (source).createXml()->toString();
         originals.emplace_back (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        workshops.push_back (open (source == 0 ? 1 : source)); // an LFO 1 file into LFO 2
+        before.push_back (workshops.back()->snapshot());
     }
     juce::Random random (37);
-    const auto file = folder.getChildFile ("damaged.teskenv");
-    auto before = w->snapshot();
+    const auto file = folder.getChildFile ("damaged.tesk");
     int loaded = 0;
     for (int round = 0; round < 3000; ++round)
     {
-        auto bytes = originals[(size_t) round % originals.size()];
+        const size_t kind = (size_t) round % originals.size();
+        auto& w = *workshops[kind];
+        auto bytes = originals[kind];
         auto* data = static_cast<char*> (bytes.getData());
         switch (random.nextInt (4))
         {
@@ -368,13 +374,16 @@ TEST_F (PresetBench, DamagedFilesAreRefusedWithoutHarm)
         }
         file.replaceWithData (bytes.getData(), bytes.getSize());
         const auto read = tesk::readModulationFile (file);
-        if (read.message.isEmpty() && w->loadModulation (read.tree))
+        if (read.message.isEmpty() && w.loadModulation (read.tree))
         {
             ++loaded;
-            before = w->snapshot();
+            before[kind] = w.snapshot();
+            steps[kind] = w.edits.undoSteps().size();
             continue;
         }
-        ASSERT_EQ (w->snapshot(), before) << "round " << round;
+        ASSERT_EQ (w.snapshot(), before[kind]) << "round " << round;
+        ASSERT_EQ (w.edits.undoSteps().size(), steps[kind]) << "round " << round;
     }
+    EXPECT_GT (loaded, 0) << "some damage keeps a file valid: the accepting path runs too";
     EXPECT_LT (loaded, 3000);
 }
