@@ -121,4 +121,15 @@ bool base64CountIsCarried (const juce::String& text)
     }
     return count * 8 <= countedCharacters (split.characters) * 6;
 }
+
+bool base64AttributesAreSafe (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).startsWith ("base64:") && ! base64CountIsCarried (element.getAttributeValue (i)))
+            return false;
+    for (const auto* child : element.getChildIterator())
+        if (! base64AttributesAreSafe (*child))
+            return false;
+    return true;
+}
 } // namespace tesk

@@ -23,4 +23,8 @@ bool decodeBase64 (const juce::String& text, size_t expectedBytes, std::vector<u
 /** True when the framework could decode this text without sizing memory from an unchecked count: the count
     is plain decimal and no larger than the characters after the full stop can carry. */
 bool base64CountIsCarried (const juce::String& text);
+
+/** True when juce::ValueTree::fromXml can take this element and its children: every "base64:" attribute,
+    which the tree conversion decodes sizing memory from its count first, passes base64CountIsCarried. */
+bool base64AttributesAreSafe (const juce::XmlElement& element);
 } // namespace tesk

@@ -34,18 +34,6 @@ bool onlyDigits (const juce::String& text)
     return text.isNotEmpty() && text.containsOnly ("0123456789");
 }
 
-// The framework's tree conversion decodes every "base64:" attribute, sizing memory from its count first.
-bool base64AttributesAreSafe (const juce::XmlElement& element)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).startsWith ("base64:") && ! base64CountIsCarried (element.getAttributeValue (i)))
-            return false;
-    for (const auto* child : element.getChildIterator())
-        if (! base64AttributesAreSafe (*child))
-            return false;
-    return true;
-}
-
 /** Removes the children of one type, from the last to the first. */
 void removeChildren (juce::ValueTree& tree, const juce::Identifier& type)
 {
