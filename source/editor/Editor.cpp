@@ -6,10 +6,8 @@
 TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::File userPresetFolder)
     : juce::AudioProcessorEditor (owner),
       teskProcessor (owner),
-      favourites (favouritesFile == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("favorites.txt")
-                                                  : favouritesFile),
-      userPresets (userPresetFolder == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("User Presets")
-                                                     : userPresetFolder)
+      favorites (favouritesFile),
+      userPresets (userPresetFolder)
 {
     setSize (designWidth, designHeight);
 }

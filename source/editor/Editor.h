@@ -7,6 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/FavoritesStore.h"
+#include "editor/UserPresetStore.h"
+
 class TeskProcessor;
 
 class TeskEditor : public juce::AudioProcessorEditor
@@ -21,13 +24,13 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    const juce::File& favouritesFile() const noexcept { return favourites; }
-    const juce::File& userPresetFolder() const noexcept { return userPresets; }
+    const juce::File& favouritesFile() const noexcept { return favorites.getFile(); }
+    const juce::File& userPresetFolder() const noexcept { return userPresets.getFolder(); }
 
 private:
     TeskProcessor& teskProcessor;
-    juce::File favourites;
-    juce::File userPresets;
+    FavoritesStore favorites;
+    UserPresetStore userPresets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TeskEditor)
 };
