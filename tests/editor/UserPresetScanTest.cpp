@@ -108,7 +108,14 @@ TEST (UserPresetScan, ListsOnlyWholeWellNamedPresetsWithinTheLimits)
         juce::MemoryBlock data ("stale", 5);
         const bool readable = c.listed || c.readOnly;
         EXPECT_EQ (store.read (goodId, data), readable) << c.what;
-        EXPECT_EQ (data, readable ? c.bytes : juce::MemoryBlock()) << c.what;
+        if (readable)
+        {
+            EXPECT_EQ (data, c.bytes) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE (data.isEmpty()) << c.what; // two empty blocks cannot be compared: null to memcmp
+        }
         if (! c.listed)
             continue;
         const auto& e = store.getEntries().front();
