@@ -86,7 +86,7 @@ juce::ValueTree presetTree (const juce::MemoryBlock& state)
     tesk::reduceToPresetInformation (reduced);
     const auto xml = readSound (reduced);
     // The tree conversion sizes memory from every "base64:" attribute's count before decoding it.
-    if (xml == nullptr || ! tesk::base64AttributesAreSafe (*xml))
+    if (xml == nullptr || tesk::base64AttributeRefusal (*xml) != nullptr)
         return {};
     return juce::ValueTree::fromXml (*xml);
 }

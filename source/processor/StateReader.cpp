@@ -80,8 +80,8 @@ public:
             return "container or XML";
         if (! xml->getTagName().equalsIgnoreCase ("Vintrel"))
             return "root tag";
-        if (! base64AttributesAreSafe (*xml))
-            return "base-64 attribute count";
+        if (const char* refusal = base64AttributeRefusal (*xml))
+            return refusal;
         tree = juce::ValueTree::fromXml (*xml);
 
         for (auto step : { &Reader::settings, &Reader::version, &Reader::contours, &Reader::banks, &Reader::shapes,
