@@ -116,6 +116,8 @@ TEST (UserPresetSave, RefusesBadTextsAndDataWithTheirMessagesAndWritesNothing)
     otherRoot.setTagName ("Patch");
     auto hugeCount = soundXml();
     hugeCount.setAttribute ("base64:shape0", "2000000000.AAAA");
+    auto unnamed = soundXml();
+    unnamed.setAttribute ("base64:", "3.AAAA");
 
     const juce::String nameMessage = "Enter a name of 1-80 characters.";
     const juce::String categoryMessage = "Category must be at most 40 characters.";
@@ -148,6 +150,7 @@ TEST (UserPresetSave, RefusesBadTextsAndDataWithTheirMessagesAndWritesNothing)
         { "root is not the sound", "Bass", "Keys", "", bytesOf (otherRoot), dataMessage },
         { "over 2,097,152 bytes", "Bass", "Keys", "", tooLarge, dataMessage },
         { "a base-64 count no text carries", "Bass", "Keys", "", bytesOf (hugeCount), dataMessage },
+        { "a base-64 attribute without a name", "Bass", "Keys", "", bytesOf (unnamed), dataMessage },
         { "the name is checked first", "", s40 + "c", s4096 + "z", {}, nameMessage },
         { "then the category", "Bass", s40 + "c", s4096 + "z", {}, categoryMessage },
         { "then the notes", "Bass", "Keys", s4096 + "z", {}, notesMessage },
