@@ -11,6 +11,7 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     xvfb xauth
     fonts-dejavu-core
+    ca-certificates openssl iproute2
     qemu-user
 )
 

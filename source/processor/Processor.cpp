@@ -1,10 +1,11 @@
 #include "processor/Processor.h"
 
 #include "editor/Editor.h"
+#include "processor/BuildId.h"
+#include "processor/MidiMerge.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <thread>
 
 namespace
@@ -47,9 +48,6 @@ const char* architectureDescription() noexcept
 #endif
 }
 
-#ifndef VINTREL_SOURCE_BUILD
-    #define VINTREL_SOURCE_BUILD "local"
-#endif
 } // namespace
 
 TeskProcessor::TeskProcessor()
@@ -67,10 +65,6 @@ TeskProcessor::TeskProcessor()
         midiMap[(size_t) i].store (-1);
     }
 
-    // Sized once here: every block the audio thread hands the host's notes to the keyboard state in it and
-    // takes back the on-screen keyboard's events. Nine bytes an event: the host's notes up to their cap,
-    // and room for a burst of the keyboard's own far beyond what a player can press between two blocks.
-    keyboardEvents.ensureSize (9 * (keyboardNoteCapacity + 2048));
     retiredBanks.reserve (64);
     retiredShapes.reserve (64);
 
@@ -117,6 +111,7 @@ void TeskProcessor::prepareToPlay (double newSampleRate, int)
     audioStateGeneration = stateGeneration.load();
     heldEventCount = 0;
     keyboardState.reset();
+    keyboardMerge.discard();
     setLatencySamples (latencySamples);
 }
 
@@ -186,7 +181,7 @@ juce::String TeskProcessor::systemInfo() const
 
     juce::String text;
     text << "Vintrel " << JucePlugin_VersionString;
-    text << "\nSource build: " << VINTREL_SOURCE_BUILD;
+    text << "\nSource build: " << tesk::sourceBuildId;
     text << "\nCompiled: " << __DATE__ << " " << __TIME__;
     text << "\nFormat: " << juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
     text << "\nArchitecture: " << architectureDescription();
@@ -377,9 +372,15 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
 
-    // A block of no samples leaves the keyboard's events waiting in the keyboard state.
+    // The host's buffer is only read: the keyboard's events play from a stream of their own. A block of no
+    // samples leaves the keyboard's events waiting for the next one.
+    auto host = readHostMidi (midi);
+    std::span<const tesk::ShortMidiEvent> keyboard;
     if (numSamples > 0)
-        mergeKeyboard (midi, numSamples);
+    {
+        keyboardMerge.showHostNotes ({ heldEvents.data(), (size_t) heldEventCount }, host, numSamples);
+        keyboard = keyboardMerge.takeKeyboardEvents (numSamples);
+    }
 
     takeSnapshot();
 
@@ -406,57 +407,24 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (panicRequested.exchange (false))
     {
         keyboardState.reset();
-        midi.clear();
+        keyboardMerge.discard();
+        host = {};
+        keyboard = {};
         heldEventCount = 0;
         unison.panic (engine);
         globalFx.reset();
     }
 
     if (numSamples == 0)
-    {
-        holdEvents (midi);
-    }
+        holdEvents (host);
     else
-    {
-        auto event = midi.cbegin();
-        const auto end = midi.cend();
-        const int held = heldEventCount;
-        heldEventCount = 0;
-        for (int h = 0; h < held; ++h)
-            dispatch (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size, 0);
-
-        const int numChannels = buffer.getNumChannels();
-        for (int i = 0; i < numSamples; ++i)
-        {
-            // Nothing the host sent is lost: events at or past the last sample play there.
-            const bool last = i == numSamples - 1;
-            for (; event != end && (last || (*event).samplePosition <= i); ++event)
-            {
-                const auto meta = *event;
-                dispatch (meta.data, meta.numBytes, i);
-            }
-
-            const auto stereo = globalFx.process (unison.sample (engine, *blockBankA, *blockBankB,
-                                                                 parameterSnapshot[tesk::Unison::spreadParam]),
-                                                  engine.displayValues,
-                                                  engine.tempo);
-            if (numChannels == 1)
-            {
-                buffer.setSample (0, i, (stereo[0] + stereo[1]) * 0.5f);
-            }
-            else
-            {
-                for (int channel = 0; channel < numChannels; ++channel)
-                    buffer.setSample (channel, i, stereo[(size_t) (channel & 1)]);
-            }
-        }
-    }
+        playMidiAndRender (buffer, host, keyboard);
 
     delayTailActive.exchange (globalFx.delayTail);
     reverbTailActive.exchange (globalFx.reverbTail);
     spectrumTap.push (buffer);
     publishDisplayValues();
-    midi.clear();
+    midi.clear(); // the plug-in produces no MIDI; emptying the buffer neither writes nor allocates
 
     int sounding = 0;
     for (const auto& voice : engine.voices)
@@ -468,6 +436,51 @@ void TeskProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     blockEpoch.fetch_add (1);
     blocksInProgress.fetch_sub (1);
+}
+
+tesk::HostMidiWalk TeskProcessor::readHostMidi (const juce::MidiBuffer& midi) noexcept
+{
+    // A buffer the framework's 16-bit event sizes have corrupted is played not at all (see HostMidiWalk).
+    tesk::HostMidiWalk host (midi);
+    if (host.refused())
+        skippedHostMidiBuffers.fetch_add (1);
+    return host;
+}
+
+void TeskProcessor::playMidiAndRender (juce::AudioBuffer<float>& buffer, tesk::HostMidiWalk host,
+                                       std::span<const tesk::ShortMidiEvent> keyboard)
+{
+    const int held = heldEventCount;
+    heldEventCount = 0;
+    for (int h = 0; h < held; ++h)
+        dispatch (heldEvents[(size_t) h].view(), 0);
+
+    tesk::MidiMerge events (host, keyboard);
+    const int numSamples = buffer.getNumSamples();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Nothing the host sent is lost: events at or past the last sample play there.
+        const bool last = i == numSamples - 1;
+        for (tesk::MidiEvent event; events.next (i, last, event);)
+            dispatch (event, i);
+        renderSample (buffer, i);
+    }
+}
+
+void TeskProcessor::renderSample (juce::AudioBuffer<float>& buffer, int i) noexcept
+{
+    const auto stereo = globalFx.process (unison.sample (engine, *blockBankA, *blockBankB,
+                                                         parameterSnapshot[tesk::Unison::spreadParam]),
+                                          engine.displayValues,
+                                          engine.tempo);
+    const int numChannels = buffer.getNumChannels();
+    if (numChannels == 1)
+    {
+        buffer.setSample (0, i, (stereo[0] + stereo[1]) * 0.5f);
+        return;
+    }
+    for (int channel = 0; channel < numChannels; ++channel)
+        buffer.setSample (channel, i, stereo[(size_t) (channel & 1)]);
 }
 
 void TeskProcessor::pickUpPublished() noexcept
@@ -508,66 +521,26 @@ void TeskProcessor::readTransport() noexcept
     engine.playing = position->getIsPlaying();
 }
 
-namespace
+void TeskProcessor::holdEvents (tesk::HostMidiWalk host) noexcept
 {
-/** True for the host messages the keyboard state acts on: note-on, note-off and all-notes-off. */
-bool movesKeyboard (const uint8_t* data, int size) noexcept
-{
-    if (size != 3)
-        return false;
-    const int status = data[0] & 0xf0;
-    return status == 0x80 || status == 0x90 || (status == 0xb0 && data[1] == 123);
-}
-
-// Where the host's notes wait in keyboardEvents: past every block, where the keyboard state never puts its own.
-constexpr int hostNotesAt = std::numeric_limits<int>::max();
-} // namespace
-
-void TeskProcessor::mergeKeyboard (juce::MidiBuffer& midi, int numSamples)
-{
-    // The keyboard state must take the host's notes and give up its own in one call, under its own lock:
-    // the on-screen keyboard calls it from the message thread at any moment, and its listener list breaks if
-    // two threads walk it at once. Only the host's note messages go in, so a long message never becomes a
-    // juce::MidiMessage (which would allocate), and no more than the buffer was sized for.
-    keyboardEvents.clear();
-    int notes = 0;
-    const auto handOver = [&] (const uint8_t* data, int size) {
-        if (movesKeyboard (data, size) && notes < keyboardNoteCapacity)
-        {
-            keyboardEvents.addEvent (data, size, hostNotesAt);
-            ++notes;
-        }
-    };
-    for (int h = 0; h < heldEventCount; ++h)
-        handOver (heldEvents[(size_t) h].bytes, heldEvents[(size_t) h].size);
-    for (const auto meta : midi)
-        handOver (meta.data, meta.numBytes);
-
-    keyboardState.processNextMidiBuffer (keyboardEvents, 0, numSamples, true);
-    for (const auto meta : keyboardEvents)
-        if (meta.samplePosition != hostNotesAt)
-            midi.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-}
-
-void TeskProcessor::holdEvents (const juce::MidiBuffer& midi) noexcept
-{
-    for (const auto meta : midi)
+    for (; ! host.atEnd() && heldEventCount < heldEventCapacity; host.next())
     {
-        if (meta.numBytes > 3 || meta.numBytes < 1 || heldEventCount >= heldEventCapacity)
+        const auto event = host.current();
+        if (! tesk::isChannelMessage (event.data, event.size))
             continue;
         auto& held = heldEvents[(size_t) heldEventCount++];
-        held.size = (uint8_t) meta.numBytes;
-        std::copy (meta.data, meta.data + meta.numBytes, held.bytes);
+        held.size = (uint8_t) event.size;
+        std::copy (event.data, event.data + event.size, held.bytes.begin());
     }
 }
 
-void TeskProcessor::dispatch (const uint8_t* data, int size, int samplePosition)
+void TeskProcessor::dispatch (const tesk::MidiEvent& event, int samplePosition)
 {
-    // System-exclusive and other long messages mean nothing to the engines: skip them before a
-    // juce::MidiMessage would allocate for them.
-    if (size < 1 || size > 3 || data[0] < 0x80 || data[0] == 0xf0)
+    // Only well-formed channel messages become a juce::MidiMessage: a long one would allocate, a short one
+    // leaves bytes the message then reads undefined, and nothing else means anything to the engines.
+    if (! tesk::isChannelMessage (event.data, event.size))
         return;
-    const juce::MidiMessage message (data, size, (double) samplePosition);
+    const juce::MidiMessage message (event.data, event.size, (double) samplePosition);
     applyMidiController (message);
     // A learned controller may have changed any snapshot value, the layer count included.
     unison.sync (engine, parameterSnapshot);

@@ -12,7 +12,9 @@
 // - Audio thread: processBlock and applyMidiController, one call at a time. They never allocate, free,
 //   take a lock of this program or wait; published banks and shapes are read through raw atomic pointers
 //   that stay valid while blocksInProgress counts the block, contours through a sequence counter. The
-//   framework's keyboard merge and host notification take the framework's own short locks.
+//   host's MIDI buffer is only read, through a walk with its sizes checked, and emptied at the end; the
+//   on-screen keyboard's events play from a fixed ring of their own (KeyboardMerge). Showing host notes on
+//   the keyboard and notifying the host of learned controllers take the framework's own short locks.
 // - Any thread: getTailLengthSeconds and the display atomics (atomic reads only).
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Bank.h"
@@ -30,6 +33,9 @@
 #include "engine/MotionShape.h"
 #include "engine/SpectrumTap.h"
 #include "engine/Unison.h"
+#include "processor/HostMidiWalk.h"
+#include "processor/KeyboardMerge.h"
+#include "processor/MidiEvent.h"
 #include "processor/ParameterTable.h"
 #include "processor/RoutingTools.h"
 #include "processor/StateGlue.h"
@@ -149,6 +155,9 @@ public:
     /** Binds a controller (0-119) on a channel (1-16) to a parameter (0-342); anything else does nothing. */
     void assignMidi (int parameter, int controller, int channel);
 
+    /** On-screen keyboard events dropped because more waited for one block than it takes (debug statistic). */
+    uint32_t droppedKeyboardEvents() const noexcept { return keyboardMerge.dropped(); }
+
     /** Text for problem reports: version, build, format, architecture, host, system and run state. */
     juce::String systemInfo() const;
 
@@ -191,6 +200,8 @@ public:
     std::array<std::atomic<int>, tesk::numParams> midiMap {};
     std::array<juce::RangedAudioParameter*, tesk::numParams> parameterObjects {};
     std::atomic<int> midiLearnTarget { -1 };
+    /** Host MIDI buffers played not at all because an event ran past their end (debug statistic). */
+    std::atomic<uint32_t> skippedHostMidiBuffers { 0 };
 
 private:
     struct RetiredBank
@@ -204,15 +215,8 @@ private:
         uint64_t epoch;
     };
 
-    /** A short host event held over from a block of no samples, played at sample 0 of the next block. */
-    struct HeldEvent
-    {
-        uint8_t bytes[3];
-        uint8_t size;
-    };
+    /** Host channel messages held over blocks of no samples, played at sample 0 of the next block. */
     static constexpr int heldEventCapacity = 4096;
-    /** The most host notes a block hands to the on-screen keyboard's display; beyond it, notes still play. */
-    static constexpr int keyboardNoteCapacity = 1024;
 
     void writeContour (int lfo, const tesk::Breakpoints& contour);
     bool tryReadContour (int lfo, tesk::Breakpoints& out) const noexcept;
@@ -222,9 +226,12 @@ private:
     void takeSnapshot() noexcept;
     void readTransport() noexcept;
     void pickUpPublished() noexcept;
-    void mergeKeyboard (juce::MidiBuffer& midi, int numSamples);
-    void dispatch (const uint8_t* data, int size, int samplePosition);
-    void holdEvents (const juce::MidiBuffer& midi) noexcept;
+    tesk::HostMidiWalk readHostMidi (const juce::MidiBuffer& midi) noexcept;
+    void playMidiAndRender (juce::AudioBuffer<float>& buffer, tesk::HostMidiWalk host,
+                            std::span<const tesk::ShortMidiEvent> keyboard);
+    void renderSample (juce::AudioBuffer<float>& buffer, int sample) noexcept;
+    void dispatch (const tesk::MidiEvent& event, int samplePosition);
+    void holdEvents (tesk::HostMidiWalk host) noexcept;
     void publishDisplayValues() noexcept;
     void updateLoad (int64_t startTicks, int numSamples) noexcept;
 
@@ -239,9 +246,9 @@ private:
     std::vector<RetiredShape> retiredShapes;
 
     // Audio-thread working storage, sized before playback so the callback never allocates.
-    std::array<HeldEvent, heldEventCapacity> heldEvents {};
+    std::array<tesk::ShortMidiEvent, heldEventCapacity> heldEvents {};
     int heldEventCount = 0;
-    juce::MidiBuffer keyboardEvents;
+    tesk::KeyboardMerge keyboardMerge { keyboardState };
     const tesk::Bank* blockBankA = nullptr;
     const tesk::Bank* blockBankB = nullptr;
 

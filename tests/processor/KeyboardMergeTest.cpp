@@ -111,3 +111,87 @@ TEST_F (KeyboardMerge, HostNotesReachTheKeyboardUnderItsLock)
     EXPECT_TRUE (watcher.otherCallWaited) << "the on-screen keyboard ran while the callback was inside it";
     EXPECT_TRUE (p->keyboardState.isNoteOn (1, 72));
 }
+
+TEST_F (KeyboardMerge, AtEqualPositionsTheHostsEventsPlayFirst)
+{
+    // The keyboard's one key lands at sample 0, where the host ends the same note: the host's note-off first,
+    // then the key, leaves the note sounding.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 52, (juce::uint8) 100), 0);
+    play (32);
+    p->keyboardState.noteOn (1, 52, 0.8f);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 52), 0);
+    play (32);
+    EXPECT_TRUE (sounding (52));
+}
+
+TEST_F (KeyboardMerge, HostNotesShownOnTheKeyboardDoNotComeBackAsItsOwn)
+{
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+    play (64);
+    ASSERT_TRUE (p->keyboardState.isNoteOn (1, 60));
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    play (64);
+    play (64);
+    EXPECT_FALSE (sounding (60)) << "the host's note-on replayed from the keyboard's own events";
+    EXPECT_FALSE (p->keyboardState.isNoteOn (1, 60));
+    EXPECT_EQ (p->droppedKeyboardEvents(), 0u);
+}
+
+TEST_F (KeyboardMerge, KeysBeyondWhatABlockTakesAreDroppedAndCounted)
+{
+    // Key presses and releases filling all but two places one block takes, held keys in the last two, then
+    // three more held keys.
+    constexpr int places = tesk::KeyboardMerge::capacity;
+    for (int i = 0; i < (places - 2) / 2; ++i)
+    {
+        p->keyboardState.noteOn (1, 70 + i % 20, 0.5f);
+        p->keyboardState.noteOff (1, 70 + i % 20, 0.0f);
+    }
+    p->keyboardState.noteOn (1, 40, 0.8f);
+    p->keyboardState.noteOn (1, 41, 0.8f);
+    for (int note : { 42, 43, 44 })
+        p->keyboardState.noteOn (1, note, 0.8f);
+    EXPECT_EQ (p->droppedKeyboardEvents(), 3u);
+
+    play (256);
+    EXPECT_TRUE (sounding (40));
+    EXPECT_TRUE (sounding (41)) << "the last key that fitted";
+    for (int note : { 42, 43, 44 })
+        EXPECT_FALSE (sounding (note)) << note;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE (sounding (70 + i));
+
+    // The next block has room again.
+    p->keyboardState.noteOn (1, 45, 0.8f);
+    play (256);
+    EXPECT_TRUE (sounding (45));
+    EXPECT_EQ (p->droppedKeyboardEvents(), 3u);
+}
+
+TEST_F (KeyboardMerge, KeysPlayedOverTimeSpreadOverTheBlockInOrder)
+{
+    // Two keys at least 20 ms apart: the first plays at sample 0, the second in the block's second half
+    // (the time from the first key to one millisecond past the last maps onto the block). A second
+    // processor given only the first key as a host note at sample 0 shows where the second key began.
+    auto reference = std::make_unique<TeskProcessor>();
+    reference->prepareToPlay (48000.0, 512);
+    juce::MidiBuffer referenceMidi;
+    referenceMidi.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
+    juce::AudioBuffer<float> expected (2, 512);
+    reference->processBlock (expected, referenceMidi);
+
+    p->keyboardState.noteOn (1, 57, 0.8f);
+    juce::Thread::sleep (20);
+    p->keyboardState.noteOn (1, 69, 0.8f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    p->processBlock (buffer, midi);
+    ASSERT_TRUE (sounding (57));
+    ASSERT_TRUE (sounding (69));
+
+    int firstDifference = -1;
+    for (int i = 0; i < 512 && firstDifference < 0; ++i)
+        if (buffer.getSample (0, i) != expected.getSample (0, i))
+            firstDifference = i;
+    EXPECT_GE (firstDifference, 256);
+    EXPECT_LT (firstDifference, 512);
+}

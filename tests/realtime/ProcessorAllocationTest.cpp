@@ -4,6 +4,7 @@
 #include "realtime/AllocationCounter.h"
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -138,4 +139,56 @@ TEST (ProcessorRealtime, KeyboardBurstsAndDenseNoteBlocksNeverTouchTheHeap)
     }
     EXPECT_EQ (heapCalls, 0);
     EXPECT_TRUE (p->keyboardState.isNoteOn (1, 0)) << "the host's notes reach the display up to its cap";
+}
+
+TEST (ProcessorRealtime, AHostBufferWithNoSpareRoomLongMessagesAndKeyboardNotesNeverTouchTheHeap)
+{
+    // Hosts may hand a buffer sized exactly to its events: any insertion into it would grow it. Each block
+    // brings such a buffer, with a long system-exclusive message before the host's notes, keyboard keys
+    // played since the last block (now and then more than a block takes), and now and then a buffer whose
+    // last event runs past its end.
+    auto p = std::make_unique<TeskProcessor>();
+    p->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 128);
+    const auto longMessage = [] (int size) {
+        std::vector<juce::uint8> bytes ((size_t) size, 0x11);
+        bytes.front() = 0xf0;
+        bytes.back() = 0xf7;
+        return bytes;
+    };
+    const auto messages = std::array { longMessage (65529), longMessage (14), longMessage (3000) };
+    const juce::uint8 noteBytes[] { 0x90, 60, 100 };
+
+    long heapCalls = 0;
+    for (int b = 0; b < 300; ++b)
+    {
+        const int burst = b % 50 == 0 ? tesk::KeyboardMerge::capacity + 10 : 4;
+        for (int k = 0; k < burst; ++k)
+        {
+            if (k % 2 == 0)
+                p->keyboardState.noteOn (1, 40 + (b + k) % 30, 0.7f);
+            else
+                p->keyboardState.noteOff (1, 40 + (b + k - 1) % 30, 0.0f);
+        }
+
+        juce::MidiBuffer midi;
+        const auto& message = messages[(size_t) b % messages.size()];
+        midi.addEvent (message.data(), (int) message.size(), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 50 + b % 20, (juce::uint8) 90), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 50 + (b + 10) % 20), 64);
+        if (b % 7 == 0)
+        {
+            // A last event stating more bytes than it has.
+            const juce::uint8 header[] { 100, 0, 0, 0, 9, 0 };
+            midi.data.addArray (static_cast<const juce::uint8*> (header), 6);
+            midi.data.addArray (static_cast<const juce::uint8*> (noteBytes), 3);
+        }
+        midi.data.minimiseStorageOverheads();
+        const int n = b % 5 == 4 ? 0 : 128;
+        buffer.setSize (2, n, false, false, true);
+        heapCalls += tesk::test::countCalls ([&] { p->processBlock (buffer, midi); }).heapCalls;
+    }
+    EXPECT_EQ (heapCalls, 0);
+    EXPECT_GT (p->skippedHostMidiBuffers.load(), 0u);
+    EXPECT_GT (p->droppedKeyboardEvents(), 0u) << "the bursts overflowed";
 }
