@@ -10,6 +10,7 @@
 #include "ui/Appearance.h"
 #include "ui/DrawingOverlay.h"
 #include "ui/Fonts.h"
+#include "ui/Look.h"
 
 namespace
 {
@@ -319,6 +320,8 @@ TEST_F (DrawingOverlayTest, MotionViewsHideTheOscillatorControlsAndShowTheirOwnT
 // VINTREL_PICTURES to a folder to also get the pictures as PNGs.
 TEST_F (DrawingOverlayTest, PicturesOfTheWholeCanvas)
 {
+    ui::Look look;
+    host.setLookAndFeel (&look);
     auto& o = openOver (8, 2);
     const char* folder = std::getenv ("VINTREL_PICTURES");
     for (float scale : { 1.0f, 0.7f })
@@ -335,5 +338,8 @@ TEST_F (DrawingOverlayTest, PicturesOfTheWholeCanvas)
             tesk::test::savePng (image, juce::File (folder).getChildFile (
                                             "drawing-overlay-" + juce::String (juce::roundToInt (scale * 100)) + ".png"));
     }
+    host.addAndMakeVisible (o.waveView);
+    overlay.reset();
+    host.setLookAndFeel (nullptr);
 }
 } // namespace

@@ -1,0 +1,23 @@
+// The workshop's display tests build the look-and-feel, which reads the per-user appearance file: the whole
+// program runs with HOME in a temporary folder so no developer's own files are read or written.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/TemporaryHome.h"
+
+namespace
+{
+class WorkshopEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { home = std::make_unique<tesk::test::TemporaryHome>(); }
+    void TearDown() override { home.reset(); }
+
+private:
+    std::unique_ptr<tesk::test::TemporaryHome> home;
+};
+
+[[maybe_unused]] auto* const environment = testing::AddGlobalTestEnvironment (new WorkshopEnvironment);
+} // namespace
