@@ -180,6 +180,8 @@ TEST_F (WaveViewDisplay, PicturesAtTwoScales)
     auto& b = makeView (2);
     auto& lfo = makeView (-1);
     auto& steps = makeView (-4);
+    auto& contour = makeView (-3);
+    enableBreakpoints (2, true);
     processor->publishBank (2, wavetest::taggedBank (16));
     b.selectFrame (11);
     b.warped = false;
@@ -193,7 +195,7 @@ TEST_F (WaveViewDisplay, PicturesAtTwoScales)
     for (int theme : { 1, 0 }) // a light theme, then back to the dark one the other tests expect
     {
         ui::setAppearance (theme, 0, false);
-        for (auto* view : { &a, &b, &lfo, &steps })
+        for (auto* view : { &a, &b, &lfo, &steps, &contour })
             for (float scale : { 1.0f, 1.25f })
             {
                 SCOPED_TRACE (juce::String (view->kind) + " at " + juce::String (scale) + " in theme " + juce::String (theme));
