@@ -14,8 +14,27 @@ namespace
 constexpr int fftOrder = 10;
 static_assert ((1 << fftOrder) == Bank::frameSize);
 
+/** Brings a frame whose largest finite sample lies near the float limit down by an exact power of two.
+    Removing the mean can double a sample's magnitude, so a finite frame near the limit would overflow to
+    infinity and leave the whole frame NaN after the peak division. Ordinary frames are left bit for bit as
+    they are; the frames scaled are divided by their peak afterwards anyway, so only values far below
+    audibility can be lost (to zero) on the way. */
+void scaleDownHugeFrame (float* frame) noexcept
+{
+    constexpr float safeMagnitude = 0x1p126f; // twice this plus rounding stays below the float limit
+    float largest = 0.0f;
+    for (int i = 0; i < Bank::frameSize; ++i)
+        if (std::isfinite (frame[i]))
+            largest = std::max (largest, std::abs (frame[i]));
+    if (largest > safeMagnitude)
+        for (int i = 0; i < Bank::frameSize; ++i)
+            frame[i] *= 0x1p-64f;
+}
+
 void normaliseFrame (float* frame) noexcept
 {
+    scaleDownHugeFrame (frame);
+
     float mean = 0.0f;
     for (int i = 0; i < Bank::frameSize; ++i)
         if (std::isfinite (frame[i]))

@@ -24,8 +24,9 @@ struct Bank
     float mips[maxFrames][levels][frameSize];
 
     /** Optionally normalises the valid frames (DC removed, a peak above 1 scaled down, non-finite samples
-        zeroed), then recomputes the band-limited copies. A frame count outside 1-16 is clamped into it, so
-        a built bank can always be read. */
+        zeroed), then recomputes the band-limited copies. Normalising makes every bank finite, even from
+        finite samples near the float limit. A frame count outside 1-16 is clamped into it, so a built bank
+        can always be read. */
     void build (bool normalise);
 
     /** A new, built four-frame bank: sine, triangle, saw, square. */

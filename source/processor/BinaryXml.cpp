@@ -33,8 +33,13 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInByt
     if (stringLength <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
-                                              juce::jmin (sizeInBytes - 8, stringLength));
+    // The framework builds strings from UTF-8 without checking it (it only asserts in debug builds).
+    const auto* textStart = static_cast<const char*> (data) + 8;
+    const int textBytes = juce::jmin (sizeInBytes - 8, stringLength);
+    if (! juce::CharPointer_UTF8::isValidString (textStart, textBytes))
+        return {};
+
+    const auto text = juce::String::fromUTF8 (textStart, textBytes);
     if (! isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return {};
     return juce::parseXML (text);

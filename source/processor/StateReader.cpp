@@ -34,16 +34,24 @@ bool onlyDigits (const juce::String& text)
     return text.isNotEmpty() && text.containsOnly ("0123456789");
 }
 
-// The framework's tree conversion decodes every "base64:" attribute, sizing memory from its count first.
-bool base64AttributesAreSafe (const juce::XmlElement& element)
+// The framework's tree conversion decodes every "base64:" attribute, sizing memory from its count first, and
+// names the property after the prefix: an attribute named by the prefix alone would become a property with
+// an empty name, which every later save writes out again.
+const char* base64AttributeRefusal (const juce::XmlElement& element)
 {
+    const juce::String prefix ("base64:");
     for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).startsWith ("base64:") && ! base64CountIsCarried (element.getAttributeValue (i)))
-            return false;
+    {
+        const auto name = element.getAttributeName (i);
+        if (name == prefix)
+            return "base-64 attribute without a name";
+        if (name.startsWith (prefix) && ! base64CountIsCarried (element.getAttributeValue (i)))
+            return "base-64 attribute count";
+    }
     for (const auto* child : element.getChildIterator())
-        if (! base64AttributesAreSafe (*child))
-            return false;
-    return true;
+        if (const char* refusal = base64AttributeRefusal (*child))
+            return refusal;
+    return nullptr;
 }
 
 /** Removes the children of one type, from the last to the first. */
@@ -92,8 +100,8 @@ public:
             return "container or XML";
         if (! xml->getTagName().equalsIgnoreCase ("Vintrel"))
             return "root tag";
-        if (! base64AttributesAreSafe (*xml))
-            return "base-64 attribute count";
+        if (const char* refusal = base64AttributeRefusal (*xml))
+            return refusal;
         tree = juce::ValueTree::fromXml (*xml);
 
         for (auto step : { &Reader::settings, &Reader::version, &Reader::contours, &Reader::banks, &Reader::shapes,

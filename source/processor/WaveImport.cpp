@@ -1,18 +1,38 @@
 #include "WaveImport.h"
 
+#include <cmath>
 #include <vector>
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include "processor/SoundChunks.h"
 
 namespace tesk
 {
 namespace
 {
 constexpr int bankSlots = 6;
+constexpr int maxImportChannels = 64;
+
+// Sixteen frames of 8,192 samples in 64 channels of 32 bits are 32 MiB: this leaves room for metadata.
+constexpr juce::int64 maxSoundFileBytes = 64 * 1024 * 1024;
 
 ImportedWave refused (const char* text)
 {
     return { nullptr, juce::String (text) };
+}
+
+/** True when what the reader reports is something the framework reads safely and the import can use.
+    At most 64 channels of at most 32 bits make a sample frame of at most 256 bytes, far inside the 5,760-byte
+    buffer the framework's WAV and AIFF readers copy through: a frame wider than that buffer makes their read
+    loop take no frames per pass and never end. Below 8 bits the AIFF reader divides by a frame of 0 bytes,
+    and at a depth it has no converter for (12 bits, say) it writes no samples at all. */
+bool readableFormat (const juce::AudioFormatReader& reader) noexcept
+{
+    const auto bits = reader.bitsPerSample;
+    return reader.numChannels >= 1 && reader.numChannels <= (unsigned int) maxImportChannels
+           && (bits == 8 || bits == 16 || bits == 24 || bits == 32) && std::isfinite (reader.sampleRate)
+           && reader.sampleRate > 0.0;
 }
 
 /** Number of whole frames, or 0 when the length cannot be cut into 1-16 of them. */
@@ -35,13 +55,92 @@ void resampleFrame (const float* frameStart, int frameSize, float* out) noexcept
         const int i0 = (int) pos;
         const float t = (float) (pos - i0);
         const int i1 = (i0 + 1) % frameSize;
-        out[j] = (1.0f - t) * frameStart[i0] + t * frameStart[i1];
+        // In double, a blend of two samples near the float limit cannot round past it to infinity.
+        out[j] = (float) ((1.0 - t) * frameStart[i0] + (double) t * frameStart[i1]);
     }
+}
+
+void writeChunk (juce::MemoryOutputStream& out, const char* id, const juce::MemoryBlock& file, ChunkSpan span,
+                 bool bigEndian)
+{
+    out.write (id, 4);
+    if (bigEndian)
+        out.writeIntBigEndian ((int) span.length);
+    else
+        out.writeInt ((int) span.length);
+    out.write (static_cast<const char*> (file.getData()) + span.offset, span.length);
+    if ((span.length & 1) != 0)
+        out.writeByte (0);
+}
+
+/** The file as its reader will see it: the container's header, the format chunk, then the sound chunk, and
+    nothing else. The framework reads every metadata chunk it knows into memory and strings, sized from the
+    lengths and counts in the file (a cue chunk of a few MiB becomes millions of entries); the import needs
+    none of them. */
+juce::MemoryBlock soundOnlyImage (const juce::MemoryBlock& file, SoundContainer container, const SoundChunks& chunks)
+{
+    const bool aiff = container == SoundContainer::aiff;
+    const auto padded = [] (size_t length) { return 8 + length + (length & 1); };
+    const auto formSize = (int) (4 + padded (chunks.format.length) + padded (chunks.sound.length));
+
+    juce::MemoryBlock image;
+    juce::MemoryOutputStream out (image, false);
+    out.write (aiff ? "FORM" : "RIFF", 4);
+    if (aiff)
+        out.writeIntBigEndian (formSize);
+    else
+        out.writeInt (formSize);
+    out.write (aiff ? (chunks.aifc ? "AIFC" : "AIFF") : "WAVE", 4);
+    writeChunk (out, aiff ? "COMM" : "fmt ", file, chunks.format, aiff);
+    writeChunk (out, aiff ? "SSND" : "data", file, chunks.sound, aiff);
+    out.flush();
+    return image;
+}
+
+/** A reader for a WAV or AIFF file whose layout passes the walk, over its sound-only image. */
+std::unique_ptr<juce::AudioFormatReader> openSoundFile (const juce::File& file, SoundContainer expected,
+                                                        juce::AudioFormat& format)
+{
+    juce::FileInputStream stream (file);
+    juce::MemoryBlock bytes;
+    if (stream.failedToOpen() || stream.getTotalLength() > maxSoundFileBytes
+        || (juce::int64) stream.readIntoMemoryBlock (bytes, (ssize_t) maxSoundFileBytes + 1) != stream.getTotalLength()
+        || (juce::int64) bytes.getSize() > maxSoundFileBytes)
+        return nullptr;
+
+    const auto* data = static_cast<const uint8_t*> (bytes.getData());
+    if (soundContainerOf (data, bytes.getSize()) != expected)
+        return nullptr;
+    const auto chunks = findSoundChunks (data, bytes.getSize());
+    if (! chunks)
+        return nullptr;
+
+    auto image = std::make_unique<juce::MemoryInputStream> (soundOnlyImage (bytes, expected, *chunks));
+    return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (image.release(), true));
+}
+
+/** The reader the framework's basic formats pick by the file's extension; WAV and AIFF files go through the
+    chunk walk first. */
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto* format = formats.findFormatForFileExtension (file.getFileExtension());
+    if (format == nullptr)
+        return nullptr;
+    if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr)
+        return openSoundFile (file, SoundContainer::wav, *format);
+    if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr)
+        return openSoundFile (file, SoundContainer::aiff, *format);
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
 }
 } // namespace
 
 ImportedWave importWaveBank (juce::AudioFormatReader& reader, int frameSize)
 {
+    if (! readableFormat (reader))
+        return refused ("Cannot read audio file.");
+
     const int frames = wholeFrames (reader.lengthInSamples, frameSize);
     if (frames == 0)
         return refused ("Use 1-16 complete frames of the selected size (no partial frames).");
@@ -68,9 +167,7 @@ ImportedWave importWaveBank (int slot, const juce::File& file, int frameSize)
     if (slot < 0 || slot >= bankSlots)
         return refused ("Choose an oscillator from A to F.");
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = openReader (file);
     if (reader == nullptr)
         return refused ("Cannot read audio file.");
 

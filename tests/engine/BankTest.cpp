@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cfloat>
 #include <limits>
 #include <vector>
 
@@ -221,5 +222,60 @@ TEST (Bank, PhaseThatRoundsUpToOneReadsTheFirstSample)
         for (bool fast : { true, false })
             for (float level : { 8.0f, 9.0f })
                 EXPECT_EQ (bank->read (phase, 1.0f, level, fast), bank->read (0.0, 1.0f, level, fast));
+    }
+}
+
+// Removing the mean can double a sample's magnitude: finite frames near the float limit used to overflow,
+// and the peak division then made the whole frame NaN. Every finite frame must give a finite bank, keep its
+// shape and, when loud, come out at full scale; tiny frames keep their level.
+TEST (Bank, NormalisingBuildKeepsEveryFiniteFrameFinite)
+{
+    constexpr float huge = 3.4e38f;
+    constexpr float denormal = 1e-40f;
+    struct Case
+    {
+        const char* what;
+        float (*shape) (int, int);
+        float expectedPeak; // after normalising; 0 means "at most the input's"
+    };
+    const Case cases[] {
+        { "mostly +3.4e38 with a few -3.4e38", [] (int, int i) { return i % 64 < 60 ? huge : -huge; }, 1.0f },
+        { "the largest float everywhere but one sample", [] (int, int i) { return i == 7 ? -FLT_MAX : FLT_MAX; }, 1.0f },
+        { "a sine of amplitude 3.4e38", [] (int, int i) { return huge * (float) std::sin (twoPi * i / 1024.0); }, 1.0f },
+        { "huge and tiny values mixed", [] (int, int i) { return i % 3 == 0 ? huge : (i % 3 == 1 ? 1e-30f : -denormal); }, 1.0f },
+        { "denormals only", [] (int, int i) { return (i % 2 == 0 ? 1.0f : -3.0f) * denormal; }, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto bank = bankOfFrames (2, c.shape);
+        float inputPeak = 0.0f;
+        for (float v : bank->samples[0])
+            inputPeak = std::max (inputPeak, std::abs (v));
+        bank->build (true);
+
+        for (int f = 0; f < 2; ++f)
+        {
+            for (float v : bank->samples[f])
+                ASSERT_TRUE (std::isfinite (v)) << c.what;
+            for (const auto& level : bank->mips[f])
+                for (float v : level)
+                    ASSERT_TRUE (std::isfinite (v)) << c.what;
+        }
+        const float peak = peakOf (bank->samples[0]);
+        if (c.expectedPeak > 0.0f)
+            EXPECT_FLOAT_EQ (peak, c.expectedPeak) << c.what;
+        else
+            EXPECT_LE (peak, 2.0f * inputPeak) << c.what; // no amplification beyond removing the mean
+        if (c.expectedPeak == 0.0f)
+            continue;
+
+        // Normalising a loud frame ignores its level: the same shape at an ordinary level (still above full
+        // scale) gives the same frame.
+        auto ordinary = bankOfFrames (1, c.shape);
+        for (float& v : ordinary->samples[0])
+            v *= 2.0f / huge;
+        ordinary->build (true);
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_NEAR (bank->samples[0][i], ordinary->samples[0][i], 1e-5f) << c.what << " sample " << i;
     }
 }

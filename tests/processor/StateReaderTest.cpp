@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 #include "StateFixture.h"
 #include "processor/StateBase64.h"
@@ -261,6 +262,11 @@ TEST (StateReader, SizesAndHostileText)
           [] (juce::ValueTree& t) { t.getChild (0).setProperty ("base64:blob", "-1.", nullptr); },
           false },
         { "an attribute asking for 2 GB", [] (juce::ValueTree& t) { t.setProperty ("base64:blob", "2000000000.AAAA", nullptr); }, false },
+        // The tree would hold a property without a name, and every later save would write it out again.
+        { "an attribute named by the base-64 prefix alone", [] (juce::ValueTree& t) { t.setProperty ("base64:", "3.AAAA", nullptr); }, false },
+        { "a child's attribute named by the base-64 prefix alone",
+          [] (juce::ValueTree& t) { t.getChild (0).setProperty ("base64:", "0.", nullptr); },
+          false },
         { "a binary attribute the framework wrote", [] (juce::ValueTree& t) { t.setProperty ("blob", juce::MemoryBlock ("abc", 3), nullptr); }, true },
         { "32 elements open at once",
           [] (juce::ValueTree& t)
@@ -354,4 +360,29 @@ TEST (StateReader, TheLoadedStateHoldsWhatTheBlockSaid)
     EXPECT_EQ (s.tree["factoryIndex"].toString(), "17");
     EXPECT_EQ (s.tree["version"].toString(), "4");
     EXPECT_FALSE (s.tree.hasProperty ("uiScale") || s.tree.hasProperty ("pitchBendRange"));
+}
+
+// Text the framework would build strings from only after asserting (in debug builds) is refused before it
+// gets that far: bytes that are not UTF-8, and an attribute that would become a property without a name.
+TEST (StateReader, RefusesTextBeforeTheFrameworkAssertsOnIt)
+{
+    auto tree = treeOf (validBlock());
+    tree.setProperty ("notes", "a note", nullptr);
+    auto notUtf8 = blockOf (tree);
+    const std::string_view bytes (static_cast<const char*> (notUtf8.getData()), notUtf8.getSize());
+    const auto at = bytes.find ("a note");
+    ASSERT_NE (at, std::string_view::npos);
+    notUtf8[at + 1] = (char) 0xff; // a byte that begins no UTF-8 sequence
+
+    auto unnamed = treeOf (validBlock());
+    unnamed.setProperty ("base64:", "3.AAAA", nullptr);
+
+    for (const auto& block : { notUtf8, blockOf (unnamed) })
+    {
+        testing::internal::CaptureStderr();
+        const auto reading = read (block);
+        const auto log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE (reading.state.has_value());
+        EXPECT_EQ (log.find ("JUCE Assertion failure"), std::string::npos) << log;
+    }
 }
