@@ -66,6 +66,7 @@ void DrawingOverlay::setUpControls()
     for (int n = 1; n <= maxMorphCount; ++n)
         morphCount.addItem (juce::String (n) + (n == 1 ? " blend" : " blends"), n);
     morphCount.setSelectedId (defaultMorphCount, juce::dontSendNotification);
+    chosenMorphCount = defaultMorphCount;
 
     morphFrames.setTooltip ("Insert the selected transformation between this frame and its next neighbor. Both "
                             "endpoints are preserved. Maximum 16 frames.");
@@ -83,17 +84,22 @@ void DrawingOverlay::bindActions()
     };
     workshopFrame.onChange = [this]
     {
-        if (const int id = workshopFrame.getSelectedId(); id > 0)
-            waveView.selectFrame (id - 1);
+        shownFrameId = workshopFrame.getSelectedId();
+        if (shownFrameId > 0)
+            waveView.selectFrame (shownFrameId - 1);
         refresh();
     };
-    morphCount.onChange = [this] { refresh(); };
+    morphCount.onChange = [this]
+    {
+        chosenMorphCount = morphCount.getSelectedId();
+        refresh();
+    };
     addFrame.onClick = [this] { waveView.insertFrame (false); refresh(); };
     duplicateFrame.onClick = [this] { waveView.insertFrame (true); refresh(); };
     deleteFrame.onClick = [this] { waveView.deleteFrame(); refresh(); };
     morphFrames.onClick = [this]
     {
-        waveView.morphFrames (morphCount.getSelectedId(), morphStyle.getSelectedId() - 1,
+        waveView.morphFrames (chosenMorphCount, morphStyle.getSelectedId() - 1,
                               morphMatchLevel.getToggleState());
         refresh();
     };
@@ -123,19 +129,25 @@ void DrawingOverlay::refresh()
         return;
 
     const int frames = waveView.frameCount();
-    if (workshopFrame.getNumItems() != frames)
+    if (listedFrames != frames)
     {
         workshopFrame.clear (juce::dontSendNotification);
         for (int i = 1; i <= frames; ++i)
             workshopFrame.addItem ("Frame " + juce::String (i) + " / " + juce::String (frames), i);
+        listedFrames = frames;
+        shownFrameId = 0;
     }
     const int selected = waveView.selectedFrame();
-    workshopFrame.setSelectedId (selected + 1, juce::dontSendNotification);
+    if (shownFrameId != selected + 1)
+    {
+        workshopFrame.setSelectedId (selected + 1, juce::dontSendNotification);
+        shownFrameId = selected + 1;
+    }
 
     addFrame.setEnabled (frames < maxFrames);
     duplicateFrame.setEnabled (frames < maxFrames);
     deleteFrame.setEnabled (frames >= 2);
-    morphFrames.setEnabled (selected < frames - 1 && frames + morphCount.getSelectedId() <= maxFrames);
+    morphFrames.setEnabled (selected < frames - 1 && frames + chosenMorphCount <= maxFrames);
 }
 
 void DrawingOverlay::timerCallback()

@@ -53,5 +53,11 @@ private:
     void setUpControls();
     void bindActions();
 
+    // What the boxes show, kept here because asking a combo box walks its menu on the heap, and the
+    // 12 Hz refresh must not allocate.
+    int chosenMorphCount = 3;
+    int shownFrameId = 0;
+    int listedFrames = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawingOverlay)
 };

@@ -74,6 +74,7 @@ void MorphPanel::setUpControls()
     for (int k = 1; k <= maxCount; ++k)
         countBox.addItem (juce::String (k) + " intermediate frames", k);
     countBox.setSelectedId (defaultCount, juce::dontSendNotification);
+    chosenCount = defaultCount;
 
     positionSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     positionSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
@@ -120,7 +121,11 @@ void MorphPanel::bindActions()
         refresh();
     };
     styleBox.onChange = settingChanged;
-    countBox.onChange = settingChanged;
+    countBox.onChange = [this, settingChanged]
+    {
+        chosenCount = countBox.getSelectedId();
+        settingChanged();
+    };
     matchButton.onClick = settingChanged;
 
     buildButton.onClick = [this] { buildMorph(); };
@@ -195,8 +200,11 @@ void MorphPanel::readEndpoints()
     draftChanged = false;
     setMessage ("Choose shapes or draw both waves, then Build morph. Play a note and move Morph Position.");
     const int room = 15 - frames() + (endIndex - startIndex);
-    if (room > 0 && countBox.getSelectedId() > room)
+    if (room > 0 && chosenCount > room)
+    {
         countBox.setSelectedId (room, juce::dontSendNotification);
+        chosenCount = room;
+    }
     refresh();
 }
 
@@ -233,7 +241,7 @@ void MorphPanel::chooseFrame (bool start)
 
 bool MorphPanel::tooManyFrames() const
 {
-    return countBox.getSelectedId() + frames() + startIndex - endIndex - 1 >= 15;
+    return chosenCount + frames() + startIndex - endIndex - 1 >= 15;
 }
 
 bool MorphPanel::routeStillAdded() const
@@ -255,7 +263,9 @@ void MorphPanel::refresh()
     undoButton.setEnabled (waveView.canUndo());
     redoButton.setEnabled (waveView.canRedo());
     buildButton.setEnabled (! tooManyFrames());
-    buildButton.setButtonText (draftChanged ? "Build morph *" : "Build morph");
+    // Made once: the 12 Hz refresh allocates nothing while nothing changes.
+    static const juce::String buildText { "Build morph" }, draftText { "Build morph *" };
+    buildButton.setButtonText (draftChanged ? draftText : buildText);
 
     if (positionGesture == nullptr && ! positionSlider.isMouseButtonDown())
     {
@@ -321,7 +331,7 @@ void MorphPanel::buildMorph()
 {
     if (! current())
         return;
-    const int count = countBox.getSelectedId();
+    const int count = chosenCount;
     if (! waveView.replaceMorphRange (startIndex, endIndex, startWave.samples, endWave.samples, count,
                                       styleBox.getSelectedId() - 1, matchButton.getToggleState()))
     {

@@ -95,6 +95,7 @@ private:
     void positionDragStarted();
     void positionDragEnded();
 
+    int chosenCount = 3; // countBox's id, kept here: asking a combo box walks its menu on the heap
     juce::RangedAudioParameter* positionGesture = nullptr; // the scan while a drag or typed value is open
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorphPanel)
