@@ -6,10 +6,8 @@
 TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::File userPresetFolder)
     : juce::AudioProcessorEditor (owner),
       teskProcessor (owner),
-      favourites (favouritesFile == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("favorites.txt")
-                                                  : favouritesFile),
-      userPresets (userPresetFolder == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("User Presets")
-                                                     : userPresetFolder)
+      favorites (favouritesFile),
+      userPresets (userPresetFolder)
 {
     importFrameSize.addItemList ({ "256 samples", "512 samples", "1024 samples", "2048 samples" }, 1);
     importFrameSize.setSelectedId (3, juce::sendNotificationAsync);

@@ -8,6 +8,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/FavoritesStore.h"
+#include "editor/UserPresetStore.h"
+
 class TeskProcessor;
 
 class TeskEditor : public juce::AudioProcessorEditor
@@ -22,8 +25,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    const juce::File& favouritesFile() const noexcept { return favourites; }
-    const juce::File& userPresetFolder() const noexcept { return userPresets; }
+    const juce::File& favouritesFile() const noexcept { return favorites.getFile(); }
+    const juce::File& userPresetFolder() const noexcept { return userPresets.getFolder(); }
 
     /** Opens the wave import dialog for oscillator slot 0-5. The frame size is taken from importFrameSize
         now; the chosen file is handled by importChosenFile when the dialog closes, if the editor still
@@ -40,8 +43,8 @@ public:
 
 private:
     TeskProcessor& teskProcessor;
-    juce::File favourites;
-    juce::File userPresets;
+    FavoritesStore favorites;
+    UserPresetStore userPresets;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
 
