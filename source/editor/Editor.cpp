@@ -2,26 +2,168 @@
 
 #include "processor/Processor.h"
 #include "processor/UserDataFolder.h"
+#include "ui/Fonts.h"
+
+namespace
+{
+const juce::String initialStatus ("Draw a waveform. Shape it. Make it move.");
+const juce::String settingsTip ("Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+
+juce::File orDefault (const juce::File& file, const char* name)
+{
+    return file == juce::File() ? tesk::vintrelUserDataFolder().getChildFile (name) : file;
+}
+} // namespace
 
 TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::File userPresetFolder)
     : juce::AudioProcessorEditor (owner),
       teskProcessor (owner),
-      favourites (favouritesFile == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("favorites.txt")
-                                                  : favouritesFile),
-      userPresets (userPresetFolder == juce::File() ? tesk::vintrelUserDataFolder().getChildFile ("User Presets")
-                                                     : userPresetFolder)
+      appearanceKey (ui::appearanceKey()),
+      waveA (owner, 0),
+      waveB (owner, 1),
+      lfoDraw (owner, -1),
+      ampEnvelope (owner, EnvelopeView::amplitudeEnvelope, ui::activePalette.accent1),
+      modEnvelope (owner, EnvelopeView::modulationEnvelope1, ui::activePalette.accent3),
+      keyboard (owner.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      tooltipWindow (this, 700),
+      favourites (orDefault (favouritesFile, "favorites.txt")),
+      userPresets (orDefault (userPresetFolder, "User Presets"))
 {
+    const int scale = teskProcessor.uiScale.load();
+
+    setLookAndFeel (&look);
+    waveA.setComponentID ("waveA");
+    waveB.setComponentID ("waveB");
+    lfoDraw.setComponentID ("lfoDraw");
+    addAndMakeVisible (canvas);
+    settingsButton.setComponentID ("settingsButton");
+    settingsButton.setTooltip (settingsTip);
+    canvas.addAndMakeVisible (settingsButton);
+    // The settings overlay binds its click here.
+    canvas.onPaint = [] (juce::Graphics& g) { g.fillAll (ui::activePalette.background); };
+
+    for (auto* view : std::initializer_list<juce::Component*> { &waveA, &waveB, &lfoDraw, &ampEnvelope, &modEnvelope })
+        canvas.addAndMakeVisible (view);
+    canvas.addAndMakeVisible (importFrameSize);
+    // The preset browser's search, category box, list and labels are added here, in this order.
+    statusMessage.setComponentID ("statusMessage");
+    statusMessage.setFont (ui::font (11.0f));
+    statusMessage.setColour (juce::Label::textColourId, ui::activePalette.dimText);
+    statusMessage.setText (initialStatus, juce::dontSendNotification);
+    canvas.addAndMakeVisible (statusMessage);
+    canvas.addAndMakeVisible (importA);
+    canvas.addAndMakeVisible (importB);
+    canvas.addAndMakeVisible (keyboard);
+
+    importA.onClick = [this] { chooseImport (0); };
+    importB.onClick = [this] { chooseImport (waveB.kind); };
+
     importFrameSize.addItemList ({ "256 samples", "512 samples", "1024 samples", "2048 samples" }, 1);
     importFrameSize.setSelectedId (3, juce::sendNotificationAsync);
     importFrameSize.setTooltip ("Samples per frame for WAV/AIFF imports");
-    setSize (designWidth, designHeight);
+
+    for (auto* view : { &waveA, &waveB, &lfoDraw })
+        view->onStatus = [this] (const juce::String& text)
+        {
+            edited = true;
+            report (text);
+            // The title follows the edit mark once the preset identity exists.
+        };
+
+    spectrumView = std::make_unique<SpectrumView> (teskProcessor);
+    canvas.addAndMakeVisible (*spectrumView);
+    spectrumView->onExpandedChanged = [this] { resized(); };
+    outputMeter = std::make_unique<OutputMeter> (teskProcessor);
+    canvas.addAndMakeVisible (*outputMeter);
+
+    buildKeyboard();
+    resetComparisonIfStale();
+    edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
+
+    setResizable (true, true);
+    setResizeLimits (designWidth * minimumScale / 100, designHeight * minimumScale / 100,
+                     designWidth * maximumScale / 100, designHeight * maximumScale / 100);
+    setSize (designWidth * scale / 100, designHeight * scale / 100);
+
+    ui::themeObservers.add (this);
 }
 
-TeskEditor::~TeskEditor() = default;
+TeskEditor::~TeskEditor()
+{
+    if (teskProcessor.comparisonGeneration == teskProcessor.presetGeneration.load())
+        captureComparison();
+    ui::themeObservers.remove (this);
+    // A wire amount drag still open ends its gesture and routing edit here once the cables exist.
+    teskProcessor.endRoutingEdit();
+    teskProcessor.midiLearnTarget.exchange (-1);
+    setLookAndFeel (nullptr);
+}
+
+void TeskEditor::buildKeyboard()
+{
+    keyboard.setAvailableRange (24, 108);
+    keyboard.setLowestVisibleKey (36);
+    keyboard.setKeyWidth (20.0f);
+    keyboard.setScrollButtonsVisible (true);
+    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffdddddd));
+    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff222222));
+    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, ui::activePalette.accent1);
+    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId,
+                        ui::activePalette.accent1.withAlpha (0.3f));
+    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff555555));
+}
+
+// A whole sound loaded while no editor was open leaves the slots of the sound before: both start again as
+// the current sound, B active.
+void TeskEditor::resetComparisonIfStale()
+{
+    auto& p = teskProcessor;
+    if (p.comparisonGeneration == p.presetGeneration.load())
+        return;
+    juce::MemoryBlock info;
+    p.getPresetInformation (info);
+    p.comparisonSlots[0] = info;
+    p.comparisonSlots[1] = info;
+    p.comparisonEdited[0] = p.comparisonEdited[1] = false;
+    p.activeComparison = 1;
+    p.comparisonGeneration = p.presetGeneration.load();
+}
+
+void TeskEditor::captureComparison()
+{
+    auto& p = teskProcessor;
+    juce::MemoryBlock info;
+    p.getPresetInformation (info);
+    const int slot = p.activeComparison == 0 ? 0 : 1;
+    p.comparisonEdited[slot] = edited || info != p.comparisonSlots[slot];
+    p.comparisonSlots[slot] = std::move (info);
+}
+
+void TeskEditor::report (const juce::String& text)
+{
+    statusMessage.setText (text, juce::dontSendNotification);
+}
 
 void TeskEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff16181d));
+    g.fillAll (ui::activePalette.background);
+}
+
+void TeskEditor::resized()
+{
+    canvas.setBounds (0, 0, designWidth, designHeight);
+}
+
+void TeskEditor::appearanceChanged()
+{
+    const int key = ui::appearanceKey();
+    if (key == appearanceKey)
+        return;
+    look.refreshColours();
+    ui::refreshComponentColours (*this, appearanceKey);
+    appearanceKey = key;
+    sendLookAndFeelChange();
+    repaint();
 }
 
 void TeskEditor::chooseImport (int slot)
@@ -45,6 +187,6 @@ juce::String TeskEditor::importChosenFile (int slot, const juce::File& file, int
         return {};
     const auto error = teskProcessor.importWave (slot, file, frameSize);
     const auto text = error.isEmpty() ? juce::String ("Wavetable imported. Frames are embedded when you save.") : error;
-    statusMessage.setText (text, juce::dontSendNotification);
+    report (text);
     return text;
 }

@@ -1,26 +1,48 @@
 #pragma once
 
-// The plug-in's editor window. For now the window at the design size with the wave import's dialog, frame
-// size box and status line; the controls and their layout come later.
+// The plug-in's only window. Every control is a member, made a child of one content component (canvas) that
+// keeps the 1380 x 940 design size and is scaled as a whole into the window. The window learns what changes
+// outside it only from its own 24 Hz poll; it registers no listener on the processor.
+//
+// Not here yet, each with its own place in the constructor, the poll and the destructor: the preset browser
+// with its stores and A/B buttons, the routing cables and route rows, the control menu, the overlays and the
+// settings overlay.
 //
 // Threads: message thread only (the host creates and destroys it there, before the processor goes). It
-// never runs on, or waits for, the audio thread.
+// reads the processor's atomics and published objects and writes host parameters through their parameter
+// objects; it never runs on, locks against or waits for the audio thread.
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <memory>
+
+#include "ui/Appearance.h"
+#include "ui/Canvas.h"
+#include "ui/EnvelopeView.h"
+#include "ui/Look.h"
+#include "ui/OutputMeter.h"
+#include "ui/SpectrumView.h"
+#include "ui/WaveView.h"
+#include "updates/Manager.h"
 
 class TeskProcessor;
 
-class TeskEditor : public juce::AudioProcessorEditor
+class TeskEditor : public juce::AudioProcessorEditor, public ui::ThemeObserver
 {
 public:
     static constexpr int designWidth = 1380;
     static constexpr int designHeight = 940;
+    static constexpr int minimumScale = 70;
+    static constexpr int maximumScale = 125;
 
     /** An empty favourites file or user preset folder selects the default one in the per-user data folder. */
     TeskEditor (TeskProcessor& processor, juce::File favouritesFile, juce::File userPresetFolder);
     ~TeskEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void appearanceChanged() override;
 
     const juce::File& favouritesFile() const noexcept { return favourites; }
     const juce::File& userPresetFolder() const noexcept { return userPresets; }
@@ -34,14 +56,40 @@ public:
         text shown. An empty file (a cancelled dialog) does nothing and returns an empty text. */
     juce::String importChosenFile (int slot, const juce::File& file, int frameSize);
 
-    std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
-    juce::ComboBox importFrameSize;                 // ids 1-4: 256, 512, 1024, 2048 samples per frame
+    /** Stores the current sound into the active comparison slot, marking it edited when it differs. */
+    void captureComparison();
+
+    /** Puts text into the status line: one full sentence, kept until the next report. */
+    void report (const juce::String& text);
+
+    // The processor; the framework's base already names its own pointer `processor`.
+    TeskProcessor& teskProcessor;
+    juce::SharedResourcePointer<tesk::updates::Manager> updateManager;
+    ui::Look look;
+    int appearanceKey = 0;
+    ui::Canvas canvas;
+    std::unique_ptr<SpectrumView> spectrumView;
+    std::unique_ptr<OutputMeter> outputMeter;
+    WaveView waveA;
+    WaveView waveB;
+    WaveView lfoDraw;
+    EnvelopeView ampEnvelope;
+    EnvelopeView modEnvelope;
+    juce::ComboBox importFrameSize; // ids 1-4: 256, 512, 1024, 2048 samples per frame
     juce::Label statusMessage;
+    juce::TextButton importA { "Import" }, importB { "Import" };
+    juce::TextButton settingsButton { "Settings" };
+    juce::MidiKeyboardComponent keyboard;
+    juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
+    bool edited = false;
 
 private:
-    TeskProcessor& teskProcessor;
     juce::File favourites;
     juce::File userPresets;
+
+    void buildKeyboard();
+    void resetComparisonIfStale();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
 
