@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 
+#include "editor/ParameterChoices.h"
 #include "processor/Processor.h"
 #include "processor/UserDataFolder.h"
 #include "ui/Fonts.h"
@@ -7,6 +8,12 @@
 namespace
 {
 const juce::String initialStatus ("Draw a waveform. Shape it. Make it move.");
+const juce::String clockTip ("Host-tempo division. Choose playback mode separately. Free Hz enables rate modulation. "
+                             "Standalone uses 120 BPM. Random sources follow LFO 3.");
+const juce::String extraDestinationTip ("C-F target overrides the left destination. Use left target restores A/B "
+                                        "routing. Removed oscillators retain silent routes until re-added.");
+const juce::String routeDirectionTip ("Choose which oscillator modulates the other. Modulation remains active when "
+                                      "the modulator level is zero.");
 const juce::String settingsTip ("Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
 
 juce::File orDefault (const juce::File& file, const char* name)
@@ -70,6 +77,13 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
             // The title follows the edit mark once the preset identity exists.
         };
 
+    buildParameterControls();
+    // The control menu (MIDI learn, routes) binds every dial's and box's popup callback here; the route rows,
+    // mute buttons and the interaction toggle follow.
+    for (int p = 133; p <= 144; ++p)
+        parameterBoxes[(size_t) p]->setTooltip (extraDestinationTip);
+    parameterBoxes[16]->setTooltip (routeDirectionTip);
+
     spectrumView = std::make_unique<SpectrumView> (teskProcessor);
     canvas.addAndMakeVisible (*spectrumView);
     spectrumView->onExpandedChanged = [this] { resized(); };
@@ -111,6 +125,55 @@ void TeskEditor::buildKeyboard()
     keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId,
                         ui::activePalette.accent1.withAlpha (0.3f));
     keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff555555));
+}
+
+void TeskEditor::buildParameterControls()
+{
+    for (int p = 0; p < tesk::numParams; ++p)
+    {
+        if (tesk::discreteParam (p))
+        {
+            buildChoiceBox (p);
+            continue;
+        }
+        const auto style = tesk::controlStyle (p);
+        auto control = std::make_unique<ParameterControl> (teskProcessor, p, style.label,
+                                                           ui::activePalette.role (style.accentRole), style.horizontal);
+        canvas.addAndMakeVisible (*control);
+        parameterControls[(size_t) p] = std::move (control);
+    }
+}
+
+void TeskEditor::buildChoiceBox (int p)
+{
+    const auto& spec = tesk::specs[(size_t) p];
+    auto box = std::make_unique<ui::MidiComboBox>();
+    box->setComponentID (spec.id);
+    box->addItemList (tesk::parameterChoices (p, teskProcessor.maxPolyphony.load()), 1);
+    box->setTooltip (p >= 46 && p <= 48 ? clockTip : juce::String (spec.name));
+    canvas.addAndMakeVisible (*box);
+
+    if (tesk::sourceParam (p))
+    {
+        // Two one-way bindings, so that a choice is one undoable routing step and automation only shows.
+        auto* shown = box.get();
+        box->onChange = [this, p, shown]
+        {
+            if (! updatingRouteTargets && shown->getSelectedId() > 0)
+                teskProcessor.editRoutingParameter (p, (float) (shown->getSelectedId() - 1));
+        };
+        auto attachment = std::make_unique<juce::ParameterAttachment> (
+            *teskProcessor.parameterObjects[(size_t) p],
+            [shown] (float value) { shown->setSelectedId ((int) value + 1, juce::dontSendNotification); });
+        attachment->sendInitialUpdate();
+        sourceAttachments.push_back (std::move (attachment));
+    }
+    else
+    {
+        boxAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            teskProcessor.parameters, spec.id, *box));
+    }
+    parameterBoxes[(size_t) p] = std::move (box);
 }
 
 // A whole sound loaded while no editor was open leaves the slots of the sound before: both start again as

@@ -15,13 +15,18 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
+#include "processor/ParameterTable.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
 #include "ui/EnvelopeView.h"
 #include "ui/Look.h"
+#include "ui/MidiComboBox.h"
 #include "ui/OutputMeter.h"
+#include "ui/ParameterControl.h"
 #include "ui/SpectrumView.h"
 #include "ui/WaveView.h"
 #include "updates/Manager.h"
@@ -75,6 +80,12 @@ public:
     WaveView lfoDraw;
     EnvelopeView ampEnvelope;
     EnvelopeView modEnvelope;
+    std::array<std::unique_ptr<ParameterControl>, tesk::numParams> parameterControls; // continuous parameters
+    std::array<std::unique_ptr<ui::MidiComboBox>, tesk::numParams> parameterBoxes;    // discrete parameters
+    // After the controls and boxes they bind, so they let go first.
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> sourceAttachments; // route sources, slot order
+    bool updatingRouteTargets = false; // the route rows' refill sets it; source box changes are ignored then
     juce::ComboBox importFrameSize; // ids 1-4: 256, 512, 1024, 2048 samples per frame
     juce::Label statusMessage;
     juce::TextButton importA { "Import" }, importB { "Import" };
@@ -89,6 +100,8 @@ private:
     juce::File userPresets;
 
     void buildKeyboard();
+    void buildParameterControls();
+    void buildChoiceBox (int p);
     void resetComparisonIfStale();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
