@@ -47,7 +47,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     settingsButton.setTooltip (settingsTip);
     canvas.addAndMakeVisible (settingsButton);
     // The settings overlay binds its click here.
-    canvas.onPaint = [] (juce::Graphics& g) { g.fillAll (ui::activePalette.background); };
+    canvas.onPaint = [this] (juce::Graphics& g) { paintCanvas (g); };
 
     for (auto* view : std::initializer_list<juce::Component*> { &waveA, &waveB, &lfoDraw, &ampEnvelope, &modEnvelope })
         canvas.addAndMakeVisible (view);
@@ -61,6 +61,10 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     canvas.addAndMakeVisible (importA);
     canvas.addAndMakeVisible (importB);
     canvas.addAndMakeVisible (keyboard);
+    // The "Morph..." and "Expand" buttons come here with the overlays.
+    canvas.addAndMakeVisible (lfoSelect);
+    canvas.addAndMakeVisible (routePage);
+    canvas.addAndMakeVisible (envSelect);
 
     importA.onClick = [this] { chooseImport (0); };
     importB.onClick = [this] { chooseImport (waveB.kind); };
@@ -77,6 +81,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
             // The title follows the edit mark once the preset identity exists.
         };
 
+    buildSelectors();
     buildParameterControls();
     // The control menu (MIDI learn, routes) binds every dial's and box's popup callback here; the route rows,
     // mute buttons and the interaction toggle follow.
@@ -97,6 +102,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     setResizable (true, true);
     setResizeLimits (designWidth * minimumScale / 100, designHeight * minimumScale / 100,
                      designWidth * maximumScale / 100, designHeight * maximumScale / 100);
+    appliedScale = scale;
     setSize (designWidth * scale / 100, designHeight * scale / 100);
 
     ui::themeObservers.add (this);
@@ -212,9 +218,42 @@ void TeskEditor::paint (juce::Graphics& g)
     g.fillAll (ui::activePalette.background);
 }
 
-void TeskEditor::resized()
+void TeskEditor::buildSelectors()
 {
-    canvas.setBounds (0, 0, designWidth, designHeight);
+    lfoSelect.setComponentID ("lfoSelect");
+    lfoSelect.addItemList ({ "LFO 1", "LFO 2", "LFO 3", "Sequencer" }, 1);
+    lfoSelect.setSelectedId (1, juce::dontSendNotification);
+    lfoSelect.setTooltip ("Select an independent drawable LFO. Each retriggers with the note.");
+    lfoSelect.onChange = [this]
+    {
+        const int id = juce::jlimit (1, 4, lfoSelect.getSelectedId());
+        selectedMotion = id - 1;
+        lfoDraw.kind = -id;
+        resized();
+        lfoDraw.repaint();
+    };
+
+    routePage.setComponentID ("routePage");
+    routePage.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
+    routePage.setSelectedId (1, juce::dontSendNotification);
+    routePage.onChange = [this]
+    {
+        selectedRoutePage = juce::jlimit (1, 3, routePage.getSelectedId()) - 1;
+        resized();
+        canvas.repaint();
+    };
+
+    envSelect.setComponentID ("envSelect");
+    envSelect.addItemList ({ "MOD ENVELOPE 1", "MOD ENVELOPE 2" }, 1);
+    envSelect.setSelectedId (1, juce::dontSendNotification);
+    envSelect.onChange = [this]
+    {
+        selectedModEnvelope = envSelect.getSelectedId() == 2 ? 1 : 0;
+        modEnvelope.firstParameter = selectedModEnvelope == 0 ? EnvelopeView::modulationEnvelope1
+                                                              : EnvelopeView::modulationEnvelope2;
+        resized();
+        modEnvelope.repaint();
+    };
 }
 
 void TeskEditor::appearanceChanged()

@@ -46,7 +46,15 @@ public:
     ~TeskEditor() override;
 
     void paint (juce::Graphics&) override;
+    /** Scales the design canvas into the window, stores the interface size, and places every control. */
     void resized() override;
+    /** The static art under the controls: panels, headings and the route numbers of the shown page. */
+    void paintCanvas (juce::Graphics&);
+
+    /** Resizes the window to TeskProcessor::uiScale when that differs from the scale last applied or stored
+        here (a size chosen in the settings, a restored state). A host that keeps the window at another size,
+        or refuses the resize, gets one request per change, not one per call. */
+    void applyInterfaceScale();
     void appearanceChanged() override;
 
     const juce::File& favouritesFile() const noexcept { return favourites; }
@@ -90,16 +98,31 @@ public:
     juce::Label statusMessage;
     juce::TextButton importA { "Import" }, importB { "Import" };
     juce::TextButton settingsButton { "Settings" };
+    juce::ComboBox lfoSelect, routePage, envSelect;
     juce::MidiKeyboardComponent keyboard;
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
     bool edited = false;
+    bool interactionsOpen = false; // the C-F source controls replace the A/B interaction controls
+    int selectedMotion = 0;        // 0-2 LFO 1-3, 3 the sequencer
+    int selectedRoutePage = 0;     // routes 1-4, 5-8, 9-12
+    int selectedModEnvelope = 0;   // envelope 1 or 2
 
 private:
+    int appliedScale = 100; // the interface size last applied to the window or stored from its size
     juce::File favourites;
     juce::File userPresets;
 
     void buildKeyboard();
+    void buildSelectors();
+    void placeFixed();
+    void placeOscillators();
+    void placeInteractions();
+    void placeEnvelopes();
+    void placeMotion();
+    void placeRoutes();
+    void place (int parameter, juce::Rectangle<int> bounds, bool visible);
+    juce::Component* controlOf (int parameter) const;
     void buildParameterControls();
     void buildChoiceBox (int p);
     void resetComparisonIfStale();

@@ -116,7 +116,7 @@ TEST (EditorWindow, ComponentsCarryTheirIdsTextsAndTooltips)
     EXPECT_EQ (e.modEnvelope.firstParameter, 26);
     EXPECT_EQ (e.keyboard.getRangeStart(), 24);
     EXPECT_EQ (e.keyboard.getRangeEnd(), 108);
-    EXPECT_EQ (e.keyboard.getLowestVisibleKey(), 36);
+    EXPECT_EQ (e.keyboard.getKeyWidth(), 20.0f);
     EXPECT_EQ (&e.getLookAndFeel(), &e.look);
 }
 
