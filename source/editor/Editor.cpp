@@ -96,6 +96,9 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     canvas.addAndMakeVisible (*outputMeter);
 
     buildKeyboard();
+    // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
+    // opens on the user presets when the state holds one.
+    takeValueSnapshot();
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
 
@@ -106,6 +109,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     setSize (designWidth * scale / 100, designHeight * scale / 100);
 
     ui::themeObservers.add (this);
+    startTimerHz (24);
 }
 
 TeskEditor::~TeskEditor()
@@ -116,6 +120,7 @@ TeskEditor::~TeskEditor()
     // A wire amount drag still open ends its gesture and routing edit here once the cables exist.
     teskProcessor.endRoutingEdit();
     teskProcessor.midiLearnTarget.exchange (-1);
+    stopTimer();
     setLookAndFeel (nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,7 @@
 
 class TeskProcessor;
 
-class TeskEditor : public juce::AudioProcessorEditor, public ui::ThemeObserver
+class TeskEditor : public juce::AudioProcessorEditor, public ui::ThemeObserver, private juce::Timer
 {
 public:
     static constexpr int designWidth = 1380;
@@ -69,6 +70,10 @@ public:
         text shown. An empty file (a cancelled dialog) does nothing and returns an empty text. */
     juce::String importChosenFile (int slot, const juce::File& file, int frameSize);
 
+    /** One tick of the 24 Hz poll: everything that changed outside the window's own controls (automation, a
+        loaded sound, MIDI learn, publications, the update checker, the interface size) and edit detection. */
+    void poll();
+
     /** Stores the current sound into the active comparison slot, marking it edited when it differs. */
     void captureComparison();
 
@@ -102,17 +107,28 @@ public:
     juce::MidiKeyboardComponent keyboard;
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
-    bool edited = false;
+    bool edited = false;             // the sound differs from what was loaded
+    int pollTicks = 0;               // 0-23: the stores reload once a second
+    uint32_t lastStateGeneration = 0; // TeskProcessor::stateGeneration at the last value snapshot
+    std::array<float, tesk::numParams> valueSnapshot {};
     bool interactionsOpen = false; // the C-F source controls replace the A/B interaction controls
     int selectedMotion = 0;        // 0-2 LFO 1-3, 3 the sequencer
     int selectedRoutePage = 0;     // routes 1-4, 5-8, 9-12
     int selectedModEnvelope = 0;   // envelope 1 or 2
 
 private:
+    int shownPolyphony = -1; // the polyphony the voice mode's first item names
     int appliedScale = 100; // the interface size last applied to the window or stored from its size
     juce::File favourites;
     juce::File userPresets;
 
+    void timerCallback() override;
+    void takeValueSnapshot();
+    void showPolyphony();
+    void reportLearnedController();
+    void takeInNewSound();
+    void scanParameters (int learnTarget);
+    void enableFreeRates();
     void buildKeyboard();
     void buildSelectors();
     void placeFixed();
