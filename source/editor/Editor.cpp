@@ -94,8 +94,10 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     spectrumView->onExpandedChanged = [this] { resized(); };
     outputMeter = std::make_unique<OutputMeter> (teskProcessor);
     canvas.addAndMakeVisible (*outputMeter);
-
     buildKeyboard();
+    buildFilterFxPanel();
+    buildReesePanel();
+
     // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
     // opens on the user presets when the state holds one.
     takeValueSnapshot();
@@ -122,6 +124,71 @@ TeskEditor::~TeskEditor()
     teskProcessor.midiLearnTarget.exchange (-1);
     stopTimer();
     setLookAndFeel (nullptr);
+}
+
+void TeskEditor::buildFilterFxPanel()
+{
+    filterFxPanel = std::make_unique<FilterFxPanel> (teskProcessor);
+    canvas.addChildComponent (*filterFxPanel);
+    filterFxPanel->setBounds (230, 65, 1134, 770);
+    filterFxPanel->onClose = [this] { filterFxPanel->setVisible (false); };
+    filterFxButton.setComponentID ("filterFxButton");
+    filterFxButton.onClick = [this] { showFilterFxPanel(); };
+    canvas.addAndMakeVisible (filterFxButton);
+
+    for (int p = FilterFxPanel::firstParameter; p <= FilterFxPanel::lastParameter; ++p)
+    {
+        auto* control = controlOf (p);
+        filterFxPanel->addAndMakeVisible (control);
+        control->setBounds (FilterFxPanel::controlBounds (p));
+    }
+    // The routes' filter-FX destinations are edited through the route rows' target boxes.
+    for (int p = FilterFxPanel::lastParameter + 1; p < tesk::numParams; ++p)
+        parameterBoxes[(size_t) p]->setVisible (false);
+}
+
+void TeskEditor::buildReesePanel()
+{
+    reesePanel = std::make_unique<ReesePanel>();
+    reesePanel->setComponentID ("reesePanel");
+    canvas.addChildComponent (*reesePanel);
+    reesePanel->setBounds (0, 0, designWidth, designHeight);
+    reesePanel->addAndMakeVisible (*parameterBoxes[94]);
+    parameterBoxes[94]->setBounds (445, 370, 240, 34);
+    reesePanel->addAndMakeVisible (*parameterControls[95]);
+    parameterControls[95]->setBounds (455, 430, 200, 140);
+    reesePanel->addAndMakeVisible (*parameterControls[96]);
+    parameterControls[96]->setBounds (715, 430, 200, 140);
+    reesePanel->onClose = [this] { reesePanel->setVisible (false); };
+    reeseButton.setComponentID ("reeseButton");
+    reeseButton.onClick = [this] { showReesePanel(); };
+    canvas.addAndMakeVisible (reeseButton);
+}
+
+void TeskEditor::closeOverlays()
+{
+    workshop.reset();
+    // The drawing overlay gives its wave view back to the canvas (and the layout runs again), and the morph
+    // panel is deleted, here once they exist.
+}
+
+void TeskEditor::showReesePanel()
+{
+    closeOverlays();
+    // The settings overlay and the save panel are hidden here once they exist.
+    reesePanel->setVisible (true);
+    reesePanel->toFront (true);
+    if (reesePanel->isShowing())
+        reesePanel->grabKeyboardFocus();
+}
+
+void TeskEditor::showFilterFxPanel()
+{
+    closeOverlays();
+    // The settings overlay is hidden here once it exists.
+    reesePanel->setVisible (false);
+    filterFxPanel->setVisible (true);
+    filterFxPanel->toFront (true);
 }
 
 void TeskEditor::buildKeyboard()

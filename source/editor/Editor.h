@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "processor/ParameterTable.h"
+#include "editor/FilterFxPanel.h"
+#include "editor/ReesePanel.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
 #include "ui/EnvelopeView.h"
@@ -31,6 +33,7 @@
 #include "ui/SpectrumView.h"
 #include "ui/WaveView.h"
 #include "updates/Manager.h"
+#include "workshop/ModulationWorkshop.h"
 
 class TeskProcessor;
 
@@ -74,6 +77,14 @@ public:
         loaded sound, MIDI learn, publications, the update checker, the interface size) and edit detection. */
     void poll();
 
+    /** Shows the unison panel, or the filter and effects panel, over the canvas with keyboard focus, after
+        closing any open overlay. */
+    void showReesePanel();
+    void showFilterFxPanel();
+
+    /** Closes the open full-canvas overlay, if any, so that a panel can take the canvas. */
+    void closeOverlays();
+
     /** Stores the current sound into the active comparison slot, marking it edited when it differs. */
     void captureComparison();
 
@@ -102,11 +113,17 @@ public:
     juce::ComboBox importFrameSize; // ids 1-4: 256, 512, 1024, 2048 samples per frame
     juce::Label statusMessage;
     juce::TextButton importA { "Import" }, importB { "Import" };
+    juce::TextButton filterFxButton { "FILTER + FX" };
     juce::TextButton settingsButton { "Settings" };
+    juce::TextButton reeseButton { "Reese..." };
     juce::ComboBox lfoSelect, routePage, envSelect;
     juce::MidiKeyboardComponent keyboard;
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
+    // At most one full-canvas overlay at a time; the drawing overlay and the morph panel join it here.
+    std::unique_ptr<ModulationWorkshop> workshop;
+    std::unique_ptr<ReesePanel> reesePanel;       // hidden child, shown by "Reese..."
+    std::unique_ptr<FilterFxPanel> filterFxPanel; // hidden child, shown by "FILTER + FX"
     bool edited = false;             // the sound differs from what was loaded
     int pollTicks = 0;               // 0-23: the stores reload once a second
     uint32_t lastStateGeneration = 0; // TeskProcessor::stateGeneration at the last value snapshot
@@ -130,6 +147,8 @@ private:
     void scanParameters (int learnTarget);
     void enableFreeRates();
     void buildKeyboard();
+    void buildFilterFxPanel();
+    void buildReesePanel();
     void buildSelectors();
     void placeFixed();
     void placeOscillators();

@@ -102,6 +102,8 @@ void TeskEditor::placeFixed()
     place (76, { 382, 842, 181, 27 }, true);
     place (77, { 579, 842, 169, 27 }, true);
     place (78, { 759, 842, 169, 27 }, true);
+    reeseButton.setBounds (942, 842, 96, 27);
+    filterFxButton.setBounds (1046, 842, 145, 27);
     statusMessage.setBounds (1198, 842, 155, 25);
     keyboard.setBounds (230, 873, 882, 51);
     if (outputMeter != nullptr)
