@@ -9,6 +9,10 @@ namespace
 {
 constexpr int voiceModeParameter = 75;
 constexpr int firstClockParameter = 46; // LFO 1-3 clocks follow
+
+// Made once, so a tick that changes nothing builds no text.
+const juce::String settingsText ("Settings");
+const juce::String updateText ("Update!");
 } // namespace
 
 void TeskEditor::timerCallback()
@@ -19,7 +23,7 @@ void TeskEditor::timerCallback()
 void TeskEditor::poll()
 {
     const auto update = updateManager->snapshot();
-    settingsButton.setButtonText (update.state == tesk::updates::Snapshot::updateAvailable ? "Update!" : "Settings");
+    settingsButton.setButtonText (update.state == tesk::updates::Snapshot::updateAvailable ? updateText : settingsText);
     // The routing tools, the route target boxes and the oscillator selector refresh here.
     showPolyphony();
     applyInterfaceScale();
