@@ -1,29 +1,70 @@
 #pragma once
 
-// The plug-in's editor window. For now the window at the design size with the wave import's dialog, frame
-// size box and status line; the controls and their layout come later.
+// The plug-in's only window. Every control is a member, made a child of one content component (canvas) that
+// keeps the 1380 x 940 design size and is scaled as a whole into the window. The window learns what changes
+// outside it only from its own 24 Hz poll; it registers no listener on the processor.
+//
+// Not here yet, each with its own place in the constructor, the poll and the destructor: the preset browser
+// with its stores and A/B buttons, the routing cables and route rows, the control menu, the overlays and the
+// settings overlay.
 //
 // Threads: message thread only (the host creates and destroys it there, before the processor goes). It
-// never runs on, or waits for, the audio thread.
+// reads the processor's atomics and published objects and writes host parameters through their parameter
+// objects; it never runs on, locks against or waits for the audio thread.
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "processor/ParameterTable.h"
+#include "editor/FavoritesStore.h"
+#include "editor/FilterFxPanel.h"
+#include "editor/ReesePanel.h"
+#include "editor/UserPresetStore.h"
+#include "ui/Appearance.h"
+#include "ui/Canvas.h"
+#include "ui/EnvelopeView.h"
+#include "ui/Look.h"
+#include "ui/MidiComboBox.h"
+#include "ui/OutputMeter.h"
+#include "ui/ParameterControl.h"
+#include "ui/SpectrumView.h"
+#include "ui/WaveView.h"
+#include "updates/Manager.h"
+#include "workshop/ModulationWorkshop.h"
 
 class TeskProcessor;
 
-class TeskEditor : public juce::AudioProcessorEditor
+class TeskEditor : public juce::AudioProcessorEditor, public ui::ThemeObserver, private juce::Timer
 {
 public:
     static constexpr int designWidth = 1380;
     static constexpr int designHeight = 940;
+    static constexpr int minimumScale = 70;
+    static constexpr int maximumScale = 125;
 
     /** An empty favourites file or user preset folder selects the default one in the per-user data folder. */
     TeskEditor (TeskProcessor& processor, juce::File favouritesFile, juce::File userPresetFolder);
     ~TeskEditor() override;
 
     void paint (juce::Graphics&) override;
+    /** Scales the design canvas into the window, stores the interface size, and places every control. */
+    void resized() override;
+    /** The static art under the controls: panels, headings and the route numbers of the shown page. */
+    void paintCanvas (juce::Graphics&);
 
-    const juce::File& favouritesFile() const noexcept { return favourites; }
-    const juce::File& userPresetFolder() const noexcept { return userPresets; }
+    /** Resizes the window to TeskProcessor::uiScale when that differs from the scale last applied or stored
+        here (a size chosen in the settings, a restored state). A host that keeps the window at another size,
+        or refuses the resize, gets one request per change, not one per call. */
+    void applyInterfaceScale();
+    void appearanceChanged() override;
+
+    const juce::File& favouritesFile() const noexcept { return favorites.getFile(); }
+    const juce::File& userPresetFolder() const noexcept { return userPresets.getFolder(); }
 
     /** Opens the wave import dialog for oscillator slot 0-5. The frame size is taken from importFrameSize
         now; the chosen file is handled by importChosenFile when the dialog closes, if the editor still
@@ -34,14 +75,94 @@ public:
         text shown. An empty file (a cancelled dialog) does nothing and returns an empty text. */
     juce::String importChosenFile (int slot, const juce::File& file, int frameSize);
 
-    std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
-    juce::ComboBox importFrameSize;                 // ids 1-4: 256, 512, 1024, 2048 samples per frame
+    /** One tick of the 24 Hz poll: everything that changed outside the window's own controls (automation, a
+        loaded sound, MIDI learn, publications, the update checker, the interface size) and edit detection. */
+    void poll();
+
+    /** Shows the unison panel, or the filter and effects panel, over the canvas with keyboard focus, after
+        closing any open overlay. */
+    void showReesePanel();
+    void showFilterFxPanel();
+
+    /** Closes the open full-canvas overlay, if any, so that a panel can take the canvas. */
+    void closeOverlays();
+
+    /** Stores the current sound into the active comparison slot, marking it edited when it differs. */
+    void captureComparison();
+
+    /** Puts text into the status line: one full sentence, kept until the next report. */
+    void report (const juce::String& text);
+
+    // The processor; the framework's base already names its own pointer `processor`.
+    TeskProcessor& teskProcessor;
+    juce::SharedResourcePointer<tesk::updates::Manager> updateManager;
+    ui::Look look;
+    int appearanceKey = 0;
+    ui::Canvas canvas;
+    std::unique_ptr<SpectrumView> spectrumView;
+    std::unique_ptr<OutputMeter> outputMeter;
+    WaveView waveA;
+    WaveView waveB;
+    WaveView lfoDraw;
+    EnvelopeView ampEnvelope;
+    EnvelopeView modEnvelope;
+    std::array<std::unique_ptr<ParameterControl>, tesk::numParams> parameterControls; // continuous parameters
+    std::array<std::unique_ptr<ui::MidiComboBox>, tesk::numParams> parameterBoxes;    // discrete parameters
+    // After the controls and boxes they bind, so they let go first.
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> sourceAttachments; // route sources, slot order
+    bool updatingRouteTargets = false; // the route rows' refill sets it; source box changes are ignored then
+    juce::ComboBox importFrameSize; // ids 1-4: 256, 512, 1024, 2048 samples per frame
     juce::Label statusMessage;
+    juce::TextButton importA { "Import" }, importB { "Import" };
+    juce::TextButton filterFxButton { "FILTER + FX" };
+    juce::TextButton settingsButton { "Settings" };
+    juce::TextButton reeseButton { "Reese..." };
+    juce::ComboBox lfoSelect, routePage, envSelect;
+    juce::MidiKeyboardComponent keyboard;
+    juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<juce::FileChooser> fileChooser; // keeps the running dialog alive
+    // At most one full-canvas overlay at a time; the drawing overlay and the morph panel join it here.
+    std::unique_ptr<ModulationWorkshop> workshop;
+    std::unique_ptr<ReesePanel> reesePanel;       // hidden child, shown by "Reese..."
+    std::unique_ptr<FilterFxPanel> filterFxPanel; // hidden child, shown by "FILTER + FX"
+    bool edited = false;             // the sound differs from what was loaded
+    int pollTicks = 0;               // 0-23: the stores reload once a second
+    uint32_t lastStateGeneration = 0; // TeskProcessor::stateGeneration at the last value snapshot
+    std::array<float, tesk::numParams> valueSnapshot {};
+    bool interactionsOpen = false; // the C-F source controls replace the A/B interaction controls
+    int selectedMotion = 0;        // 0-2 LFO 1-3, 3 the sequencer
+    int selectedRoutePage = 0;     // routes 1-4, 5-8, 9-12
+    int selectedModEnvelope = 0;   // envelope 1 or 2
 
 private:
-    TeskProcessor& teskProcessor;
-    juce::File favourites;
-    juce::File userPresets;
+    int shownPolyphony = -1; // the polyphony the voice mode's first item names
+    int appliedScale = 100; // the interface size last applied to the window or stored from its size
+    FavoritesStore favorites;
+    UserPresetStore userPresets;
+
+    void timerCallback() override;
+    void takeValueSnapshot();
+    void showPolyphony();
+    void reportLearnedController();
+    void takeInNewSound();
+    void scanParameters (int learnTarget);
+    void enableFreeRates();
+    void buildKeyboard();
+    void buildFilterFxPanel();
+    void buildReesePanel();
+    void buildSelectors();
+    void placeFixed();
+    void placeOscillators();
+    void placeInteractions();
+    void placeEnvelopes();
+    void placeMotion();
+    void placeRoutes();
+    void place (int parameter, juce::Rectangle<int> bounds, bool visible);
+    juce::Component* controlOf (int parameter) const;
+    void buildParameterControls();
+    void buildChoiceBox (int p);
+    void resetComparisonIfStale();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
 

@@ -121,4 +121,21 @@ bool base64CountIsCarried (const juce::String& text)
     }
     return count * 8 <= countedCharacters (split.characters) * 6;
 }
+
+const char* base64AttributeRefusal (const juce::XmlElement& element)
+{
+    const juce::String prefix ("base64:");
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto name = element.getAttributeName (i);
+        if (name == prefix)
+            return "base-64 attribute without a name";
+        if (name.startsWith (prefix) && ! base64CountIsCarried (element.getAttributeValue (i)))
+            return "base-64 attribute count";
+    }
+    for (const auto* child : element.getChildIterator())
+        if (const char* refusal = base64AttributeRefusal (*child))
+            return refusal;
+    return nullptr;
+}
 } // namespace tesk

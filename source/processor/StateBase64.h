@@ -23,4 +23,10 @@ bool decodeBase64 (const juce::String& text, size_t expectedBytes, std::vector<u
 /** True when the framework could decode this text without sizing memory from an unchecked count: the count
     is plain decimal and no larger than the characters after the full stop can carry. */
 bool base64CountIsCarried (const juce::String& text);
+
+/** Why juce::ValueTree::fromXml cannot take this element and its children, or null when it can. The tree
+    conversion decodes every "base64:" attribute, sizing memory from its count first (each must pass
+    base64CountIsCarried), and names the property after the prefix: an attribute named by the prefix alone
+    would become a property with an empty name, which every later save writes out again. */
+const char* base64AttributeRefusal (const juce::XmlElement& element);
 } // namespace tesk

@@ -34,26 +34,6 @@ bool onlyDigits (const juce::String& text)
     return text.isNotEmpty() && text.containsOnly ("0123456789");
 }
 
-// The framework's tree conversion decodes every "base64:" attribute, sizing memory from its count first, and
-// names the property after the prefix: an attribute named by the prefix alone would become a property with
-// an empty name, which every later save writes out again.
-const char* base64AttributeRefusal (const juce::XmlElement& element)
-{
-    const juce::String prefix ("base64:");
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-    {
-        const auto name = element.getAttributeName (i);
-        if (name == prefix)
-            return "base-64 attribute without a name";
-        if (name.startsWith (prefix) && ! base64CountIsCarried (element.getAttributeValue (i)))
-            return "base-64 attribute count";
-    }
-    for (const auto* child : element.getChildIterator())
-        if (const char* refusal = base64AttributeRefusal (*child))
-            return refusal;
-    return nullptr;
-}
-
 /** Removes the children of one type, from the last to the first. */
 void removeChildren (juce::ValueTree& tree, const juce::Identifier& type)
 {

@@ -191,3 +191,28 @@ TEST_F (ImportChosenFile, TheDialogImportsWithTheFrameSizeFixedAtOpening)
     EXPECT_EQ (openDialog(), nullptr);
     EXPECT_EQ (processor->currentBank (4), bank);
 }
+
+// The two "Import" buttons: A's imports into oscillator A, B's into whichever oscillator the second view shows.
+TEST_F (ImportChosenFile, TheImportButtonsImportIntoTheShownOscillator)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a system file dialog (zenity or kdialog) cannot be answered from a test";
+    ignoreXErrors();
+    const auto file = writeWave ("four.wav", 4096);
+    struct Case
+    {
+        juce::Button* button;
+        int shownKind;
+        int slot;
+    };
+    for (const auto& c : { Case { &editor->importA, 1, 0 }, Case { &editor->importB, 3, 3 }, Case { &editor->importB, 1, 1 } })
+    {
+        SCOPED_TRACE (c.slot);
+        editor->waveB.kind = c.shownKind;
+        const auto before = processor->currentBank (c.slot);
+        c.button->onClick();
+        answerDialog (file, true);
+        ASSERT_TRUE (tesk::test::runLoopUntil ([&] { return processor->currentBank (c.slot) != before; }));
+        EXPECT_EQ (processor->currentBank (c.slot)->frames, 4);
+    }
+}

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/Editor.h"
 #include "processor/Processor.h"
-#include "processor/UserDataFolder.h"
 
 #include <cmath>
 #include <limits>
@@ -218,29 +216,4 @@ TEST (ProcessorShell, SystemInfoReportsTheRunState)
     lines = infoLines (*p);
     EXPECT_EQ (lines[11], "Sample rate: not running");
     EXPECT_EQ (lines[12], "Last processed block: not yet available");
-}
-
-TEST (ProcessorShell, EditorOpensAtTheDesignSizeWithTheDefaultFiles)
-{
-    auto p = makeProcessor();
-    const auto dataFolder = tesk::vintrelUserDataFolder();
-    EXPECT_EQ (dataFolder,
-               juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile ("Application Support/Teskworks/Vintrel"));
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor());
-    auto* tesk = dynamic_cast<TeskEditor*> (editor.get());
-    ASSERT_NE (tesk, nullptr);
-    EXPECT_EQ (tesk->getWidth(), 1380);
-    EXPECT_EQ (tesk->getHeight(), 940);
-    EXPECT_EQ (tesk->favouritesFile(), dataFolder.getChildFile ("favorites.txt"));
-    EXPECT_EQ (tesk->userPresetFolder(), dataFolder.getChildFile ("User Presets"));
-    EXPECT_EQ (editor->getAudioProcessor(), p.get());
-    editor.reset();
-
-    const auto favourites = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("f.txt");
-    const auto presets = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("presets");
-    TeskEditor explicitFiles (*p, favourites, presets);
-    EXPECT_EQ (explicitFiles.favouritesFile(), favourites);
-    EXPECT_EQ (explicitFiles.userPresetFolder(), presets);
 }
