@@ -1,5 +1,6 @@
 #include "Breakpoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tesk
@@ -24,5 +25,29 @@ bool Breakpoints::valid() const noexcept
             return false;
     }
     return true;
+}
+
+int Breakpoints::insert (float time, float value) noexcept
+{
+    if (! (time > 0.0f && time < 1.0f) || count >= maxPoints || count < 2)
+        return -1;
+    int k = 1;
+    while (k < count - 1 && ! (points[(size_t) k].x > time))
+        ++k;
+    for (int i = count; i > k; --i)
+        points[(size_t) i] = points[(size_t) i - 1];
+    points[(size_t) k] = { time, std::clamp (value, -1.0f, 1.0f), 0.0f };
+    ++count;
+    return k;
+}
+
+void Breakpoints::erase (int index) noexcept
+{
+    if (index <= 0 || index >= count - 1 || count > maxPoints)
+        return;
+    for (int i = index; i < count - 1; ++i)
+        points[(size_t) i] = points[(size_t) i + 1];
+    points[(size_t) count - 1] = {};
+    --count;
 }
 } // namespace tesk

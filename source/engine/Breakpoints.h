@@ -29,5 +29,13 @@ struct Breakpoints
     /** True when the first `count` points form a contour: 2-65 points from x 0 to x 1, x never
         decreasing, every value finite, |y| <= 1, |curve| <= 1 or curve exactly 2. */
     bool valid() const noexcept;
+
+    /** Adds a point (value clamped to -1..1, curve 0) after every point at or before `time`, never after
+        the last; the new index, or -1 with nothing changed when time is not strictly inside 0-1 or the
+        contour is full. */
+    int insert (float time, float value) noexcept;
+
+    /** Removes an interior point; the end points and bad indices change nothing. */
+    void erase (int index) noexcept;
 };
 } // namespace tesk

@@ -23,6 +23,7 @@
 #include "workshop/WorkshopConnection.h"
 #include "workshop/WorkshopControl.h"
 #include "workshop/WorkshopEdits.h"
+#include "workshop/ModulationPreset.h"
 
 class TeskProcessor;
 
@@ -83,7 +84,11 @@ public:
     void graphEvent (const juce::MouseEvent&, int kind);
     void tool (int index);
     void convertMode();
+    /** The confirmed half of convertMode: the contour sampled into the drawing, as one undo step. */
+    void convertToDrawing();
     void choosePreset (bool save);
+    tesk::ModulationPreset capturePreset() const;
+    bool loadModulation (const juce::ValueTree& tree);
     void starter (int id);
 
     std::function<void()> onClose;
@@ -121,9 +126,24 @@ public:
     juce::Viewport connectionView;
     bool updating = false;
     int dragTarget = -1;
+    // The current graph gesture (see WorkshopGraphEditing.cpp).
+    int dragRow = -1;
+    int lastIndex = -1;
+    float lastValue = 0.0f;
+    float tieValue = 0.0f;
+    double pressSpan = 1.0;
+    std::array<float, 4> pressTimes {};
 
 private:
     void timerCallback() override;
+
+    void contourEvent (const juce::MouseEvent& e, int kind);
+    void shapeEvent (const juce::MouseEvent& e, int kind);
+    void envelopeDrag (float nx, float ny);
+    void drawingDrag (float nx, float ny);
+    void sequencerDrag (float nx, float ny, bool press);
+    void lfoTool (int k);
+    void sequencerTool (int k);
 
     void buildChildren();
     void setUpSourceControls();

@@ -1,9 +1,7 @@
-// The workshop's drawing area: the plot rectangle and its background. The source's content, the playback
-// marker, mouse editing, the tools, the drawing/breakpoint conversion, presets and starters are not built
-// yet; their entry points are here so the handlers are wired already.
+// The workshop's drawing area: the component and the plot rectangle. Its picture is painted in
+// WorkshopGraphDisplay.cpp, its mouse editing, tools and conversion live in WorkshopGraphEditing.cpp.
 
 #include "processor/Processor.h"
-#include "ui/Appearance.h"
 #include "workshop/ModulationWorkshop.h"
 
 ModulationWorkshop::Graph::Graph (ModulationWorkshop& owner) : workshop (owner)
@@ -37,35 +35,4 @@ juce::Rectangle<float> ModulationWorkshop::plot() const
     const float w = (float) graph.getWidth(), h = (float) graph.getHeight();
     const float margin = source == 3 ? 60.0f : 18.0f;
     return { margin + 8.0f, 20.0f, std::max (0.0f, std::max (0.0f, w - margin) - 16.0f), std::max (0.0f, h - 40.0f) };
-}
-
-void ModulationWorkshop::paintGraph (juce::Graphics& g)
-{
-    const auto& palette = ui::activePalette;
-    g.fillAll (palette.background);
-    const auto area = plot();
-    g.setColour (palette.outline);
-    g.drawRect (area, 1.0f);
-    for (const float f : { 0.25f, 0.5f, 0.75f })
-        g.drawHorizontalLine ((int) (area.getY() + area.getHeight() * f), area.getX(), area.getRight());
-}
-
-void ModulationWorkshop::graphEvent (const juce::MouseEvent&, int)
-{
-}
-
-void ModulationWorkshop::tool (int)
-{
-}
-
-void ModulationWorkshop::convertMode()
-{
-}
-
-void ModulationWorkshop::choosePreset (bool)
-{
-}
-
-void ModulationWorkshop::starter (int)
-{
 }

@@ -1,0 +1,93 @@
+#include "workshop/ModulationPresetFile.h"
+
+#include <cstring>
+
+#include "processor/XmlScreen.h"
+#include "workshop/ModulationPreset.h"
+
+namespace tesk
+{
+namespace
+{
+// The reader's own check: the tree's type names the kind, and one source of that kind stands for all of
+// them (the LFOs share their ranges, and so do the two modulation envelopes).
+bool loadsBack (const juce::ValueTree& tree)
+{
+    const int source = modulationSourceOfType (tree["type"].toString());
+    ModulationPreset unused;
+    return source >= 0 && ModulationPreset::decode (tree, source, unused);
+}
+
+bool writeVerified (const juce::File& target, const juce::String& text)
+{
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto* bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! out.write (bytes, size))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    juce::MemoryBlock back;
+    if (! temporary.getFile().loadFileAsData (back) || back.getSize() != size || std::memcmp (back.getData(), bytes, size) != 0)
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace
+
+juce::File modulationPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vintrel/Modulation Presets");
+}
+
+juce::String modulationLockName (const juce::File& folder)
+{
+    return "VintrelModulation-" + juce::String (folder.getFullPathName().hashCode64());
+}
+
+juce::String saveModulationFile (const juce::File& file, const juce::ValueTree& tree)
+{
+    juce::InterProcessLock lock (modulationLockName (file.getParentDirectory()));
+    if (! lock.enter (1000))
+        return presetMessages::busy;
+    const struct Release
+    {
+        juce::InterProcessLock& held;
+        ~Release() { held.exit(); }
+    } release { lock }; // every path below leaves the lock
+
+    if (file.exists())
+        return presetMessages::exists;
+    const auto xml = tree.createXml();
+    if (xml == nullptr || ! loadsBack (tree))
+        return presetMessages::notEncoded;
+    if (! writeVerified (file, xml->toString()))
+        return presetMessages::notSaved;
+    return {};
+}
+
+ModulationFileRead readModulationFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return { {}, presetMessages::invalid };
+    // One read of one stream decides both the size rule and the text, so a file that grows meanwhile
+    // cannot slip past the limit.
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, largestModulationPreset + 1);
+    if ((juce::int64) bytes.getSize() > largestModulationPreset)
+        return { {}, presetMessages::tooLarge };
+    if (! isPlainXml (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        return { {}, presetMessages::invalid };
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
+    if (xml == nullptr)
+        return { {}, presetMessages::invalid };
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return { {}, presetMessages::invalid };
+    return { tree, {} };
+}
+} // namespace tesk
