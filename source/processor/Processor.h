@@ -23,13 +23,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
-#include "engine/Engine.h"
-#include "engine/GlobalFx.h"
-#include "engine/MotionShape.h"
-#include "engine/SpectrumTap.h"
-#include "engine/Unison.h"
+#include "engine/blocks/Bank.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/voice/Engine.h"
+#include "engine/effects/GlobalFx.h"
+#include "engine/blocks/MotionShape.h"
+#include "engine/effects/SpectrumTap.h"
+#include "engine/voice/Unison.h"
 #include "processor/ParameterTable.h"
 #include "processor/RoutingTools.h"
 #include "processor/StateGlue.h"
