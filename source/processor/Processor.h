@@ -25,10 +25,10 @@
 
 #include "engine/blocks/Bank.h"
 #include "engine/blocks/Breakpoints.h"
-#include "engine/voice/Engine.h"
-#include "engine/effects/GlobalFx.h"
 #include "engine/blocks/MotionShape.h"
+#include "engine/effects/GlobalFx.h"
 #include "engine/effects/SpectrumTap.h"
+#include "engine/voice/Engine.h"
 #include "engine/voice/Unison.h"
 #include "processor/ParameterTable.h"
 #include "processor/RoutingTools.h"

@@ -1,5 +1,5 @@
-#include "engine/blocks/Envelope.h"
 #include "engine/blocks/Curve.h"
+#include "engine/blocks/Envelope.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "engine/voice/Engine.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/voice/Engine.h"
 
 namespace tesk
 {

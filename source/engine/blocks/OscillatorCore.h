@@ -16,12 +16,12 @@
 
 #include "engine/blocks/Bank.h"
 #include "engine/blocks/Curve.h"
-#include "engine/maths/ExactPow.h"
-#include "engine/maths/ExactSine.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/Oscillator.h"
 #include "engine/lanes/OscillatorReadLanes.h"
 #include "engine/lanes/PhaseWarpLanes.h"
+#include "engine/maths/ExactPow.h"
+#include "engine/maths/ExactSine.h"
+#include "engine/maths/LaneMath.h"
 
 namespace tesk::detail
 {

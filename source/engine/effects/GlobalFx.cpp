@@ -1,7 +1,7 @@
 #include "GlobalFx.h"
 
-#include "engine/effects/GlobalFxTables.h"
 #include "engine/blocks/TempoDivisions.h"
+#include "engine/effects/GlobalFxTables.h"
 
 #include <algorithm>
 #include <bit>

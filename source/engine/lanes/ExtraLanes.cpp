@@ -1,9 +1,9 @@
 #include "engine/lanes/ExtraLanes.h"
 
 #include "engine/blocks/Bank.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/OscillatorCore.h"
 #include "engine/lanes/PhaseWarpLanes.h"
+#include "engine/maths/LaneMath.h"
 
 #include <algorithm>
 #include <bit>

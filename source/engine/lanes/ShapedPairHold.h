@@ -18,9 +18,9 @@
 #include <cstdint>
 
 #include "engine/blocks/Curve.h"
+#include "engine/blocks/OscillatorCore.h"
 #include "engine/maths/ExactPow.h"
 #include "engine/maths/LaneMath.h"
-#include "engine/blocks/OscillatorCore.h"
 
 namespace tesk::detail
 {

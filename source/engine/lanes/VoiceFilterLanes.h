@@ -14,8 +14,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/maths/DriveTanh.h"
 #include "engine/blocks/VoiceFilter.h"
+#include "engine/maths/DriveTanh.h"
 
 namespace tesk::detail
 {

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/voice/Engine.h"
 #include "engine/blocks/Curve.h"
 #include "engine/blocks/OscillatorCore.h"
-#include "engine/lanes/RouteLaneSums.h"
 #include "engine/blocks/TempoDivisions.h"
+#include "engine/lanes/RouteLaneSums.h"
+#include "engine/voice/Engine.h"
 
 namespace tesk
 {

@@ -12,9 +12,9 @@
 #include <limits>
 
 #include "engine/blocks/Envelope.h"
-#include "engine/voice/ModulationSources.h"
 #include "engine/blocks/Oscillator.h"
 #include "engine/blocks/VoiceFilter.h"
+#include "engine/voice/ModulationSources.h"
 
 namespace tesk
 {

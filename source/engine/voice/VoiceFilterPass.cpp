@@ -1,6 +1,6 @@
-#include "engine/voice/Engine.h"
 #include "engine/lanes/VoiceFilterBatch.h"
 #include "engine/lanes/VoiceFilterRestLanes.h"
+#include "engine/voice/Engine.h"
 
 #include <bit>
 #include <cassert>

@@ -13,9 +13,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/support/ShapedVoices.h"
-#include "engine/lanes/ExtraLanes.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/lanes/ExtraLanes.h"
+#include "engine/support/ShapedVoices.h"
 
 namespace
 {

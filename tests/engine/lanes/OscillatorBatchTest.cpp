@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/support/ShapedVoices.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/support/ShapedVoices.h"
 
 namespace
 {

@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/support/EquivalenceSupport.h"
-#include "engine/support/SideBySide.h"
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
+#include "engine/support/EquivalenceSupport.h"
+#include "engine/support/SideBySide.h"
 
 namespace tesk::testing
 {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/support/ShapedVoices.h"
 #include "engine/lanes/PairStaging.h"
 #include "engine/lanes/ShapedPairHold.h"
+#include "engine/support/ShapedVoices.h"
 
 namespace
 {

@@ -18,8 +18,8 @@
 
 #include "engine/blocks/Bank.h"
 #include "engine/blocks/Breakpoints.h"
-#include "engine/reference/ModulationSources.h"
 #include "engine/blocks/MotionShape.h"
+#include "engine/reference/ModulationSources.h"
 #include "engine/reference/Oscillator.h"
 #include "engine/reference/Voice.h"
 #include "processor/ParameterTable.h"

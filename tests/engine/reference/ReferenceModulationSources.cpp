@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/reference/Engine.h"
 #include "engine/reference/Curve.h"
+#include "engine/reference/Engine.h"
 #include "engine/reference/TempoDivisions.h"
 
 namespace tesk::reference

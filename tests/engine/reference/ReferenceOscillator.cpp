@@ -1,8 +1,8 @@
 // Frozen copy of the engine code as it stood before any optimisation, kept beside the tests as the
 // plain reference the optimised engine must keep matching. Do not change it except to fix a copy error.
 
-#include "engine/reference/Engine.h"
 #include "engine/reference/Curve.h"
+#include "engine/reference/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/EquivalenceScenarios.h"
-#include "engine/support/LayeredRig.h"
-#include "engine/support/EngineTestSupport.h"
-#include "engine/voice/Engine.h"
 #include "engine/effects/GlobalFx.h"
 #include "engine/reference/Engine.h"
 #include "engine/reference/GlobalFx.h"
+#include "engine/support/EngineTestSupport.h"
+#include "engine/support/EquivalenceScenarios.h"
+#include "engine/support/LayeredRig.h"
+#include "engine/voice/Engine.h"
 
 namespace tesk::testing
 {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/support/EngineTestSupport.h"
 #include "engine/reference/Engine.h"
+#include "engine/support/EngineTestSupport.h"
 
 namespace tesk::testing
 {

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/support/EquivalenceSupport.h"
-#include "engine/support/SideBySide.h"
 #include "engine/blocks/NoiseJump.h"
 #include "engine/lanes/PairLanes.h"
+#include "engine/support/EquivalenceSupport.h"
+#include "engine/support/SideBySide.h"
 
 namespace tesk::testing
 {

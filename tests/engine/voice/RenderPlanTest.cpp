@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/blocks/TempoDivisions.h"
 #include "engine/support/EngineTestSupport.h"
 #include "engine/support/SideBySide.h"
-#include "engine/blocks/TempoDivisions.h"
 
 namespace tesk
 {

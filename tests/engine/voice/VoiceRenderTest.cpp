@@ -6,8 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "engine/support/EngineTestSupport.h"
 #include "engine/blocks/Decimation.h"
+#include "engine/support/EngineTestSupport.h"
 
 namespace tesk::testing
 {
