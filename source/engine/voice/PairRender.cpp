@@ -1,5 +1,7 @@
 // The A/B pair's step over the voices: both oscillators read, their interaction, the mix with sub and noise,
 // the voice filters and the finish of the step; the general step and the plain pair's short step.
+//
+// Threads: the audio thread, inside Engine::sample; nothing here allocates, locks or waits.
 
 #include <algorithm>
 #include <bit>
@@ -11,15 +13,15 @@
 #include <type_traits>
 
 #include "engine/blocks/Decimation.h"
-#include "engine/voice/Engine.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/blocks/TempoDivisions.h"
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
 #include "engine/lanes/PairStaging.h"
-#include "engine/voice/SmoothingTables.h"
-#include "engine/blocks/TempoDivisions.h"
+#include "engine/maths/LaneMath.h"
+#include "engine/voice/Engine.h"
 #include "engine/voice/RenderShared.h"
+#include "engine/voice/SmoothingTables.h"
 
 namespace tesk
 {

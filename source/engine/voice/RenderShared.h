@@ -3,6 +3,8 @@
 // What the voice render's files share, for their .cpp files alone: the parameter indices they read, the
 // declick fade, the voice count of a mask, and the inline steps that start a voice's step, which more than
 // one of them takes without a call.
+//
+// Threads: the audio thread, inside Engine::sample; nothing here allocates, locks or waits.
 
 #include <algorithm>
 #include <bit>
@@ -14,14 +16,14 @@
 #include <type_traits>
 
 #include "engine/blocks/Decimation.h"
-#include "engine/voice/Engine.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/blocks/TempoDivisions.h"
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
 #include "engine/lanes/PairStaging.h"
+#include "engine/maths/LaneMath.h"
+#include "engine/voice/Engine.h"
 #include "engine/voice/SmoothingTables.h"
-#include "engine/blocks/TempoDivisions.h"
 
 namespace tesk
 {

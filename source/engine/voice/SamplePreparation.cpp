@@ -1,5 +1,7 @@
 // Before a sample's steps: the engine's working values glide toward the block's, the display values follow,
 // a unison layer takes its leader's modulation, and the render plan is kept or made again.
+//
+// Threads: the audio thread, inside Engine::sample; nothing here allocates, locks or waits.
 
 #include <algorithm>
 #include <bit>
@@ -11,15 +13,15 @@
 #include <type_traits>
 
 #include "engine/blocks/Decimation.h"
-#include "engine/voice/Engine.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/blocks/TempoDivisions.h"
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
 #include "engine/lanes/PairStaging.h"
-#include "engine/voice/SmoothingTables.h"
-#include "engine/blocks/TempoDivisions.h"
+#include "engine/maths/LaneMath.h"
+#include "engine/voice/Engine.h"
 #include "engine/voice/RenderShared.h"
+#include "engine/voice/SmoothingTables.h"
 
 namespace tesk
 {

@@ -1,5 +1,7 @@
 // The start of a voice's step in the main engine: routes applied voice by voice or in lanes, the plain path
 // without routes (its settled steps, envelopes side by side, carried frequencies and clocks).
+//
+// Threads: the audio thread, inside Engine::sample; nothing here allocates, locks or waits.
 
 #include <algorithm>
 #include <bit>
@@ -11,15 +13,15 @@
 #include <type_traits>
 
 #include "engine/blocks/Decimation.h"
-#include "engine/voice/Engine.h"
-#include "engine/maths/LaneMath.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/blocks/TempoDivisions.h"
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
 #include "engine/lanes/PairStaging.h"
-#include "engine/voice/SmoothingTables.h"
-#include "engine/blocks/TempoDivisions.h"
+#include "engine/maths/LaneMath.h"
+#include "engine/voice/Engine.h"
 #include "engine/voice/RenderShared.h"
+#include "engine/voice/SmoothingTables.h"
 
 namespace tesk
 {
