@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/maths/ExactPow.h"
+#include "engine/support/EngineTestSupport.h"
 
 namespace
 {
