@@ -17,6 +17,6 @@ status=0
 echo "== release tests"
 ctest --test-dir build/release --output-on-failure --parallel "$jobs" || status=1
 echo "== sanitizer tests"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" || status=1
 exit $status

@@ -22,8 +22,8 @@
 #include <ctime>
 #include <memory>
 
-#include "engine/Bank.h"
-#include "engine/Engine.h"
+#include "engine/blocks/Bank.h"
+#include "engine/voice/Engine.h"
 #include "processor/Processor.h"
 
 namespace

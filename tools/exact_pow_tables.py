@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes source/engine/ExactPowTables.h: the constant tables of the exact pow's lanes (ExactPow.cpp).
+"""Writes source/engine/maths/ExactPowTables.h: the constant tables of the exact pow's lanes (ExactPow.cpp).
 
-    python3 tools/exact_pow_tables.py > source/engine/ExactPowTables.h
+    python3 tools/exact_pow_tables.py > source/engine/maths/ExactPowTables.h
 
 Every value is worked out with mpmath at 200 bits and rounded to nearest once (the low half of a pair is the
 remainder after the high half, rounded). The script also checks the bounds the error analysis in ExactPow.cpp

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes source/engine/ExactSineTable.h: sin and cos (j pi/128) for j = 0..255 as two doubles each (the
+"""Writes source/engine/maths/ExactSineTable.h: sin and cos (j pi/128) for j = 0..255 as two doubles each (the
 nearest double and the nearest double to what is left), and pi/128 split into three doubles, all worked out with
 mpmath at 300 bits. Run from the repository root: python3 tools/exact_sine_table.py"""
 

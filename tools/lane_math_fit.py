@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the minimax coefficients of the sounding oscillators' batched sin and 2^f (source/engine/LaneMath.cpp),
+"""Prints the minimax coefficients of the sounding oscillators' batched sin and 2^f (source/engine/maths/LaneMath.cpp),
 each fitted by a Remez exchange in mpmath at 60 digits against the relative error of the whole function on its
 reduced range, then rounded to doubles, with the worst relative error of the rounded polynomial.
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Breakpoints.h"
 #include "processor/ParameterTable.h"
 
 namespace tesk

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/Bank.h"
+#include "engine/blocks/Bank.h"
 
 namespace tesk
 {

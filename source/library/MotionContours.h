@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Breakpoints.h"
 
 namespace tesk
 {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/Bank.h"
+#include "engine/blocks/Bank.h"
 
 namespace tesk
 {

@@ -6,7 +6,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Breakpoints.h"
 
 namespace tesk
 {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 #include "library/FactoryPatch.h"
 #include "processor/ParameterTable.h"
 

@@ -5,7 +5,7 @@
 //
 // Threads: pure and allocation-free; safe on any thread.
 
-#include "engine/MotionShape.h"
+#include "engine/blocks/MotionShape.h"
 
 namespace tesk
 {

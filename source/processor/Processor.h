@@ -26,13 +26,13 @@
 #include <span>
 #include <vector>
 
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
-#include "engine/Engine.h"
-#include "engine/GlobalFx.h"
-#include "engine/MotionShape.h"
-#include "engine/SpectrumTap.h"
-#include "engine/Unison.h"
+#include "engine/blocks/Bank.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
+#include "engine/effects/GlobalFx.h"
+#include "engine/effects/SpectrumTap.h"
+#include "engine/voice/Engine.h"
+#include "engine/voice/Unison.h"
 #include "processor/HostMidiWalk.h"
 #include "processor/KeyboardMerge.h"
 #include "processor/MidiEvent.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Bank.h"
+#include "engine/blocks/Breakpoints.h"
 #include "processor/ParameterTable.h"
 
 namespace tesk

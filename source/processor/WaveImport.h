@@ -12,7 +12,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/Bank.h"
+#include "engine/blocks/Bank.h"
 
 namespace juce
 {

@@ -9,7 +9,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/SpectrumTap.h"
+#include "engine/effects/SpectrumTap.h"
 
 #include <vector>
 

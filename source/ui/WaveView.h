@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Bank.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 #include "processor/ParameterTable.h"
 #include "ui/MorphFrame.h"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/ModulationSources.h"
+#include "engine/voice/Engine.h"
+#include "engine/voice/ModulationSources.h"
 #include "processor/Processor.h"
 #include "ui/Appearance.h"
 #include "ui/Fonts.h"

@@ -6,8 +6,8 @@
 //
 // Threads: pure functions; any thread. They neither allocate nor lock.
 
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 
 namespace tesk
 {

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 
 namespace tesk
 {

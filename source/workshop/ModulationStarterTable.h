@@ -7,7 +7,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Breakpoints.h"
 
 namespace tesk::starters
 {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Bank.h"
+#include "engine/blocks/Bank.h"
 #include "ui/ThemeSlider.h"
 #include "ui/WaveView.h"
 #include "workshop/MorphEndpoint.h"

@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 
 class TeskProcessor;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bank.h"
+#include "engine/blocks/Bank.h"
 #include "support/CycleAnalysis.h"
 
 namespace librarytest

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bank.h"
-#include "engine/Engine.h"
+#include "engine/blocks/Bank.h"
+#include "engine/voice/Engine.h"
 #include "realtime/AllocationCounter.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/GlobalFx.h"
+#include "engine/effects/GlobalFx.h"
 #include "realtime/AllocationCounter.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/SpectrumTap.h"
+#include "engine/effects/SpectrumTap.h"
 #include "realtime/AllocationCounter.h"
 
 #include <limits>

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/Engine.h"
+#include "engine/voice/Engine.h"
 #include "support/Pixels.h"
 #include "ui/Appearance.h"
 

@@ -16,10 +16,10 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
+#include "engine/blocks/Bank.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 #include "engine/reference/ModulationSources.h"
-#include "engine/MotionShape.h"
 #include "engine/reference/Oscillator.h"
 #include "engine/reference/Voice.h"
 #include "processor/ParameterTable.h"

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Breakpoints.h"
-#include "engine/MotionShape.h"
+#include "engine/blocks/Breakpoints.h"
+#include "engine/blocks/MotionShape.h"
 #include "processor/ParameterTable.h"
 
 namespace tesk::reference
