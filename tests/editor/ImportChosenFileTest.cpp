@@ -123,6 +123,22 @@ void ignoreXErrors()
     juce::ignoreUnused (installed);
 }
 
+/** Under load (many Xvfb servers starting side by side) the framework can find no screen at all, and the
+    dialog then centres itself on a primary display that does not exist. Asks again for a while; a display
+    that never names a screen cannot show a dialog, and the test says so rather than crash. */
+bool displayKnown()
+{
+    // The framework hands out its display list as const, though refreshing it is public.
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    return tesk::test::runLoopUntil ([&]
+                                     {
+                                         if (displays.getPrimaryDisplay() == nullptr)
+                                             displays.refresh();
+                                         return displays.getPrimaryDisplay() != nullptr;
+                                     },
+                                     5000);
+}
+
 /** The framework's own file dialog, which the import opens where the system offers none. */
 juce::FileChooserDialogBox* openDialog()
 {
@@ -163,6 +179,8 @@ TEST_F (ImportChosenFile, TheDialogImportsWithTheFrameSizeFixedAtOpening)
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a system file dialog (zenity or kdialog) cannot be answered from a test";
     ignoreXErrors();
+    if (! displayKnown())
+        GTEST_SKIP() << "the X server names no screen, so no dialog can be shown";
     const auto file = writeWave ("four.wav", 4096);
 
     editor->importFrameSize.setSelectedId (3, juce::dontSendNotification); // 1024
@@ -198,6 +216,8 @@ TEST_F (ImportChosenFile, TheImportButtonsImportIntoTheShownOscillator)
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a system file dialog (zenity or kdialog) cannot be answered from a test";
     ignoreXErrors();
+    if (! displayKnown())
+        GTEST_SKIP() << "the X server names no screen, so no dialog can be shown";
     const auto file = writeWave ("four.wav", 4096);
     struct Case
     {
