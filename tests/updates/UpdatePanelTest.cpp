@@ -2,6 +2,7 @@
 
 #include "ui/Appearance.h"
 #include "ui/Look.h"
+#include "support/MessageLoop.h"
 #include "support/Pixels.h"
 #include "updates/UpdatePanel.h"
 
@@ -104,10 +105,16 @@ TEST_F (UpdatePanelTest, ShowsTheCheckUnderWayAndItsResultWithinHalfASecond)
     EXPECT_EQ (view.status().getTooltip(), "Vintrel 1.5.0 is available.\nLast successful check: "
                                                + juce::Time (result.lastSuccess).toString (true, true, true, false));
 
-    // A manual click queues a check and shows it at once.
+    // A manual click reaches the manager as a manual check: within a minute of the last attempt it is
+    // answered without a fetch. The worker may answer before the click's own refresh reads the snapshot, so
+    // the test waits for the answer rather than for the short "Checking..." between.
     view.button ("checkForUpdates").onClick();
-    EXPECT_EQ (view.button ("checkForUpdates").getButtonText(), "Checking...");
-    EXPECT_FALSE (view.button ("checkForUpdates").isEnabled());
+    ASSERT_TRUE (tesk::test::runLoopUntil ([&] { return ! manager->snapshot().checking; }));
+    panel.refresh();
+    EXPECT_TRUE (view.button ("checkForUpdates").isEnabled());
+    EXPECT_TRUE (view.status().getText().contains ("Checked recently. Please wait a minute before retrying."))
+        << view.status().getText();
+    EXPECT_EQ (server->requestCount(), 1);
 }
 
 TEST_F (UpdatePanelTest, AFailedRecheckReplacesOnlyTheSecondLine)
