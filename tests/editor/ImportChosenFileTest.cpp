@@ -11,6 +11,7 @@
 #include "processor/Processor.h"
 #include "support/MessageLoop.h"
 #include "ui/WaveView.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
@@ -21,8 +22,7 @@ struct ImportChosenFile : testing::Test
 {
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("vintrel-editor-import-" + juce::Uuid().toString());
+        folder = tesk::test::uniqueTemporaryFolder ("vintrel-editor-import");
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 

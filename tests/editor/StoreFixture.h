@@ -22,8 +22,7 @@ namespace storetest
 struct Workspace
 {
     tesk::test::TemporaryHome home;
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vintrel-stores", "", false);
+    juce::File folder = tesk::test::uniqueTemporaryFolder ("vintrel-stores");
 
     Workspace() { folder.createDirectory(); }
     ~Workspace() { folder.deleteRecursively(); }

@@ -6,6 +6,7 @@
 #include "ImportWatchdog.h"
 #include "WaveFileBytes.h"
 #include "processor/Processor.h"
+#include "support/TemporaryFolder.h"
 
 using namespace wavebytes;
 
@@ -47,8 +48,7 @@ struct ImportWaveMalformed : testing::Test
 {
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("vintrel-malformed-" + juce::Uuid().toString());
+        folder = tesk::test::uniqueTemporaryFolder ("vintrel-malformed");
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
     void TearDown() override { folder.deleteRecursively(); }

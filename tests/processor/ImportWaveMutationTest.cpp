@@ -6,6 +6,7 @@
 #include "ImportWatchdog.h"
 #include "WaveFileBytes.h"
 #include "processor/WaveImport.h"
+#include "support/TemporaryFolder.h"
 
 using namespace wavebytes;
 
@@ -117,8 +118,7 @@ bool finiteBank (const tesk::Bank& bank)
 // may crash, trip a sanitizer or hang, and every bank made must be finite.
 TEST (ImportWaveMutation, DamagedFilesNeverCrashHangOrMakeANonFiniteBank)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("vintrel-mutations-" + juce::Uuid().toString());
+    const auto folder = tesk::test::uniqueTemporaryFolder ("vintrel-mutations");
     ASSERT_TRUE (folder.createDirectory().wasOk());
     const auto seeds = seedFiles();
     Mutator mutator { std::mt19937 (20261215) };

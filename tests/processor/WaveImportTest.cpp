@@ -9,6 +9,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "processor/WaveImport.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
@@ -41,10 +42,7 @@ struct WaveImport : testing::Test
 {
     void SetUp() override
     {
-        // The tests run side by side in separate processes: a folder of one's own, or one's tear-down removes
-        // another's files mid-test.
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("vintrel-wave-import-" + juce::Uuid().toString());
+        folder = tesk::test::uniqueTemporaryFolder ("vintrel-wave-import");
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 

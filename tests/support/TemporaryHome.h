@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/TemporaryFolder.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -34,8 +36,7 @@ public:
     TemporaryHome (const TemporaryHome&) = delete;
     TemporaryHome& operator= (const TemporaryHome&) = delete;
 
-    const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("vintrel-home", "", false) };
+    const juce::File folder { uniqueTemporaryFolder ("vintrel-home") };
 
 private:
     std::optional<std::string> previous;

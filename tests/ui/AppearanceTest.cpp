@@ -2,6 +2,7 @@
 
 #include "UiEnvironment.h"
 #include "ui/Appearance.h"
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <vector>
@@ -17,7 +18,7 @@ std::pair<int, int> unpack (std::uint64_t pair)
 
 juce::File scratchFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("appearance", "", false);
+    return tesk::test::uniqueTemporaryFolder ("vintrel-appearance");
 }
 
 // Restores the process's appearance after a test that changes it.

@@ -12,6 +12,7 @@
 #include "workshop/ModulationStarters.h"
 #include "workshop/ModulationWorkshop.h"
 #include "workshop/WorkshopPresets.h"
+#include "support/TemporaryFolder.h"
 
 using namespace workshoptest;
 namespace messages = tesk::presetMessages;
@@ -45,7 +46,7 @@ struct PresetBench : testing::Test, ProcessorBench
         return file;
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presets", "", false);
+    const juce::File folder = tesk::test::uniqueTemporaryFolder ("vintrel-presets");
 };
 
 bool samePreset (const tesk::ModulationPreset& a, const tesk::ModulationPreset& b)
