@@ -135,6 +135,12 @@ public:
     int selectedRoutePage = 0;     // routes 1-4, 5-8, 9-12
     int selectedModEnvelope = 0;   // envelope 1 or 2
 
+    // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
+
+    // The cables and wires, the route rows, the control menu and the route amount panel.
+
+    // The overlays, the oscillator selector, the wave buttons and the settings overlay.
+
 private:
     int shownPolyphony = -1; // the polyphony the voice mode's first item names
     int appliedScale = 100; // the interface size last applied to the window or stored from its size
@@ -163,6 +169,12 @@ private:
     void buildParameterControls();
     void buildChoiceBox (int p);
     void resetComparisonIfStale();
+
+    // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
+
+    // The cables and wires, the route rows, the control menu and the route amount panel.
+
+    // The overlays, the oscillator selector, the wave buttons and the settings overlay.
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
 
