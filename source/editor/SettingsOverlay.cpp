@@ -37,14 +37,6 @@ juce::String assignmentText (int parameter, int key)
     return displayName (parameter) + "  /  CC " + juce::String (key % 128) + "  /  ch " + juce::String (key / 128);
 }
 
-juce::String sampleRateLine (double rate, int latency)
-{
-    if (! (rate > 0.0))
-        return "Audio engine is not running";
-    return "Sample rate: " + juce::String (juce::roundToInt (rate)) + " Hz   /   Latency: " + juce::String (latency)
-           + " samples";
-}
-
 void drawText (juce::Graphics& g, const juce::String& text, float height, int style, juce::Colour colour,
                juce::Rectangle<int> area)
 {
@@ -289,6 +281,20 @@ void SettingsOverlay::refreshMappings()
     mappingKeys = keys;
 }
 
+juce::String SettingsOverlay::audioInformation() const
+{
+    const double rate = processor.sampleRate.load();
+    if (! (rate > 0.0))
+        return "Audio engine is not running";
+    return "Sample rate: " + juce::String (juce::roundToInt (rate)) + " Hz   /   Latency: "
+           + juce::String (processor.getLatencySamples()) + " samples";
+}
+
+juce::String SettingsOverlay::assignmentCount() const
+{
+    return juce::String (mappingKeys.size()) + " assignments saved with this project";
+}
+
 void SettingsOverlay::timerCallback()
 {
     if (isVisible())
@@ -339,11 +345,9 @@ void SettingsOverlay::paint (juce::Graphics& g)
     drawText (g, "Mono modes still play one note. Lowering the limit can cut held notes.", 11.0f, 0, palette.dimText,
               { 326, 418, 730, 18 });
     drawText (g, "MIDI CONTROLLER", 12.0f, bold, palette.accent4, { 326, 452, 450, 23 });
-    drawText (g, juce::String (mappingKeys.size()) + " assignments saved with this project", 12.0f, 0, palette.dimText,
-              { 326, 479, 730, 23 });
+    drawText (g, assignmentCount(), 12.0f, 0, palette.dimText, { 326, 479, 730, 23 });
     drawText (g, "AUDIO INFORMATION", 12.0f, bold, palette.accent2, { 326, 640, 700, 23 });
-    drawText (g, sampleRateLine (processor.sampleRate.load(), processor.getLatencySamples()), 13.0f, 0, palette.text,
-              { 326, 669, 730, 24 });
+    drawText (g, audioInformation(), 13.0f, 0, palette.text, { 326, 669, 730, 24 });
     drawText (g,
               "Up to 6 oscillators / 4x oversampling / " + juce::String (factoryPresets) + " factory presets", 13.0f,
               0, palette.text, { 326, 728, 730, 24 });

@@ -32,6 +32,10 @@ public:
     /** Re-reads every shown value from the processor and the appearance, sending no change notification. */
     void refresh();
 
+    /** Painted lines that read the processor: the audio information and the assignment count. */
+    juce::String audioInformation() const;
+    juce::String assignmentCount() const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
