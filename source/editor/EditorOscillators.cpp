@@ -43,7 +43,9 @@ void TeskEditor::selectOscillator (int k)
     }
     oscillatorSelect.setSelectedId (k + 1, juce::dontSendNotification);
     removeOscillator.setEnabled (k >= firstExtra);
-    resized();
+    // While the constructor runs the window has no size yet (a zero scale), and its first size lays it out.
+    if (! getBounds().isEmpty())
+        resized();
     waveB.repaint();
     canvas.repaint();
 }

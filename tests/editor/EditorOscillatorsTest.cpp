@@ -5,6 +5,7 @@
 
 #include "editor/Editor.h"
 #include "processor/Processor.h"
+#include "support/Pixels.h"
 
 namespace
 {
@@ -223,4 +224,22 @@ TEST_F (EditorOscillators, HeaderControlsCarryTheirIdsTextsAndPlaces)
                "Switch between the source waveform and local warped preview. Drawing edits the raw frame.");
     EXPECT_EQ (e.oscillatorSelect.getTooltip(),
                "Select oscillator B, C, D, E or F to edit. All enabled oscillators play together.");
+}
+
+// A smoke look at the wave headers with an extra oscillator shown, at 100 % and at 125 %.
+TEST_F (EditorOscillators, PaintsTheHeaders)
+{
+    set (enableC, 1.0f);
+    open();
+    editor->selectOscillator (2);
+    editor->warpedB.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    for (const float scale : { 1.0f, 1.25f })
+    {
+        const auto image = tesk::test::paintComponent (editor->canvas, scale);
+        EXPECT_EQ (image.getHeight(), juce::roundToInt (940 * scale));
+        if (auto folder = juce::SystemStats::getEnvironmentVariable ("VINTREL_PNG_FOLDER", {}); folder.isNotEmpty())
+            tesk::test::savePng (image, juce::File (folder).getChildFile ("headers-" + juce::String (scale) + ".png"));
+    }
+    EXPECT_EQ (editor->warpedB.getButtonText(), "Raw");
 }
