@@ -180,3 +180,28 @@ TEST_F (EditorOverlays, ACloseArrivingAfterTheEditorIsGoneDoesNothing)
     editor = std::make_unique<TeskEditor> (*processor, juce::File(), juce::File());
     EXPECT_EQ (overlaysOpen(), 0);
 }
+
+// The unison and filter panels' openers close whichever overlay is open and hide the settings.
+TEST_F (EditorOverlays, PanelOpenersCloseEveryOverlayAndHideTheSettings)
+{
+    const std::pair<const char*, std::function<void (TeskEditor&)>> overlays[] {
+        { "drawing", [] (TeskEditor& e) { e.expandA.onClick(); } },
+        { "workshop", [] (TeskEditor& e) { e.expandLfo.onClick(); } },
+        { "morph", [] (TeskEditor& e) { e.morphA.onClick(); } },
+    };
+    const int index = editor->canvas.getIndexOfChildComponent (&editor->waveA);
+    for (auto* opener : { &editor->reeseButton, &editor->filterFxButton })
+        for (const auto& [name, open] : overlays)
+        {
+            SCOPED_TRACE (opener->getButtonText() + " over " + name);
+            editor->settingsButton.onClick();
+            open (*editor);
+            EXPECT_EQ (overlaysOpen(), 1);
+            editor->settingsOverlay->setVisible (true);
+            opener->onClick();
+            EXPECT_EQ (overlaysOpen(), 0);
+            EXPECT_FALSE (editor->settingsOverlay->isVisible());
+            EXPECT_FALSE (editor->settingsButton.getToggleState());
+            expectOnCanvas (editor->waveA, waveABounds, index);
+        }
+}
