@@ -172,12 +172,14 @@ TEST_F (EditorOverlays, ACloseArrivingAfterTheEditorIsGoneDoesNothing)
              [] (TeskEditor& e) { e.expandAmp.onClick(); e.workshop->onClose(); },
              [] (TeskEditor& e) { e.morphA.onClick(); e.morphPanel->doneButton.onClick(); } })
     {
+        editor.reset(); // one spectrum view per processor at a time
         editor = std::make_unique<TeskEditor> (*processor, juce::File(), juce::File());
         open (*editor);
         editor.reset();
         tesk::test::runLoopFor (50);
     }
     editor = std::make_unique<TeskEditor> (*processor, juce::File(), juce::File());
+    tesk::test::runLoopFor (50);
     EXPECT_EQ (overlaysOpen(), 0);
 }
 
