@@ -7,6 +7,7 @@
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
 #include "support/TemporaryFolder.h"
+#include "ui/Appearance.h"
 #include "ui/Palette.h"
 #include "updates/UpdateFixtures.h"
 
@@ -144,11 +145,38 @@ TEST_F (SettingsOverlayTest, PolyphonyAndPitchBendReachTheHostAsNonParameterChan
     EXPECT_EQ (processor->pitchBendRange.load(), 24);
     EXPECT_EQ (host.nonParameterChanges, 2);
     EXPECT_EQ (host.parameterChanges, 0);
+
+    // Values set elsewhere are shown on the next refresh, which acts on nothing.
+    processor->maxPolyphony = 4;
+    processor->pitchBendRange = 1;
+    tick (overlay);
+    EXPECT_EQ (overlay.settingsPolyphony.getText(), "4 notes");
+    EXPECT_EQ (overlay.settingsPitchBend.getText(), "+/- 1 semitone");
+    EXPECT_EQ (host.nonParameterChanges, 2);
     processor->removeListener (&host);
 
     // The editor's voice mode box follows on its next tick.
     editor->poll();
-    EXPECT_EQ (editor->parameterBoxes[75]->getItemText (0), "Poly / 1 voice");
+    EXPECT_EQ (editor->parameterBoxes[75]->getItemText (0), "Poly / 4 voices");
+}
+
+// Theme and colours apply to the whole process at once; the boxes show the appearance in effect.
+TEST_F (SettingsOverlayTest, ChoosesTheAppearance)
+{
+    auto& overlay = open();
+    EXPECT_EQ (overlay.settingsTheme.getSelectedId(), ui::themeId + 1);
+    EXPECT_EQ (overlay.settingsTheme.getNumItems(), 8);
+    EXPECT_EQ (overlay.settingsAccent.getNumItems(), 6);
+    choose (overlay.settingsTheme, 3);
+    choose (overlay.settingsAccent, 5);
+    EXPECT_EQ (ui::themeId, 2);
+    EXPECT_EQ (ui::accentId, 4);
+    EXPECT_EQ (ui::appearanceKey(), editor->appearanceKey); // the editor took the new colours
+    ui::setAppearance (1, 0, false);
+    tick (overlay);
+    EXPECT_EQ (overlay.settingsTheme.getSelectedId(), 2);
+    EXPECT_EQ (overlay.settingsAccent.getSelectedId(), 1);
+    ui::setAppearance (0, 0, false);
 }
 
 TEST_F (SettingsOverlayTest, ListsNoAssignmentsWithTheirButtonsDisabled)
