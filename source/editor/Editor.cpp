@@ -93,7 +93,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     buildReesePanel();
 
     buildOscillatorSelector();
-    // The user library and the preset identity are refreshed here, and the browser
+    // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
     // opens on the user presets when the state holds one.
     takeValueSnapshot();
     resetComparisonIfStale();
