@@ -5,6 +5,7 @@
 
 #include "editor/Editor.h"
 #include "processor/Processor.h"
+#include "support/MessageLoop.h"
 #include "support/Pixels.h"
 
 namespace
@@ -165,12 +166,10 @@ TEST_F (EditorOscillators, WarpedTogglesTheViewsPreview)
         EXPECT_TRUE (button->getToggleState());
         EXPECT_EQ (button->getButtonText(), "Warped");
         button->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_FALSE (view->warped);
+        EXPECT_TRUE (tesk::test::runLoopUntil ([view = view] { return ! view->warped; }));
         EXPECT_EQ (button->getButtonText(), "Raw");
         button->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_TRUE (view->warped);
+        EXPECT_TRUE (tesk::test::runLoopUntil ([view = view] { return view->warped; }));
         EXPECT_EQ (button->getButtonText(), "Warped");
     }
 }
@@ -233,7 +232,7 @@ TEST_F (EditorOscillators, PaintsTheHeaders)
     open();
     editor->selectOscillator (2);
     editor->warpedB.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (tesk::test::runLoopUntil ([this] { return ! editor->waveB.warped; }));
     for (const float scale : { 1.0f, 1.25f })
     {
         const auto image = tesk::test::paintComponent (editor->canvas, scale);

@@ -101,18 +101,20 @@ TEST_F (SettingsOverlayTest, SettingsButtonReadsUpdateWhileAnUpdateIsAvailable)
     const auto folder = tesk::test::uniqueTemporaryFolder ("settings-update");
     auto server = std::make_shared<FakeServer>();
     server->respond = [] { return tesk::updates::Response { 200, manifestOffering ("1.5.0"), {} }; };
-    tesk::updates::Manager manager (configFor ("SettingsButtonReadsUpdate"), folder,
-                                    std::make_unique<FakeTransport> (server));
-    ASSERT_TRUE (tesk::test::runLoopUntil (
-        [&] { return manager.snapshot().state == tesk::updates::Snapshot::updateAvailable; }, 5000));
+    {
+        tesk::updates::Manager manager (configFor ("SettingsButtonReadsUpdate"), folder,
+                                        std::make_unique<FakeTransport> (server));
+        ASSERT_TRUE (tesk::test::runLoopUntil (
+            [&] { return manager.snapshot().state == tesk::updates::Snapshot::updateAvailable; }, 5000));
 
-    auto* shared = editor->updateChecker;
-    editor->updateChecker = &manager;
-    editor->poll();
-    EXPECT_EQ (editor->settingsButton.getButtonText(), "Update!");
-    editor->updateChecker = shared;
-    editor->poll();
-    EXPECT_EQ (editor->settingsButton.getButtonText(), "Settings");
+        auto* shared = editor->updateChecker;
+        editor->updateChecker = &manager;
+        editor->poll();
+        EXPECT_EQ (editor->settingsButton.getButtonText(), "Update!");
+        editor->updateChecker = shared;
+        editor->poll();
+        EXPECT_EQ (editor->settingsButton.getButtonText(), "Settings");
+    } // the manager's worker is joined before its folder goes
     folder.deleteRecursively();
 }
 
