@@ -40,7 +40,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     settingsButton.setComponentID ("settingsButton");
     settingsButton.setTooltip (settingsTip);
     canvas.addAndMakeVisible (settingsButton);
-    // The settings overlay binds its click here.
+    settingsButton.onClick = [this] { toggleSettings(); };
     canvas.onPaint = [this] (juce::Graphics& g) { paintCanvas (g); };
 
     for (auto* view : std::initializer_list<juce::Component*> { &waveA, &waveB, &lfoDraw, &ampEnvelope, &modEnvelope })
@@ -55,7 +55,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     canvas.addAndMakeVisible (importA);
     canvas.addAndMakeVisible (importB);
     canvas.addAndMakeVisible (keyboard);
-    // The "Morph..." and "Expand" buttons come here with the overlays.
+    buildWaveButtons();
     canvas.addAndMakeVisible (lfoSelect);
     canvas.addAndMakeVisible (routePage);
     canvas.addAndMakeVisible (envSelect);
@@ -92,11 +92,13 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     buildFilterFxPanel();
     buildReesePanel();
 
+    buildOscillatorSelector();
     // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
     // opens on the user presets when the state holds one.
     takeValueSnapshot();
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
+    buildShapeBoxes();
 
     setResizable (true, true);
     setResizeLimits (designWidth * minimumScale / 100, designHeight * minimumScale / 100,
@@ -159,17 +161,11 @@ void TeskEditor::buildReesePanel()
     canvas.addAndMakeVisible (reeseButton);
 }
 
-void TeskEditor::closeOverlays()
-{
-    workshop.reset();
-    // The drawing overlay gives its wave view back to the canvas (and the layout runs again), and the morph
-    // panel is deleted, here once they exist.
-}
-
 void TeskEditor::showReesePanel()
 {
     closeOverlays();
-    // The settings overlay and the save panel are hidden here once they exist.
+    hideSettings();
+    // merge: hide the save panel here (savePanel->setVisible (false) when it exists).
     reesePanel->setVisible (true);
     reesePanel->toFront (true);
     if (reesePanel->isShowing())
@@ -179,7 +175,7 @@ void TeskEditor::showReesePanel()
 void TeskEditor::showFilterFxPanel()
 {
     closeOverlays();
-    // The settings overlay is hidden here once it exists.
+    hideSettings();
     reesePanel->setVisible (false);
     filterFxPanel->setVisible (true);
     filterFxPanel->toFront (true);

@@ -24,9 +24,11 @@
 #include "editor/FavoritesStore.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/ReesePanel.h"
+#include "editor/SettingsOverlay.h"
 #include "editor/UserPresetStore.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
+#include "ui/DrawingOverlay.h"
 #include "ui/EnvelopeView.h"
 #include "ui/Look.h"
 #include "ui/MidiComboBox.h"
@@ -36,6 +38,7 @@
 #include "ui/WaveView.h"
 #include "updates/Manager.h"
 #include "workshop/ModulationWorkshop.h"
+#include "workshop/MorphPanel.h"
 
 class TeskProcessor;
 
@@ -140,6 +143,35 @@ public:
     // The cables and wires, the route rows, the control menu and the route amount panel.
 
     // The overlays, the oscillator selector, the wave buttons and the settings overlay.
+    // Overlay openers: each closes the other full-canvas overlays first (Expand on an LFO drawing opens the
+    // workshop at that source; Expand while a drawing overlay is open leaves it as it is).
+    void expandDrawing (WaveView& view);
+    void showModulationWorkshop (int source);
+    void showMorph (WaveView& view);
+    /** Shows extra oscillator k (1 B to 5 F) in waveB; one not enabled shows B. Changing the shown
+        oscillator closes the overlays, which may be editing the previous one's wave. */
+    void selectOscillator (int k);
+    /** Rebuilds the oscillator selector when the set of enabled extra oscillators changed. */
+    void refreshOscillators();
+    void addExtraOscillator();
+    void removeExtraOscillator();
+    /** Opens the settings overlay (made on first use) or hides it, giving focus back to the button. */
+    void toggleSettings();
+
+    std::unique_ptr<DrawingOverlay> drawingOverlay;
+    std::unique_ptr<MorphPanel> morphPanel;
+    std::unique_ptr<SettingsOverlay> settingsOverlay;
+    juce::ComboBox oscillatorSelect;
+    juce::TextButton addOscillator { "+" }, removeOscillator { "-" };
+    std::array<juce::ComboBox, 3> shapeChoice; // waveA, waveB, lfoDraw
+    juce::TextButton undoA { "Undo" }, undoB { "Undo" }, undoLfo { "Undo" };
+    juce::TextButton warpedA { "Warped" }, warpedB { "Warped" };
+    juce::TextButton morphA { "Morph..." }, morphB { "Morph..." };
+    juce::TextButton expandA { "Expand" }, expandB { "Expand" }, expandLfo { "Expand" }, expandMod { "Expand" },
+        expandAmp { "Expand" };
+    int oscillatorMask = -1; // enabled extra oscillators last seen, bit 0 C to bit 3 F
+    // The update checker the poll reads: the shared one; a test puts one of its own here.
+    tesk::updates::Manager* updateChecker = &updateManager.get();
 
 private:
     int shownPolyphony = -1; // the polyphony the voice mode's first item names
@@ -175,6 +207,20 @@ private:
     // The cables and wires, the route rows, the control menu and the route amount panel.
 
     // The overlays, the oscillator selector, the wave buttons and the settings overlay.
+    void buildWaveButtons();
+    void buildOscillatorSelector();
+    void buildShapeBoxes();
+    bool oscillatorEnabled (int k) const;
+    void setOscillatorEnabled (int k, bool enabled);
+    void placeWaveButtons();
+    void followWaveHistories();
+    void deleteDrawingOverlay();
+    void showOverlay (juce::Component& overlay);
+    /** An overlay's close callback: posts the close, which does nothing once the editor is gone. */
+    std::function<void()> postedClose (bool morph);
+    void hideSettings();
+
+    int drawingViewIndex = -1; // the drawn view's place among the canvas's children before the overlay took it
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TeskEditor)
 

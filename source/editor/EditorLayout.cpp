@@ -50,6 +50,7 @@ void TeskEditor::resized()
     canvas.setTransform (juce::AffineTransform::scale (s).translated (((float) w - designWidth * s) / 2.0f,
                                                                       ((float) h - designHeight * s) / 2.0f));
     placeFixed();
+    placeWaveButtons();
     placeOscillators();
     placeInteractions();
     placeEnvelopes();
@@ -60,7 +61,8 @@ void TeskEditor::resized()
     // The route jacks follow the route page here once the cables exist.
     if (spectrumView != nullptr)
         spectrumView->setBounds (spectrumView->isExpanded() ? canvas.getLocalBounds() : Box (1238, 873, 126, 51));
-    // An open drawing overlay lays itself out again here.
+    if (drawingOverlay != nullptr)
+        drawingOverlay->resized();
 }
 
 void TeskEditor::applyInterfaceScale()

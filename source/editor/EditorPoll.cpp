@@ -22,9 +22,10 @@ void TeskEditor::timerCallback()
 
 void TeskEditor::poll()
 {
-    const auto update = updateManager->snapshot();
+    const auto update = updateChecker->snapshot();
     settingsButton.setButtonText (update.state == tesk::updates::Snapshot::updateAvailable ? updateText : settingsText);
     // The routing tools, the route target boxes and the oscillator selector refresh here.
+    refreshOscillators();
     showPolyphony();
     applyInterfaceScale();
     const int learnTarget = teskProcessor.midiLearnTarget.load();
@@ -39,7 +40,7 @@ void TeskEditor::poll()
     takeInNewSound();
     // A changed preset identity (a user preset's details written into the state) is taken in here.
     scanParameters (learnTarget);
-    // The wave "Undo" buttons follow their views' histories here.
+    followWaveHistories();
 }
 
 void TeskEditor::takeValueSnapshot()

@@ -18,8 +18,8 @@ DrawingOverlay::DrawingOverlay (WaveView& view) : waveView (view)
     setComponentID ("waveWorkshop");
     setUpControls();
     bindActions();
+    // Not showing yet: the owner gives it focus once it stands on screen.
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
     refresh();
     startTimerHz (refreshHz);
 }
