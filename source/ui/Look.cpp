@@ -137,6 +137,13 @@ juce::Font Look::getComboBoxFont (juce::ComboBox&)
     return font (12.0f);
 }
 
+void Look::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (1, 1, box.getWidth() - 19, box.getHeight() - 2);
+    label.setBorderSize ({ 1, 4, 1, 0 });
+    label.setFont (getComboBoxFont (box));
+}
+
 void Look::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                              float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                              juce::Slider& slider)

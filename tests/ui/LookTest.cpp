@@ -278,6 +278,22 @@ TEST_F (LookTest, ComboBoxFillsWithItsOwnBackgroundAndDrawsAChevron)
     box.setLookAndFeel (nullptr);
 }
 
+// The oscillators' shape boxes are 66 pixels wide: their "Shape..." must fit beside the chevron, whole.
+TEST_F (LookTest, ANarrowComboBoxKeepsItsWordsClearOfTheChevron)
+{
+    ui::Look look;
+    juce::ComboBox box;
+    box.setLookAndFeel (&look);
+    box.setBounds (0, 0, 66, 24);
+    box.setText ("Shape...", juce::dontSendNotification);
+    auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+    const auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
+    EXPECT_GE ((float) room, label->getFont().getStringWidthFloat ("Shape..."));
+    EXPECT_LE (label->getRight(), 66 - 18) << "the chevron starts 18 pixels from the right";
+    box.setLookAndFeel (nullptr);
+}
+
 TEST_F (LookTest, SliderTextBoxIsPlainTextInTheTextColour)
 {
     ui::Look look;
