@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -173,12 +174,18 @@ public:
     int hoverTarget = -1;            // target whose control is under the mouse while wires are shown
     float wireDragStartY = 0.0f, wireDragStartAmount = 0.0f;
     juce::RangedAudioParameter* wireGestureParameter = nullptr; // depth whose gesture a wire drag holds open
+    /** Shows a menu asynchronously and calls back with the chosen id (0 dismissed); tests put a recorder here. */
+    std::function<void (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>)> openMenu =
+        [] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> done)
+    { juce::PopupMenu (menu).showMenuAsync (options, std::move (done)); };
 
     /** The parameter route slot 0-11 modulates. */
     int resolvedTarget (int slot) const;
     bool wireGeometry (int slot, WireGeometry& g) const;
     /** The route slot whose badge or wire is at a canvas point, or -1. */
     int wireAt (juce::Point<float> p) const;
+    /** The shown modulation target whose control is at a canvas point, or -1. */
+    int targetUnder (juce::Point<int> p);
     /** The parameter a cable dropped at a canvas point connects to, or -1. */
     int cableTargetAt (juce::Point<float> p) const;
     void paintCables (juce::Graphics&);

@@ -148,15 +148,13 @@ void TeskEditor::pressWire (const juce::MouseEvent& e)
     {
         const juce::WeakReference<TeskEditor> editor (this);
         const auto route = wireGesture;
-        wireMenu (route.muted)
-            .showMenuAsync (juce::PopupMenu::Options()
-                                .withTargetComponent (&wireOverlay)
-                                .withTargetScreenArea ({ e.getScreenX(), e.getScreenY(), 1, 1 }),
-                            [editor, route] (int id)
-                            {
-                                if (auto* owner = editor.get())
-                                    owner->wireMenuResult (route, id);
-                            });
+        openMenu (wireMenu (route.muted),
+                  juce::PopupMenu::Options().withTargetComponent (&wireOverlay).withTargetScreenArea ({ e.getScreenX(), e.getScreenY(), 1, 1 }),
+                  [editor, route] (int id)
+                  {
+                      if (auto* owner = editor.get())
+                          owner->wireMenuResult (route, id);
+                  });
     }
     else if (e.mods.isLeftButtonDown())
     {

@@ -255,16 +255,19 @@ void TeskEditor::findHoverTarget()
 {
     if (! showWiring.getToggleState())
         return;
-    hoverTarget = -1;
-    const auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
-    if (under != nullptr)
-        for (const int t : tesk::modulationTargets)
-            if (targetShown (t) && (controlOf (t) == under || controlOf (t)->isParentOf (under)))
-            {
-                hoverTarget = t;
-                break;
-            }
+    hoverTarget = targetUnder (canvas.getMouseXYRelative());
     wireOverlay.repaint();
+}
+
+int TeskEditor::targetUnder (juce::Point<int> p)
+{
+    const auto* under = canvas.getComponentAt (p);
+    if (under == nullptr)
+        return -1;
+    for (const int t : tesk::modulationTargets)
+        if (targetShown (t) && (controlOf (t) == under || controlOf (t)->isParentOf (under)))
+            return t;
+    return -1;
 }
 
 void TeskEditor::buildCables()

@@ -56,12 +56,12 @@ void TeskEditor::showMidiMenu (int param, juce::Component& target)
     std::vector<RouteMenuEntry> entries;
     auto menu = midiMenu (param, entries);
     const juce::WeakReference<TeskEditor> editor (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-                        [editor, param, entries = std::move (entries)] (int id)
-                        {
-                            if (auto* owner = editor.get())
-                                owner->midiMenuResult (param, entries, id);
-                        });
+    openMenu (menu, juce::PopupMenu::Options().withTargetComponent (&target),
+              [editor, param, entries = std::move (entries)] (int id)
+              {
+                  if (auto* owner = editor.get())
+                      owner->midiMenuResult (param, entries, id);
+              });
 }
 
 void TeskEditor::midiMenuResult (int param, const std::vector<RouteMenuEntry>& entries, int id)
