@@ -182,3 +182,18 @@ TEST_F (CableGestures, ClosingTheEditorDuringADragEndsItsGestureOnce)
     EXPECT_EQ (gestures.ended, 1);
     EXPECT_FALSE (processor->routing.editing());
 }
+
+// A publish (a wave edit) moves the state generation: the next tick lets the selection and its drag go.
+TEST_F (CableGestures, TheNextTickDropsASelectionWhoseRouteChanged)
+{
+    showWiring();
+    route (0, lfo1, 0);
+    editor->wireEvent (at (geometry (0).badge.getCentre()), 0);
+    editor->poll();
+    EXPECT_EQ (editor->wireGesture.route, 0);
+    ++processor->stateGeneration;
+    editor->poll();
+    EXPECT_EQ (editor->wireGesture.route, -1);
+    EXPECT_EQ (editor->wireGestureParameter, nullptr);
+    EXPECT_EQ (gestures.ended, 1);
+}

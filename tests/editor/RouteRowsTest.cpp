@@ -129,3 +129,20 @@ TEST_F (RouteRows, TheInteractionButtonSwapsTheInteractionControls)
     editor->interactions.onClick();
     EXPECT_EQ (editor->interactions.getButtonText(), "C-F > A/B...");
 }
+
+// The amount dial brackets its drag with a routing edit: one drag, one step, whatever it wrote in between.
+TEST_F (RouteRows, AnAmountDialDragIsOneUndoStep)
+{
+    route (1, lfo1, 0, 0.1f);
+    editor->poll();
+    auto& dial = editor->parameterControls[(size_t) tesk::slotParams[1] + 2]->dial;
+    dial.onDragStart();
+    for (const float depth : { 0.2f, 0.3f, 0.4f })
+        set (tesk::slotParams[1] + 2, depth);
+    editor->poll();
+    EXPECT_FALSE (editor->routingUndo.isEnabled()); // no undo while an edit is open
+    dial.onDragEnd();
+    EXPECT_EQ (undoSteps(), 1u);
+    editor->routingUndo.onClick();
+    EXPECT_FLOAT_EQ (tesk::slotDepth (*processor, 1), 0.1f);
+}
