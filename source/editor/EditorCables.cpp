@@ -24,6 +24,14 @@ const juce::String wiringTip ("Show or hide assigned modulation cables. This cha
                               "knobs; choose another oscillator to see its connections. Dragging a new cable remains "
                               "available when hidden.");
 
+// On Linux the framework makes its dragging hand from a built-in GIF whose decoder reads before its buffer
+// (undefined behaviour, fatal under the sanitizers); the X11 pointing hand is a plain system cursor.
+#if JUCE_LINUX
+constexpr auto jackCursor = juce::MouseCursor::PointingHandCursor;
+#else
+constexpr auto jackCursor = juce::MouseCursor::DraggingHandCursor;
+#endif
+
 const juce::PathStrokeType stroke (float thickness)
 {
     return { thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt };
@@ -277,7 +285,7 @@ void TeskEditor::buildCables()
         auto& jack = cableSource[k];
         canvas.addAndMakeVisible (jack);
         jack.setComponentID ("cableSource" + juce::String (k));
-        jack.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        jack.setMouseCursor (jackCursor);
         jack.setTooltip (jackTip);
         jack.onMouse = [this, k] (const juce::MouseEvent& e, int code) { cableEvent ((int) k, e, code); };
     }
