@@ -1,5 +1,7 @@
 #include "CableFixture.h"
 
+#include "support/Pixels.h"
+
 using cablefixture::CableFixture;
 
 namespace
@@ -71,4 +73,22 @@ TEST_F (RouteAmount, ReturnAppliesAndEscapeCancels)
     panel.routeAmountValue.onEscapeKey();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FLOAT_EQ (tesk::slotDepth (*processor, 0), 0.6f);
+}
+
+// The panel painted over the window at two scales: its card in the surface colour inside the accent outline.
+TEST_F (RouteAmount, Paints)
+{
+    route (0, lfo1, 0, 0.45f);
+    editor->showRouteAmount (0);
+    editor->routeAmountPanel->routeAmountValue.setText ("abc");
+    editor->routeAmountPanel->routeAmountApply.onClick();
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (const float scale : { 1.0f, 1.25f })
+    {
+        tesk::test::PixelReader pixels (tesk::test::paintComponent (*editor, scale));
+        const auto at = [&pixels, scale] (int x, int y) { return pixels.at ((int) (x * scale), (int) (y * scale)); };
+        EXPECT_TRUE (tesk::test::closeTo (at (475 + 10, 365 + 170), ui::activePalette.surface));
+        EXPECT_GT (pixels.countNear (juce::Rectangle<int> (495, 364, 390, 4) * scale, ui::activePalette.accent1, 80), 300);
+        tesk::test::savePng (pixels.picture(), folder.getChildFile ("vintrel-editor-amount-" + juce::String (scale) + ".png"));
+    }
 }

@@ -1,5 +1,7 @@
 #include "CableFixture.h"
 
+#include "support/MessageLoop.h"
+
 using cablefixture::CableFixture;
 
 namespace
@@ -85,9 +87,8 @@ TEST_F (RouteRows, ARemovedOscillatorIsNamedAsSuch)
     set (tesk::slotExtDestination (1), 16.0f); // D / level
     set (114, 0.0f);
     set (145, 2.0f); // extra source to A: D
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20); // the box attachment follows
     auto& extra = *editor->parameterBoxes[145];
-    ASSERT_EQ (extra.getSelectedId(), 3);
+    ASSERT_TRUE (tesk::test::runLoopUntil ([&extra] { return extra.getSelectedId() == 3; })); // the attachment follows
     editor->refreshRoutingTargets();
     EXPECT_EQ (editor->routeTarget[0].getTooltip(), "Target oscillator is removed. Route retained; re-add the oscillator to resume.");
     EXPECT_EQ (extra.getItemText (2), "D > A (removed)");
