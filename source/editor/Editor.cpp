@@ -163,6 +163,7 @@ void TeskEditor::buildReesePanel()
 void TeskEditor::closeOverlays()
 {
     workshop.reset();
+    // merge: opening the modulation workshop also hides routeAmountPanel (opening the morph panel does not).
     // The drawing overlay gives its wave view back to the canvas (and the layout runs again), and the morph
     // panel is deleted, here once they exist.
 }

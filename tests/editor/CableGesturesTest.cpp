@@ -197,3 +197,22 @@ TEST_F (CableGestures, TheNextTickDropsASelectionWhoseRouteChanged)
     EXPECT_EQ (editor->wireGestureParameter, nullptr);
     EXPECT_EQ (gestures.ended, 1);
 }
+
+// A double click on a wire opens the exact amount panel of its route; a right button's double click does not.
+TEST_F (CableGestures, ADoubleClickOnAWireOpensItsAmount)
+{
+    showWiring();
+    route (0, lfo1, 0, 0.25f);
+    const auto badge = geometry (0).badge.getCentre();
+    editor->wireEvent (at (badge), 0);
+    editor->wireEvent (at (badge), 2);
+    editor->wireEvent (at (badge, tesk::test::leftButton, 2), 3);
+    ASSERT_NE (editor->routeAmountPanel, nullptr);
+    EXPECT_TRUE (editor->routeAmountPanel->isVisible());
+    EXPECT_EQ (editor->routeAmountPanel->routeAmountValue.getText(), "25.000");
+    EXPECT_EQ (gestures.begun, gestures.ended);
+
+    editor->routeAmountPanel->setVisible (false);
+    editor->wireOverlay.mouseDoubleClick (tesk::test::mouseEvent (editor->wireOverlay, badge, tesk::test::rightButton, 2));
+    EXPECT_FALSE (editor->routeAmountPanel->isVisible());
+}

@@ -52,3 +52,33 @@ TEST_F (RouteLayout, ThePageShowsItsRowsAndJacksOnly)
     EXPECT_GT (children.indexOf (&editor->wireOverlay), children.indexOf (&editor->routeTarget[11]));
     EXPECT_GT (children.indexOf (&editor->wireOverlay), children.indexOf (&editor->cableSource[15]));
 }
+
+TEST_F (RouteLayout, RoutingToolsCarryTheirIdsAndTexts)
+{
+    struct Named
+    {
+        juce::Component* component;
+        const char* id;
+    };
+    const Named named[] {
+        { &editor->cableSource[0], "cableSource0" }, { &editor->cableSource[15], "cableSource15" },
+        { &editor->wireOverlay, "wireOverlay" },     { &editor->showWiring, "showWiring" },
+        { &editor->routingUndo, "routingUndo" },     { &editor->routingRedo, "routingRedo" },
+        { &editor->routeTarget[0], "routeTarget1" }, { &editor->routeTarget[11], "routeTarget12" },
+        { &editor->routeMute[11], "routeMute12" },   { &editor->interactions, "interactions" },
+        { &editor->wireSourceFilter, "wireSourceFilter" },
+    };
+    for (const auto& n : named)
+        EXPECT_EQ (n.component->getComponentID(), n.id);
+
+    EXPECT_EQ (editor->showWiring.getButtonText(), "Show wiring");
+    EXPECT_EQ (editor->routeMute[0].getButtonText(), "M");
+    EXPECT_EQ (editor->wireSourceFilter.getNumItems(), 15);
+    EXPECT_EQ (editor->wireSourceFilter.getText(), "Wires: all sources");
+    EXPECT_EQ (editor->wireSourceFilter.getItemText (14), "Mod envelope 2");
+    auto& box = editor->routeTarget[0];
+    EXPECT_EQ (box.getNumItems(), 80);
+    EXPECT_EQ (box.getItemText (28), "C / fold");
+    EXPECT_EQ (box.getItemText (79), "Reverb mix");
+    EXPECT_EQ (editor->routingUndo.getTooltip(), "Undo the last routing edit.");
+}
