@@ -14,6 +14,7 @@ constexpr int firstCfTarget = 97, lastCfTarget = 132;
 constexpr int extraEnable[] { 105, 114, 123, 132 }; // oscillators C-F
 constexpr const char* extraLetters[] { "C", "D", "E", "F" };
 
+const juce::String removedMark (" (removed)");
 const juce::String removedTip ("Target oscillator is removed. Route retained; re-add the oscillator to resume.");
 const juce::String targetTip ("Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination "
                               "parameter.");
@@ -139,11 +140,12 @@ void TeskEditor::refreshRoutingTargets()
         for (int i = 0; i < 4; ++i)
         {
             const int id = i + 2;
+            const bool removed = oscillatorRemoved (teskProcessor, i);
+            if (box.getItemText (i + 1).endsWith (removedMark) == removed)
+                continue; // a tick that changes nothing builds no text
             auto text = juce::String (extraLetters[i]) + carrier;
-            if (oscillatorRemoved (teskProcessor, i))
-                text << " (removed)";
-            if (box.getItemText (i + 1) == text)
-                continue;
+            if (removed)
+                text << removedMark;
             const bool showing = box.getSelectedId() == id;
             box.changeItemText (id, text);
             if (showing)
