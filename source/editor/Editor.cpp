@@ -77,8 +77,8 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
 
     buildSelectors();
     buildParameterControls();
-    // The control menu (MIDI learn, routes) binds every dial's and box's popup callback here; the route rows,
-    // mute buttons and the interaction toggle follow.
+    bindControlMenu();
+    buildRouteRows();
     for (int p = 133; p <= 144; ++p)
         parameterBoxes[(size_t) p]->setTooltip (extraDestinationTip);
     parameterBoxes[16]->setTooltip (routeDirectionTip);
@@ -99,6 +99,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
     buildShapeBoxes();
+    buildCables();
 
     setResizable (true, true);
     setResizeLimits (designWidth * minimumScale / 100, designHeight * minimumScale / 100,
@@ -115,7 +116,7 @@ TeskEditor::~TeskEditor()
     if (teskProcessor.comparisonGeneration == teskProcessor.presetGeneration.load())
         captureComparison();
     ui::themeObservers.remove (this);
-    // A wire amount drag still open ends its gesture and routing edit here once the cables exist.
+    finishWireGesture();
     teskProcessor.endRoutingEdit();
     teskProcessor.midiLearnTarget.exchange (-1);
     stopTimer();
@@ -179,6 +180,8 @@ void TeskEditor::showFilterFxPanel()
     reesePanel->setVisible (false);
     filterFxPanel->setVisible (true);
     filterFxPanel->toFront (true);
+    // The panel paints opaque: the wires to its controls are drawn, and clicked, on the layer above it.
+    wireOverlay.toFront (false);
 }
 
 void TeskEditor::buildKeyboard()

@@ -17,14 +17,20 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "processor/ParameterTable.h"
+#include "processor/RoutingTools.h"
+#include "editor/CableJack.h"
+#include "editor/CableLayer.h"
+#include "editor/ControlMenu.h"
 #include "editor/FavoritesStore.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/ReesePanel.h"
 #include "editor/SettingsOverlay.h"
+#include "editor/RouteAmountPanel.h"
 #include "editor/UserPresetStore.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
@@ -141,6 +147,70 @@ public:
     // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
 
     // The cables and wires, the route rows, the control menu and the route amount panel.
+    /** The drawn shape of one route, in canvas coordinates. */
+    struct WireGeometry
+    {
+        juce::Path path;
+        juce::Point<float> start, end;
+        juce::Rectangle<float> badge;
+        int source = 0;  // ModulationSource, 0-14
+        int target = -1; // parameter index
+    };
+    /** The cable being dragged from a jack; source 0 when none. */
+    struct CableDrag
+    {
+        int source = 0;
+        int target = -1;
+        juce::Point<float> start, end, press;
+    };
+    std::array<ui::MidiComboBox, tesk::numRouteSlots> routeTarget;
+    std::array<juce::TextButton, tesk::numRouteSlots> routeMute;
+    juce::TextButton interactions { "C-F > A/B..." };
+    std::array<CableJack, 16> cableSource; // 0 motion, 1 modulation envelope, 2-3 macros, 4 + slot the rows
+    CableLayer wireOverlay;
+    juce::TextButton showWiring { "Show wiring" };
+    juce::TextButton routingUndo { "Undo" }, routingRedo { "Redo" };
+    juce::ComboBox wireSourceFilter; // id 1 all sources, id s + 1 source s
+    std::unique_ptr<RouteAmountPanel> routeAmountPanel; // made on first use
+    CableDrag cableDrag;
+    RouteMenuEntry wireGesture;      // the selected wire (route -1 when none); `muted` unused
+    int hoverTarget = -1;            // target whose control is under the mouse while wires are shown
+    float wireDragStartY = 0.0f, wireDragStartAmount = 0.0f;
+    juce::RangedAudioParameter* wireGestureParameter = nullptr; // depth whose gesture a wire drag holds open
+    /** Shows a menu asynchronously and calls back with the chosen id (0 dismissed); tests put a recorder here. */
+    std::function<void (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)>)> openMenu =
+        [] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> done)
+    { juce::PopupMenu (menu).showMenuAsync (options, std::move (done)); };
+
+    /** The parameter route slot 0-11 modulates. */
+    int resolvedTarget (int slot) const;
+    bool wireGeometry (int slot, WireGeometry& g) const;
+    /** The route slot whose badge or wire is at a canvas point, or -1. */
+    int wireAt (juce::Point<float> p) const;
+    /** The shown modulation target whose control is at a canvas point, or -1. */
+    int targetUnder (juce::Point<int> p);
+    /** The parameter a cable dropped at a canvas point connects to, or -1. */
+    int cableTargetAt (juce::Point<float> p) const;
+    void paintCables (juce::Graphics&);
+    /** Shows only the wires of one source (0 all) and switches wiring on. */
+    void filterWireSource (int source);
+    void cableEvent (int jack, const juce::MouseEvent&, int code);
+    void wireEvent (const juce::MouseEvent&, int code);
+    bool wireSelectionCurrent() const;
+    /** Ends an open wire amount drag: its host gesture and its routing edit. */
+    void finishWireGesture();
+    /** The wire menu of the selected route, and what its choice does (the route as captured when it opened). */
+    juce::PopupMenu wireMenu (bool muted) const;
+    void wireMenuResult (const RouteMenuEntry& route, int id);
+    void refreshRoutingTargets();
+    void refreshRoutingTools();
+    /** The control menu of a parameter: its routes and MIDI learn, shown at target. */
+    void showMidiMenu (int param, juce::Component& target);
+    juce::PopupMenu midiMenu (int param, std::vector<RouteMenuEntry>& entries);
+    void midiMenuResult (int param, const std::vector<RouteMenuEntry>& entries, int id);
+    /** The destination parameter a route row's target box stands for now. */
+    int targetBoxParameter (int slot) const;
+    void showRouteAmount (int slot);
 
     // The overlays, the oscillator selector, the wave buttons and the settings overlay.
     // Overlay openers: each closes the other full-canvas overlays first (Expand on an LFO drawing opens the
@@ -205,6 +275,25 @@ private:
     // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
 
     // The cables and wires, the route rows, the control menu and the route amount panel.
+    void bindControlMenu();
+    void buildRouteRows();
+    void buildCables();
+    void placeRouteRow (int slot, juce::Rectangle<int> target, bool shown);
+    void placeCables();
+    void changeRouteTarget (int slot);
+    void stepRouting (bool undo);
+    void showWiringChanged();
+    void checkWireSelection();
+    void findHoverTarget();
+    bool targetShown (int parameter) const;
+    juce::Rectangle<int> canvasBounds (const juce::Component& c) const;
+    juce::Point<float> centreOf (const juce::Component& c) const;
+    int jackSource (int jack) const;
+    void pressWire (const juce::MouseEvent&);
+    void dragWire (const juce::MouseEvent&);
+    void releaseCable();
+    void paintWire (juce::Graphics&, int slot, const WireGeometry&);
+    void paintCableFeedback (juce::Graphics&);
 
     // The overlays, the oscillator selector, the wave buttons and the settings overlay.
     void buildWaveButtons();

@@ -58,7 +58,7 @@ void TeskEditor::resized()
         place (p, {}, false); // edited in the modulation workshop
     placeMotion();
     placeRoutes();
-    // The route jacks follow the route page here once the cables exist.
+    placeCables();
     if (spectrumView != nullptr)
         spectrumView->setBounds (spectrumView->isExpanded() ? canvas.getLocalBounds() : Box (1238, 873, 126, 51));
     if (drawingOverlay != nullptr)
@@ -188,6 +188,6 @@ void TeskEditor::placeRoutes()
         for (const int p : { 133 + r, 151 + r, 163 + r })
             place (p, {}, false);
         place (source + 2, { 601 + offset, y, 145, 32 }, shown);
-        // The mute button and target box of the row take their places here with the route rows.
+        placeRouteRow (r, { 412 + offset, y, 170, 32 }, shown);
     }
 }

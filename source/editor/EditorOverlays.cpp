@@ -79,7 +79,8 @@ void TeskEditor::showModulationWorkshop (int source)
     hideSettings();
     reesePanel->setVisible (false);
     // merge: hide the save panel here (savePanel->setVisible (false) when it exists).
-    // merge: hide the route amount panel here (routeAmountPanel->setVisible (false) when it exists).
+    if (routeAmountPanel != nullptr)
+        routeAmountPanel->setVisible (false);
     workshop = std::make_unique<ModulationWorkshop> (teskProcessor, source);
     workshop->onClose = postedClose (false);
     showOverlay (*workshop);

@@ -25,13 +25,16 @@ void TeskEditor::poll()
     const auto update = updateChecker->snapshot();
     settingsButton.setButtonText (update.state == tesk::updates::Snapshot::updateAvailable ? updateText : settingsText);
     // The routing tools, the route target boxes and the oscillator selector refresh here.
+    refreshRoutingTools();
+    refreshRoutingTargets();
     refreshOscillators();
     showPolyphony();
     applyInterfaceScale();
     const int learnTarget = teskProcessor.midiLearnTarget.load();
     reportLearnedController();
-    // Once a second (pollTicks reaching 24) the user preset and favourites stores reload here; then the
-    // selected wire is checked and the wire under the mouse found.
+    // Once a second (pollTicks reaching 24) the user preset and favourites stores reload here.
+    checkWireSelection();
+    findHoverTarget();
     pollTicks = pollTicks >= 23 ? 0 : pollTicks + 1;
     enableFreeRates();
     for (juce::Component* view : { (juce::Component*) &waveA, (juce::Component*) &waveB, (juce::Component*) &lfoDraw,

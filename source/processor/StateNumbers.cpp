@@ -35,6 +35,11 @@ bool startsWithIgnoringCase (const char* text, const char* word) noexcept
 }
 } // namespace
 
+double cLocaleStrtod (const char* text, char** end)
+{
+    return strtod_l (text, end, cLocale());
+}
+
 bool numeric (const juce::ValueTree& element, const char* key, double& out)
 {
     const juce::Identifier id (key);
@@ -44,7 +49,7 @@ bool numeric (const juce::ValueTree& element, const char* key, double& out)
     const auto text = element.getProperty (id).toString();
     const char* begin = text.toRawUTF8();
     char* end = nullptr;
-    out = strtod_l (begin, &end, cLocale());
+    out = cLocaleStrtod (begin, &end);
     return end != begin && *end == 0 && std::isfinite (out);
 }
 
@@ -113,7 +118,7 @@ double leadingNumber (const juce::String& text)
         }
     }
 
-    return strtod_l (number.c_str(), nullptr, cLocale());
+    return cLocaleStrtod (number.c_str(), nullptr);
 }
 
 std::optional<int> integerProperty (const juce::ValueTree& element, const juce::Identifier& key, int absent)

@@ -12,6 +12,10 @@
 
 namespace tesk
 {
+/** strtod as it reads in the "C" locale, whatever locale the process (or its host) has set: a decimal point,
+    never a comma. */
+double cLocaleStrtod (const char* text, char** end);
+
 /** The property's text read as one whole number: true only when the text (leading blanks allowed)
     is entirely a finite number in C-library syntax (decimal, exponent or hexadecimal). False without
     the property, leaving out untouched; otherwise out receives whatever was converted. */

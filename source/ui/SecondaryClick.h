@@ -1,7 +1,7 @@
 #pragma once
 
-// What counts as a secondary click on this program's controls: the right button, or ctrl held with any
-// button. (The framework's isPopupMenu ignores ctrl except on macOS.)
+// What counts as a secondary click on this program's controls (dials, boxes, cable jacks, wires): the right
+// button, or the left button with ctrl held. (The framework's isPopupMenu ignores ctrl except on macOS.)
 //
 // Threads: message thread (mouse handlers).
 
@@ -11,6 +11,6 @@ namespace ui
 {
 inline bool isSecondaryClick (const juce::MouseEvent& e) noexcept
 {
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
+    return e.mods.isRightButtonDown() || (e.mods.isLeftButtonDown() && e.mods.isCtrlDown());
 }
 } // namespace ui

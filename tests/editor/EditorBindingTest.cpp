@@ -41,6 +41,9 @@ TEST_F (EditorBinding, EveryParameterHasExactlyOneControlWithItsId)
     std::map<juce::String, int> controls;
     walk (*editor, [&] (juce::Component& c)
           {
+              // The route rows' target boxes are choice boxes too, but each stands for four parameters.
+              if (c.getComponentID().startsWith ("routeTarget"))
+                  return;
               if (dynamic_cast<ParameterControl*> (&c) != nullptr || dynamic_cast<ui::MidiComboBox*> (&c) != nullptr)
                   ++controls[c.getComponentID()];
           });

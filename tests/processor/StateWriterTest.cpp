@@ -5,6 +5,7 @@
 #include <random>
 
 #include "StateFixture.h"
+#include "support/ScopedCommaLocale.h"
 #include "processor/Processor.h"
 
 using namespace statefixture;
@@ -79,32 +80,6 @@ void expectSameSound (const tesk::LoadedState& loaded, const EditedSound& edited
     }
 }
 
-// A host may switch the process to a locale with a decimal comma; saved numbers must not care.
-class ScopedCommaLocale
-{
-public:
-    ScopedCommaLocale()
-    {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vintrel-test-locales");
-        if (std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
-        {
-            if (! folder.getChildFile ("de_DE.UTF-8").isDirectory())
-            {
-                folder.createDirectory();
-                juce::ChildProcess make;
-                if (make.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8", folder.getChildFile ("de_DE.UTF-8").getFullPathName() }))
-                    make.waitForProcessToFinish (60000);
-            }
-            setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-            active = std::setlocale (LC_ALL, "de_DE.UTF-8") != nullptr;
-        }
-        else
-            active = true;
-    }
-    ~ScopedCommaLocale() { std::setlocale (LC_ALL, "C"); }
-
-    bool active = false;
-};
 } // namespace
 
 TEST (StateWriter, RoundTripKeepsEverySoundPartExactly)
@@ -126,9 +101,10 @@ TEST (StateWriter, RoundTripKeepsEverySoundPartExactly)
     EXPECT_EQ (preset.state->midiMap, tesk::emptyMidiMap());
 }
 
+// A host may switch the process to a locale with a decimal comma; saved numbers must not care.
 TEST (StateWriter, RoundTripIsTheSameInADecimalCommaLocale)
 {
-    ScopedCommaLocale locale;
+    tesk::test::ScopedCommaLocale locale;
     if (! locale.active)
         GTEST_SKIP() << "no decimal-comma locale can be made on this machine";
     ASSERT_STREQ (std::localeconv()->decimal_point, ",");
