@@ -46,7 +46,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     for (auto* view : std::initializer_list<juce::Component*> { &waveA, &waveB, &lfoDraw, &ampEnvelope, &modEnvelope })
         canvas.addAndMakeVisible (view);
     canvas.addAndMakeVisible (importFrameSize);
-    // The preset browser's search, category box, list and labels are added here, in this order.
+    buildBrowser();
     statusMessage.setComponentID ("statusMessage");
     statusMessage.setFont (ui::font (11.0f));
     statusMessage.setColour (juce::Label::textColourId, ui::activePalette.dimText);
@@ -72,7 +72,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
         {
             edited = true;
             report (text);
-            // The title follows the edit mark once the preset identity exists.
+            updateTitle();
         };
 
     buildSelectors();
@@ -92,11 +92,13 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     buildFilterFxPanel();
     buildReesePanel();
 
-    // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
-    // opens on the user presets when the state holds one.
-    takeValueSnapshot();
+    // The oscillator selector is refreshed here.
+    openOnTheLoadedSound();
+    rememberState();
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
+    refreshComparisonButtons();
+    updateTitle();
 
     setResizable (true, true);
     setResizeLimits (designWidth * minimumScale / 100, designHeight * minimumScale / 100,
@@ -117,6 +119,7 @@ TeskEditor::~TeskEditor()
     teskProcessor.endRoutingEdit();
     teskProcessor.midiLearnTarget.exchange (-1);
     stopTimer();
+    presetBrowser.setModel (nullptr);
     setLookAndFeel (nullptr);
 }
 
@@ -169,7 +172,9 @@ void TeskEditor::closeOverlays()
 void TeskEditor::showReesePanel()
 {
     closeOverlays();
-    // The settings overlay and the save panel are hidden here once they exist.
+    // The settings overlay is hidden here once it exists.
+    if (savePanel != nullptr)
+        savePanel->setVisible (false);
     reesePanel->setVisible (true);
     reesePanel->toFront (true);
     if (reesePanel->isShowing())

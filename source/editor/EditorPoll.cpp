@@ -29,15 +29,16 @@ void TeskEditor::poll()
     applyInterfaceScale();
     const int learnTarget = teskProcessor.midiLearnTarget.load();
     reportLearnedController();
-    // Once a second (pollTicks reaching 24) the user preset and favourites stores reload here; then the
-    // selected wire is checked and the wire under the mouse found.
+    if (pollTicks >= 23)
+        reloadStores(); // once a second
     pollTicks = pollTicks >= 23 ? 0 : pollTicks + 1;
+    // The selected wire is checked and the wire under the mouse found here.
     enableFreeRates();
     for (juce::Component* view : { (juce::Component*) &waveA, (juce::Component*) &waveB, (juce::Component*) &lfoDraw,
                                    (juce::Component*) &ampEnvelope, (juce::Component*) &modEnvelope })
         view->repaint();
     takeInNewSound();
-    // A changed preset identity (a user preset's details written into the state) is taken in here.
+    takeInNewIdentity();
     scanParameters (learnTarget);
     // The wave "Undo" buttons follow their views' histories here.
 }
@@ -82,10 +83,13 @@ void TeskEditor::takeInNewSound()
 {
     if (teskProcessor.comparisonGeneration == teskProcessor.presetGeneration.load())
         return;
+    restoreDisplayIdentity();
     edited = false;
-    takeValueSnapshot();
+    rememberState();
     resetComparisonIfStale();
-    // The display identity, the A/B buttons, the title and the browser follow the new sound here.
+    refreshComparisonButtons();
+    updateTitle();
+    refreshBrowser();
 }
 
 void TeskEditor::scanParameters (int learnTarget)
@@ -122,8 +126,8 @@ void TeskEditor::scanParameters (int learnTarget)
     if (! changed)
         return;
     edited = true;
-    takeValueSnapshot();
-    // The preset identity is taken again and the title shows the edit mark here.
+    rememberState();
+    updateTitle();
 }
 
 void TeskEditor::enableFreeRates()
