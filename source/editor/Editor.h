@@ -212,6 +212,7 @@ public:
     /** The dialog's result: exports to or opens the chosen file. An empty file (cancelled) does nothing.
         meta is the identity an export writes into the file when its name is not empty. */
     void patchFileChosen (bool save, const juce::File& file, const UserPresetStore::Entry& meta);
+    const FavoritesStore& favouriteStore() const noexcept { return favorites; }
 
     // The cables and wires, the route rows, the control menu and the route amount panel.
 

@@ -39,7 +39,7 @@ void TeskEditor::buildBrowser()
         if (! visibleRows.empty())
             loadFactory (visibleRows.front());
     };
-    presetSearch.onEscapeKey = [this] { presetSearch.setText ({}, juce::sendNotification); };
+    presetSearch.onEscapeKey = [this] { presetSearch.setText ({}, true); };
     canvas.addAndMakeVisible (presetSearch);
 
     presetCategory.setComponentID ("presetCategory");
