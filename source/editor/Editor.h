@@ -212,6 +212,12 @@ public:
     /** The dialog's result: exports to or opens the chosen file. An empty file (cancelled) does nothing.
         meta is the identity an export writes into the file when its name is not empty. */
     void patchFileChosen (bool save, const juce::File& file, const UserPresetStore::Entry& meta);
+    /** Whether exporting to a chosen file must first ask about replacing the file its ".tesk" name names. */
+    static bool asksBeforeReplacing (const juce::File& chosen);
+    /** The answer to that question: 1 ("Replace") exports, if the editor is still there; anything else
+        writes and says nothing. */
+    static void replaceAnswered (const juce::WeakReference<TeskEditor>& editor, const juce::File& target,
+                                 const UserPresetStore::Entry& meta, int result);
     const FavoritesStore& favouriteStore() const noexcept { return favorites; }
 
     // The cables and wires, the route rows, the control menu and the route amount panel.

@@ -143,10 +143,8 @@ void TeskEditor::patchFileChosen (bool save, const juce::File& file, const UserP
         return;
     }
 
-    // The dialog warned about the name typed; the extension added here can name another file, which it
-    // did not see. That one is replaced only when the musician agrees.
     const auto target = file.withFileExtension (patchExtension);
-    if (target == file || ! target.exists())
+    if (! asksBeforeReplacing (file))
     {
         exportPatch (target, meta);
         return;
@@ -159,11 +157,21 @@ void TeskEditor::patchFileChosen (bool save, const juce::File& file, const UserP
                                       .withButton ("Replace")
                                       .withButton ("Cancel")
                                       .withAssociatedComponent (this),
-                                  [editor, target, meta] (int result)
-                                  {
-                                      if (auto* owner = editor.get(); owner != nullptr && result == 1)
-                                          owner->exportPatch (target, meta);
-                                  });
+                                  [editor, target, meta] (int result) { replaceAnswered (editor, target, meta, result); });
+}
+
+// The dialog warned about the name typed, not about the file the added extension names.
+bool TeskEditor::asksBeforeReplacing (const juce::File& chosen)
+{
+    const auto target = chosen.withFileExtension (patchExtension);
+    return target != chosen && target.exists();
+}
+
+void TeskEditor::replaceAnswered (const juce::WeakReference<TeskEditor>& editor, const juce::File& target,
+                                  const UserPresetStore::Entry& meta, int result)
+{
+    if (auto* owner = editor.get(); owner != nullptr && result == 1)
+        owner->exportPatch (target, meta);
 }
 
 void TeskEditor::exportPatch (const juce::File& target, const UserPresetStore::Entry& meta)

@@ -26,6 +26,8 @@ UserSavePanel::UserSavePanel()
     styleField (userPresetCategory, "userPresetCategory", 40, "Unsorted");
     styleField (userPresetNotes, "userPresetNotes", 4096,
                 "Playing tips, macro assignments, or what inspired this sound...");
+    userPresetName.setJustification (juce::Justification::centredLeft);
+    userPresetCategory.setJustification (juce::Justification::centredLeft);
     userPresetNotes.setMultiLine (true, true);
     userPresetNotes.setReturnKeyStartsNewLine (true);
     for (auto* field : { &userPresetName, &userPresetCategory, &userPresetNotes })
