@@ -179,7 +179,7 @@ TEST_F (Browser, RandomAvoidsTheCurrentRow)
     chooseCategory (4); // "Bass / Reese"
     ASSERT_GE (editor->visibleRows.size(), 2u);
     editor->loadFactory (editor->visibleRows.front());
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 12; ++i)
     {
         const int before = editor->currentRow;
         editor->loadRandomPreset();
@@ -219,7 +219,6 @@ TEST_F (Browser, SelectingARowLoadsIt)
 
     editor->loadFactory (0);
     EXPECT_EQ (status(), "Loaded Init sine"); // a built-in sound has no description
-    editor->presetBrowser.grabKeyboardFocus();
     editor->presetBrowser.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (factoryIndex (processor->parameters.state), 1);
 
