@@ -46,7 +46,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     for (auto* view : std::initializer_list<juce::Component*> { &waveA, &waveB, &lfoDraw, &ampEnvelope, &modEnvelope })
         canvas.addAndMakeVisible (view);
     canvas.addAndMakeVisible (importFrameSize);
-    // The preset browser's search, category box, list and labels are added here, in this order.
+    buildBrowser();
     statusMessage.setComponentID ("statusMessage");
     statusMessage.setFont (ui::font (11.0f));
     statusMessage.setColour (juce::Label::textColourId, ui::activePalette.dimText);
@@ -72,7 +72,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
         {
             edited = true;
             report (text);
-            // The title follows the edit mark once the preset identity exists.
+            updateTitle();
         };
 
     buildSelectors();
@@ -93,11 +93,12 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     buildReesePanel();
 
     buildOscillatorSelector();
-    // The oscillator selector, the user library and the preset identity are refreshed here, and the browser
-    // opens on the user presets when the state holds one.
-    takeValueSnapshot();
+    openOnTheLoadedSound();
+    rememberState();
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
+    refreshComparisonButtons();
+    updateTitle();
     buildShapeBoxes();
     buildCables();
 
@@ -120,6 +121,7 @@ TeskEditor::~TeskEditor()
     teskProcessor.endRoutingEdit();
     teskProcessor.midiLearnTarget.exchange (-1);
     stopTimer();
+    presetBrowser.setModel (nullptr);
     setLookAndFeel (nullptr);
 }
 
@@ -166,7 +168,8 @@ void TeskEditor::showReesePanel()
 {
     closeOverlays();
     hideSettings();
-    // merge: hide the save panel here (savePanel->setVisible (false) when it exists).
+    if (savePanel != nullptr)
+        savePanel->setVisible (false);
     reesePanel->setVisible (true);
     reesePanel->toFront (true);
     if (reesePanel->isShowing())

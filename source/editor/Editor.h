@@ -4,9 +4,12 @@
 // keeps the 1380 x 940 design size and is scaled as a whole into the window. The window learns what changes
 // outside it only from its own 24 Hz poll; it registers no listener on the processor.
 //
-// Not here yet, each with its own place in the constructor, the poll and the destructor: the preset browser
-// with its stores and A/B buttons, the routing cables and route rows, the control menu, the overlays and the
-// settings overlay.
+// Each feature keeps its member functions in a file of its own: layout (EditorLayout), art (EditorCanvasArt),
+// the poll (EditorPoll), the preset browser (EditorBrowser), preset identity and A/B (EditorIdentity), the
+// save panel and patch files (EditorPatchFiles), cables and wires (EditorCables, EditorCableGestures), route
+// rows (EditorRoutes), the control menu (EditorControlMenu), the route amount panel (EditorRouteAmount), the
+// overlays (EditorOverlays), the oscillator selector (EditorOscillators), the wave buttons (EditorWaveButtons)
+// and the settings overlay (EditorSettings).
 //
 // Threads: message thread only (the host creates and destroys it there, before the processor goes). It
 // reads the processor's atomics and published objects and writes host parameters through their parameter
@@ -32,6 +35,7 @@
 #include "editor/SettingsOverlay.h"
 #include "editor/RouteAmountPanel.h"
 #include "editor/UserPresetStore.h"
+#include "editor/UserSavePanel.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
 #include "ui/DrawingOverlay.h"
@@ -48,7 +52,10 @@
 
 class TeskProcessor;
 
-class TeskEditor : public juce::AudioProcessorEditor, public ui::ThemeObserver, private juce::Timer
+class TeskEditor : public juce::AudioProcessorEditor,
+                   public ui::ThemeObserver,
+                   private juce::Timer,
+                   private juce::ListBoxModel
 {
 public:
     static constexpr int designWidth = 1380;
@@ -145,6 +152,85 @@ public:
     int selectedModEnvelope = 0;   // envelope 1 or 2
 
     // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
+    /** One browser row: a factory sound (factoryIndex 0-447, notes = its tags joined by "; ") or a user
+        preset (factoryIndex -1, userId its identifier, category "User / " + its category). */
+    struct Preset
+    {
+        int factoryIndex = -1;
+        juce::String name, category, userId, notes;
+
+        /** What favourites store and the browser finds a row again by: "user:" + userId, else the name. */
+        juce::String key() const { return userId.isNotEmpty() ? "user:" + userId : name; }
+    };
+
+    static constexpr int favouritesCategoryId = 10000;
+    static constexpr int userPresetsCategoryId = 10001;
+    static constexpr int allCategoriesId = 1;
+    static constexpr int firstUserCategoryId = 20000;
+
+    juce::TextEditor presetSearch;
+    juce::ComboBox presetTag;
+    juce::TextButton favoritesOnly { "Favorites" }, randomPreset { "Random" };
+    juce::TextButton compareA { "A" }, compareB { "B" }, copyAtoB { "A>B" };
+    juce::ComboBox presetCategory;
+    juce::ListBox presetBrowser { "Preset library" };
+    juce::Label patchTitle, patchCategoryLabel;
+    juce::Label emptyBrowserLabel;
+    juce::TextButton previousPreset { "<" }, nextPreset { ">" };
+    juce::TextButton savePatch { "Save patch" }, openPatch { "Open patch" };
+    std::unique_ptr<UserSavePanel> savePanel; // made anew by every "Save patch"
+    std::vector<Preset> presets;  // factory rows first (row = factory index), then the user rows
+    std::vector<int> visibleRows; // rows passing the filters, in row order: list row r is presets[visibleRows[r]]
+    int factoryCount = 0;
+    juce::String lastIdentity;    // preset identity last taken in
+    bool updatingBrowser = false; // the browser's own selection changes load nothing
+    int currentRow = -1;          // the row of the loaded sound, -1 none
+    juce::String displayName, displayCategory;
+
+    /** Rebuilds the user rows and the category box's user categories from the user preset store. */
+    void refreshUserLibrary();
+    /** Filters the rows again, reselects the current one and sets the empty-list text. */
+    void refreshBrowser();
+    /** Loads the sound of a row, factory or user; a user preset that cannot be read keeps the sound. */
+    void loadFactory (int row);
+    /** Loads the visible row delta places from the current one, wrapping at both ends. */
+    void stepPreset (int delta);
+    /** Loads a visible row other than the current one, or the only one again. */
+    void loadRandomPreset();
+    /** What a star click does: stars or unstars the key; the list follows later through the message loop. */
+    void toggleFavourite (const juce::String& key, bool starred);
+
+    /** The identity the state carries: factory index, user identifier, name, category, notes, joined by "|". */
+    juce::String presetIdentity() const;
+    /** Name, category and browser row of the loaded sound, from the identity the state carries. */
+    void restoreDisplayIdentity();
+    /** Takes the identity, the parameter values and the state generation as the unedited sound. */
+    void rememberState();
+    /** Both comparison slots become the current sound, neither edited, B playing. */
+    void resetComparison();
+    void refreshComparisonButtons();
+    /** Plays slot 0 (A) or 1 (B), keeping the edits of the slot left. */
+    void switchComparison (int slot);
+    /** "A>B": B becomes a copy of A, then B plays. */
+    void copyComparisonAtoB();
+    void updateTitle();
+
+    /** Opens a fresh save panel filled from the current sound. */
+    void showUserSave();
+    /** Saves the panel's variation into the user presets; a refusal stays in the panel. */
+    void saveUserVariation();
+    /** Opens the patch file dialog: save exports the sound (with the save panel's name when set), else opens. */
+    void choosePreset (bool save);
+    /** The dialog's result: exports to or opens the chosen file. An empty file (cancelled) does nothing.
+        meta is the identity an export writes into the file when its name is not empty. */
+    void patchFileChosen (bool save, const juce::File& file, const UserPresetStore::Entry& meta);
+    /** Whether exporting to a chosen file must first ask about replacing the file its ".tesk" name names. */
+    static bool asksBeforeReplacing (const juce::File& chosen);
+    /** The answer to that question: 1 ("Replace") exports, if the editor is still there; anything else
+        writes and says nothing. */
+    static void replaceAnswered (const juce::WeakReference<TeskEditor>& editor, const juce::File& target,
+                                 const UserPresetStore::Entry& meta, int result);
+    const FavoritesStore& favouriteStore() const noexcept { return favorites; }
 
     // The cables and wires, the route rows, the control menu and the route amount panel.
     /** The drawn shape of one route, in canvas coordinates. */
@@ -273,6 +359,24 @@ private:
     void resetComparisonIfStale();
 
     // The preset browser, the preset identity, A/B comparison, favourites and the save panel.
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+    void buildBrowser();
+    void placeBrowser();
+    void reloadStores();
+    void buildFactoryRows();
+    void fillCategoryBox();
+    void buildComparison();
+    void buildPatchButtons();
+    void openOnTheLoadedSound();
+    void reportLoaded (const Preset& row);
+    void exportPatch (const juce::File& target, const UserPresetStore::Entry& meta);
+    void openPatchFile (const juce::File& file);
+    void takeInNewIdentity();
+    void refreshAfterSwitch();
+    juce::ValueTree state() const;
 
     // The cables and wires, the route rows, the control menu and the route amount panel.
     void bindControlMenu();

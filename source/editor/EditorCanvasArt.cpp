@@ -49,7 +49,8 @@ void TeskEditor::paintCanvas (juce::Graphics& g)
     text (g, "VINTREL", { 53, 18, 157, 26 }, 18.0f, true, p.text);
     text (g, "WAVEFORM INSTRUMENT", { 54, 43, 151, 13 }, 8.0f, true, p.dimText);
     text (g, "SOUND LIBRARY", { 18, 77, 180, 17 }, 11.0f, true, p.dimText);
-    // The browser's count line ("v / t PRESETS") is drawn here with the preset browser.
+    text (g, juce::String ((int) visibleRows.size()) + " / " + juce::String ((int) presets.size()) + " PRESETS",
+          { 19, 249, 180, 14 }, 9.0f, true, p.dimText);
     text (g, "IMPORT FRAME SIZE", { 18, 863, 180, 18 }, 9.0f, true, p.dimText);
 
     card (g, { 230, 76, 561, 282 });

@@ -76,8 +76,8 @@ void TeskEditor::applyInterfaceScale()
 
 void TeskEditor::placeFixed()
 {
-    // The preset browser, the A/B buttons and the wiring controls take their places in the top strip and the
-    // browser column.
+    placeBrowser();
+    // The wiring controls take their places in the top strip here.
     settingsButton.setBounds (1000, 20, 107, 30);
     importFrameSize.setBounds (18, 888, 180, 28);
     importA.setBounds (718, 84, 58, 24);

@@ -78,7 +78,8 @@ void TeskEditor::showModulationWorkshop (int source)
     closeOverlays();
     hideSettings();
     reesePanel->setVisible (false);
-    // merge: hide the save panel here (savePanel->setVisible (false) when it exists).
+    if (savePanel != nullptr)
+        savePanel->setVisible (false);
     if (routeAmountPanel != nullptr)
         routeAmountPanel->setVisible (false);
     workshop = std::make_unique<ModulationWorkshop> (teskProcessor, source);
@@ -91,7 +92,8 @@ void TeskEditor::showMorph (WaveView& view)
     workshop.reset();
     deleteDrawingOverlay();
     hideSettings();
-    // merge: hide the save panel here (savePanel->setVisible (false) when it exists).
+    if (savePanel != nullptr)
+        savePanel->setVisible (false);
     morphPanel = std::make_unique<MorphPanel> (view);
     morphPanel->onClose = postedClose (true);
     showOverlay (*morphPanel);

@@ -32,16 +32,17 @@ void TeskEditor::poll()
     applyInterfaceScale();
     const int learnTarget = teskProcessor.midiLearnTarget.load();
     reportLearnedController();
-    // Once a second (pollTicks reaching 24) the user preset and favourites stores reload here.
+    if (pollTicks >= 23)
+        reloadStores(); // once a second
+    pollTicks = pollTicks >= 23 ? 0 : pollTicks + 1;
     checkWireSelection();
     findHoverTarget();
-    pollTicks = pollTicks >= 23 ? 0 : pollTicks + 1;
     enableFreeRates();
     for (juce::Component* view : { (juce::Component*) &waveA, (juce::Component*) &waveB, (juce::Component*) &lfoDraw,
                                    (juce::Component*) &ampEnvelope, (juce::Component*) &modEnvelope })
         view->repaint();
     takeInNewSound();
-    // A changed preset identity (a user preset's details written into the state) is taken in here.
+    takeInNewIdentity();
     scanParameters (learnTarget);
     followWaveHistories();
 }
@@ -86,10 +87,13 @@ void TeskEditor::takeInNewSound()
 {
     if (teskProcessor.comparisonGeneration == teskProcessor.presetGeneration.load())
         return;
+    restoreDisplayIdentity();
     edited = false;
-    takeValueSnapshot();
+    rememberState();
     resetComparisonIfStale();
-    // The display identity, the A/B buttons, the title and the browser follow the new sound here.
+    refreshComparisonButtons();
+    updateTitle();
+    refreshBrowser();
 }
 
 void TeskEditor::scanParameters (int learnTarget)
@@ -126,8 +130,8 @@ void TeskEditor::scanParameters (int learnTarget)
     if (! changed)
         return;
     edited = true;
-    takeValueSnapshot();
-    // The preset identity is taken again and the title shows the edit mark here.
+    rememberState();
+    updateTitle();
 }
 
 void TeskEditor::enableFreeRates()

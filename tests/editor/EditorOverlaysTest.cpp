@@ -61,6 +61,7 @@ TEST_F (EditorOverlays, EveryWayOfClosingTheDrawingOverlayGivesItsViewBack)
         { "unison opener", [] (TeskEditor& e) { e.reeseButton.onClick(); } },
         { "filter opener", [] (TeskEditor& e) { e.filterFxButton.onClick(); } },
         { "settings opener", [] (TeskEditor& e) { e.settingsButton.onClick(); } },
+        { "save opener", [] (TeskEditor& e) { e.savePatch.onClick(); } },
     };
     set (105, 1.0f); // C enabled, so the selector can change the shown oscillator
     editor->poll();
@@ -162,6 +163,30 @@ TEST_F (EditorOverlays, OpenersHideThePanelsTheyDisplace)
     editor->expandAmp.onClick();
     EXPECT_FALSE (editor->settingsOverlay->isVisible());
     EXPECT_FALSE (editor->reesePanel->isVisible());
+
+    // The save panel gives way to the workshop and the morph panel, not to the drawing overlay; opening it
+    // hides the settings.
+    const struct
+    {
+        const char* what;
+        std::function<void (TeskEditor&)> open;
+        bool savePanelStays;
+    } cases[] {
+        { "workshop", [] (TeskEditor& e) { e.expandLfo.onClick(); }, false },
+        { "morph panel", [] (TeskEditor& e) { e.morphA.onClick(); }, false },
+        { "drawing overlay", [] (TeskEditor& e) { e.expandA.onClick(); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        editor->closeOverlays();
+        editor->settingsButton.onClick();
+        editor->savePatch.onClick();
+        ASSERT_NE (editor->savePanel, nullptr) << c.what;
+        EXPECT_FALSE (editor->settingsOverlay->isVisible()) << c.what;
+        EXPECT_TRUE (editor->savePanel->isVisible()) << c.what;
+        c.open (*editor);
+        EXPECT_EQ (editor->savePanel->isVisible(), c.savePanelStays) << c.what;
+    }
 }
 
 // A close posted by an overlay that arrives after the editor is gone does nothing.
