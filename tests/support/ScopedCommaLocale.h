@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tesk::test
@@ -20,12 +21,7 @@ public:
         if (std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
         {
             if (! folder.getChildFile ("de_DE.UTF-8").isDirectory())
-            {
-                folder.createDirectory();
-                juce::ChildProcess make;
-                if (make.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8", folder.getChildFile ("de_DE.UTF-8").getFullPathName() }))
-                    make.waitForProcessToFinish (60000);
-            }
+                buildInto (folder);
             setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
             active = std::setlocale (LC_ALL, "de_DE.UTF-8") != nullptr;
         }
@@ -35,5 +31,19 @@ public:
     ~ScopedCommaLocale() { std::setlocale (LC_ALL, "C"); }
 
     bool active = false;
+
+private:
+    // Test programs run side by side: each builds into a folder of its own and renames it into place, so
+    // no program ever reads a locale another is still writing. A rename that finds one there already loses.
+    static void buildInto (const juce::File& folder)
+    {
+        folder.createDirectory();
+        const auto mine = folder.getChildFile ("building-" + juce::Uuid().toString());
+        juce::ChildProcess make;
+        if (make.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8", mine.getFullPathName() }))
+            make.waitForProcessToFinish (60000);
+        if (std::rename (mine.getFullPathName().toRawUTF8(), folder.getChildFile ("de_DE.UTF-8").getFullPathName().toRawUTF8()) != 0)
+            mine.deleteRecursively();
+    }
 };
 } // namespace tesk::test
