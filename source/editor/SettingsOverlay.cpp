@@ -4,6 +4,7 @@
 #include "processor/ParameterTable.h"
 #include "processor/Processor.h"
 #include "ui/Appearance.h"
+#include "ui/Card.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "updates/Config.h"
@@ -318,15 +319,8 @@ bool SettingsOverlay::hitTest (int x, int y)
 void SettingsOverlay::paint (juce::Graphics& g)
 {
     const auto& palette = ui::activePalette;
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.excludeClipRegion (passThrough);
-        g.fillAll (juce::Colours::black.withAlpha (0.72f));
-    }
-    g.setColour (palette.surface);
-    g.fillRoundedRectangle (300.0f, 90.0f, 780.0f, 760.0f, 9.0f);
+    ui::paintVeilAndCard (g, 0.72f, { 300.0f, 90.0f, 780.0f, 760.0f }, passThrough);
     g.setColour (palette.outline);
-    g.drawRoundedRectangle (300.5f, 90.5f, 779.0f, 759.0f, 9.0f, 1.0f);
     for (const float y : { 186.0f, 276.0f, 440.0f, 628.0f })
         g.drawLine (326.0f, y, 1056.0f, y);
 

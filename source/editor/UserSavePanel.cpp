@@ -1,6 +1,7 @@
 #include "editor/UserSavePanel.h"
 
 #include "ui/Appearance.h"
+#include "ui/Card.h"
 #include "ui/Fonts.h"
 
 namespace
@@ -61,34 +62,15 @@ void UserSavePanel::close()
 void UserSavePanel::paint (juce::Graphics& g)
 {
     const auto& p = ui::activePalette;
-    g.fillAll (juce::Colours::black.withAlpha (0.72f));
-    g.setColour (p.surface);
-    g.fillRoundedRectangle (370.0f, 185.0f, 640.0f, 570.0f, 9.0f);
-    g.setColour (p.outline);
-    g.drawRoundedRectangle (370.5f, 185.5f, 639.0f, 569.0f, 9.0f, 1.0f);
-
-    struct Line
-    {
-        const char* text;
-        float height;
-        bool bold;
-        juce::Colour colour;
-        juce::Rectangle<int> area;
-    };
-    const Line lines[] {
+    ui::paintVeilAndCard (g, 0.72f, { 370.0f, 185.0f, 640.0f, 570.0f });
+    ui::paintLines (g, {
         { "SAVE TO USER PRESETS", 21.0f, true, p.text, { 394, 207, 590, 32 } },
         { "Each save creates a new variation. Your original stays unchanged.", 12.0f, false, p.dimText,
           { 394, 248, 590, 25 } },
         { "NAME", 11.0f, true, p.accent1, { 394, 290, 590, 20 } },
         { "CATEGORY", 11.0f, true, p.accent4, { 394, 367, 590, 20 } },
         { "NOTES", 11.0f, true, p.accent2, { 394, 443, 590, 20 } },
-    };
-    for (const auto& line : lines)
-    {
-        g.setColour (line.colour);
-        g.setFont (ui::font (line.height, line.bold ? juce::Font::bold : juce::Font::plain));
-        g.drawText (line.text, line.area, juce::Justification::centredLeft, true);
-    }
+    });
 }
 
 void UserSavePanel::resized()

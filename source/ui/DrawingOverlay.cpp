@@ -2,6 +2,7 @@
 
 #include "library/BuiltInShapes.h"
 #include "ui/Appearance.h"
+#include "ui/Card.h"
 #include "ui/Fonts.h"
 #include "ui/MorphFrame.h"
 
@@ -162,15 +163,10 @@ bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
         close();
         return true;
     }
-    const auto mods = key.getModifiers();
-    if (! mods.isCtrlDown())
-        return false;
-
-    // With Control held the text character is a control code; the key code names the letter.
-    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
-    if (code == 'Y' || (code == 'Z' && mods.isShiftDown()))
+    const auto history = ui::historyKey (key);
+    if (history == ui::HistoryKey::redo)
         waveView.redo();
-    else if (code == 'Z')
+    else if (history == ui::HistoryKey::undo)
         waveView.undo();
     else
         return false;
@@ -181,11 +177,7 @@ bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
 void DrawingOverlay::paint (juce::Graphics& g)
 {
     const auto& palette = ui::activePalette;
-    g.fillAll (juce::Colours::black.withAlpha (0.7f));
-    g.setColour (palette.surface);
-    g.fillRoundedRectangle (230.0f, 166.0f, 920.0f, 608.0f, 9.0f);
-    g.setColour (palette.outline);
-    g.drawRoundedRectangle (230.5f, 166.5f, 919.0f, 607.0f, 9.0f, 1.0f);
+    ui::paintVeilAndCard (g, 0.7f, { 230.0f, 166.0f, 920.0f, 608.0f });
 
     const bool oscillator = oscillatorView();
     juce::String title;

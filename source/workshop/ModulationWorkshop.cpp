@@ -2,6 +2,7 @@
 
 #include "processor/Processor.h"
 #include "ui/Appearance.h"
+#include "ui/Card.h"
 #include "ui/Fonts.h"
 #include "workshop/ModulationParameters.h"
 #include "workshop/WorkshopTexts.h"
@@ -199,19 +200,13 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
             onClose();
         return true;
     }
-    if (key.getModifiers().isCtrlDown())
+    if (const auto history = ui::historyKey (key); history != ui::HistoryKey::none)
     {
-        const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
-        if (code == 'Z' && ! key.getModifiers().isShiftDown())
-        {
+        if (history == ui::HistoryKey::undo)
             undoEdit();
-            return true;
-        }
-        if (code == 'Z' || code == 'Y')
-        {
+        else
             redoEdit();
-            return true;
-        }
+        return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "library/BuiltInShapes.h"
 #include "processor/Processor.h"
 #include "ui/Appearance.h"
+#include "ui/Card.h"
 #include "ui/Fonts.h"
 #include "ui/MorphFrame.h"
 #include "workshop/MorphAnimation.h"
@@ -450,17 +451,10 @@ bool MorphPanel::keyPressed (const juce::KeyPress& key)
         close();
         return true;
     }
-    const auto mods = key.getModifiers();
-    if (! mods.isCtrlDown())
+    const auto history = ui::historyKey (key);
+    if (history == ui::HistoryKey::none)
         return false;
-    // With Control held the text character is a control code; the key code names the letter.
-    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
-    if (code == 'Y' || (code == 'Z' && mods.isShiftDown()))
-        historyStep (true);
-    else if (code == 'Z')
-        historyStep (false);
-    else
-        return false;
+    historyStep (history == ui::HistoryKey::redo);
     return true;
 }
 

@@ -20,26 +20,25 @@ void publishFrames (TeskProcessor& processor, int slot, int frames)
     processor.publishBank (slot, std::move (bank));
 }
 
-// Heap calls of the quietest of three refreshes in a row. A refresh that allocates every time shows here;
-// a one-off rebuild after something changed under the view does not (a single such count was seen once on
-// a loaded CI machine and could not be reproduced), so all three counts go into the failure message.
+// Heap calls of the busiest of three refreshes in a row: every steady refresh must allocate nothing, and
+// all three counts go into the failure message.
 template <typename Refresh>
-long quietestRefresh (Refresh&& refresh, std::string& counts)
+long busiestRefresh (Refresh&& refresh, std::string& counts)
 {
-    long quietest = -1;
+    long busiest = 0;
     for (int i = 0; i < 3; ++i)
     {
         const long heapCalls = tesk::test::countCalls (refresh).heapCalls;
         counts += std::to_string (heapCalls) + " ";
-        quietest = quietest < 0 ? heapCalls : std::min (quietest, heapCalls);
+        busiest = std::max (busiest, heapCalls);
     }
-    return quietest;
+    return busiest;
 }
 
 void expectSteady (const char* what, std::function<void()> refresh)
 {
     std::string counts;
-    EXPECT_EQ (quietestRefresh (refresh, counts), 0) << what << ": heap calls per refresh " << counts;
+    EXPECT_EQ (busiestRefresh (refresh, counts), 0) << what << ": heap calls per refresh " << counts;
 }
 } // namespace
 
