@@ -15,7 +15,7 @@ namespace
 {
 const juce::String cannotRead ("Cannot read audio file.");
 using importsentences::wrongFrames;
-constexpr int frameSize = 32; // the good files hold two frames of 32 samples
+constexpr int goodFrameSize = 32; // the good files hold two frames of 32 samples
 
 /** A processor holding one note of its default sound (oscillator A plays bank 0, the slot imported into). */
 std::shared_ptr<TeskProcessor> playingProcessor (int note = 60)
@@ -56,7 +56,7 @@ struct ImportWaveMalformed : testing::Test
 
     /** The processor's import of these bytes into oscillator A, on a worker; nothing when it never returns. */
     std::optional<juce::String> import (std::shared_ptr<TeskProcessor> p, const Bytes& bytes, const juce::String& name,
-                                        int frameLength = frameSize)
+                                        int frameLength = goodFrameSize)
     {
         const auto file = writeFile (folder.getChildFile (name + extensionFor (bytes)), bytes);
         return importwatchdog::runWithin (importwatchdog::generousTime,
