@@ -6,7 +6,6 @@ namespace tesk
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 
 double reduced (double phase) noexcept
 {

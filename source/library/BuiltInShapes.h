@@ -7,10 +7,15 @@
 // Threads: constant data and pure functions; safe on any thread, never allocate.
 
 #include <array>
+#include <numbers>
 
 namespace tesk
 {
 inline constexpr int numBuiltInShapes = 10;
+
+/** One turn in radians, as every drawn shape and factory drawing measures its phase. */
+inline constexpr double twoPi = 2.0 * std::numbers::pi;
+static_assert (twoPi == 6.283185307179586476925286766559);
 
 struct BuiltInShapes
 {

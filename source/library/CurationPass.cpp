@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/BuiltInShapes.h"
+
 #include "CuratedDesigns.h"
 #include "FactoryFamilies.h"
 #include "FactoryGainTables.h"
@@ -11,7 +13,6 @@ namespace
 {
 constexpr int firstCuratedIndex = 7;
 constexpr int lastCuratedIndex = 385;
-constexpr double twoPi = 6.283185307179586476925286766559;
 
 float drawingPoint (CuratedDrawing drawing, int k)
 {

@@ -1,12 +1,13 @@
 #include <cmath>
 
+#include "library/BuiltInShapes.h"
+
 #include "FilterFxShowcaseDesigns.h"
 
 namespace tesk
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 
 float drawingPoint (ShowcaseDrawing drawing, int k)
 {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "library/BuiltInShapes.h"
+
 #include "FactoryFamilies.h"
 #include "HeavyBassDesigns.h"
 
@@ -7,7 +9,6 @@ namespace tesk
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 constexpr std::array<float, 8> eightStepLevels { -1.0f, 0.7f, -0.4f, 1.0f, -0.8f, 0.2f, 0.8f, -0.3f };
 
 float drawingPoint (HeavyDrawing drawing, int k)

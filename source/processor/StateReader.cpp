@@ -34,14 +34,6 @@ bool onlyDigits (const juce::String& text)
     return text.isNotEmpty() && text.containsOnly ("0123456789");
 }
 
-/** Removes the children of one type, from the last to the first. */
-void removeChildren (juce::ValueTree& tree, const juce::Identifier& type)
-{
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (type))
-            tree.removeChild (i, nullptr);
-}
-
 /** Bytes of the content the writer carries over unchanged: the tree less everything it rewrites. */
 size_t carriedContentBytes (const juce::ValueTree& tree)
 {

@@ -82,13 +82,6 @@ void limitParameterValues (juce::ValueTree& tree)
     }
 }
 
-void removeChildren (juce::ValueTree& tree, const juce::Identifier& type)
-{
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (type))
-            tree.removeChild (i, nullptr);
-}
-
 bool validMidiKey (int key) noexcept
 {
     const int channel = key / 128, controller = key % 128;
@@ -183,4 +176,12 @@ size_t regeneratedBytesBound()
     total += numStateBanks * (item + bankText);
     return total;
 }
+
+void removeChildren (juce::ValueTree& tree, const juce::Identifier& type)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType (type))
+            tree.removeChild (i, nullptr);
+}
+
 } // namespace tesk

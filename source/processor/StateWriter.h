@@ -40,4 +40,7 @@ void reduceToPresetInformation (juce::MemoryBlock& block);
     value, settings, MIDI map, contours, banks, shapes), whatever the sound. A loaded state must leave this
     much room beside its other content, so that writing it again stays within maxStateBytes. */
 size_t regeneratedBytesBound();
+
+/** Removes the children of one type, from the last to the first. */
+void removeChildren (juce::ValueTree& tree, const juce::Identifier& type);
 } // namespace tesk

@@ -17,6 +17,10 @@
 
 namespace cablefixture
 {
+// Route sources the routing tests pick, by their number in the source list.
+inline constexpr int lfo1 = 1;
+inline constexpr int macro1 = 11;
+
 struct GestureCounter : juce::AudioProcessorListener
 {
     int begun = 0, ended = 0;

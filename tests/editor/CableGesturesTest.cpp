@@ -1,10 +1,12 @@
 #include "CableFixture.h"
 
 using cablefixture::CableFixture;
+using cablefixture::lfo1;
+using cablefixture::macro1;
 
 namespace
 {
-constexpr int lfo1 = 1, macro1 = 11, macro2 = 12;
+constexpr int macro2 = 12;
 
 struct CableGestures : CableFixture
 {

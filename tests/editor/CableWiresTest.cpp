@@ -3,12 +3,14 @@
 #include "support/Pixels.h"
 
 using cablefixture::CableFixture;
+using cablefixture::lfo1;
+using cablefixture::macro1;
 
 namespace
 {
 using CableWires = CableFixture;
 
-constexpr int lfo1 = 1, velocity = 3, lfo2 = 5, macro1 = 11;
+constexpr int velocity = 3, lfo2 = 5;
 
 bool insideVisibleControl (TeskEditor& editor, juce::Point<float> p)
 {

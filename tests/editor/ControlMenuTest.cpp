@@ -1,11 +1,12 @@
 #include "CableFixture.h"
 
 using cablefixture::CableFixture;
+using cablefixture::lfo1;
 using cablefixture::lines;
+using cablefixture::macro1;
 
 namespace
 {
-constexpr int lfo1 = 1, macro1 = 11;
 using ControlMenu = CableFixture;
 } // namespace
 

@@ -5,16 +5,14 @@
 
 #include "editor/Editor.h"
 #include "processor/Processor.h"
+#include "support/ComboBoxText.h"
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
 
 namespace
 {
 // What a closed box shows: its text, or the text for no selection.
-juce::String shownText (const juce::ComboBox& box)
-{
-    return box.getSelectedId() == 0 && box.getText().isEmpty() ? box.getTextWhenNothingSelected() : box.getText();
-}
+using tesk::test::shownText;
 
 constexpr int enableC = 105, enableD = 114, enableE = 123, enableF = 132;
 

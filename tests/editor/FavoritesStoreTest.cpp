@@ -19,7 +19,7 @@ std::string contentOf (const juce::File& file)
     return { static_cast<const char*> (block.getData()), block.getSize() };
 }
 
-juce::String lockNameFor (const juce::File& file)
+juce::String favoritesLockName (const juce::File& file)
 {
     return "VintrelFavorites-" + juce::String (file.getFullPathName().hashCode64());
 }
@@ -136,7 +136,7 @@ TEST (FavoritesStore, ALockHeldElsewhereMakesSetFailAndChangesNothing)
     writeFile (file, bytes ("Init sine"));
     FavoritesStore store (file);
 
-    LockHeldElsewhere other (lockNameFor (file));
+    LockHeldElsewhere other (favoritesLockName (file));
     ASSERT_TRUE (other.holding());
     const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (store.set ("Reese", true));

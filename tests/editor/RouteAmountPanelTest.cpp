@@ -3,10 +3,10 @@
 #include "support/Pixels.h"
 
 using cablefixture::CableFixture;
+using cablefixture::lfo1;
 
 namespace
 {
-constexpr int lfo1 = 1;
 using RouteAmount = CableFixture;
 } // namespace
 

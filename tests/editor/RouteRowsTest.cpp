@@ -3,11 +3,10 @@
 #include "support/MessageLoop.h"
 
 using cablefixture::CableFixture;
+using cablefixture::lfo1;
 
 namespace
 {
-constexpr int lfo1 = 1;
-
 struct RouteRows : CableFixture
 {
     void choose (int slot, int id) { editor->routeTarget[(size_t) slot].setSelectedId (id, juce::sendNotificationSync); }

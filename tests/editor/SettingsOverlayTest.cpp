@@ -4,6 +4,7 @@
 
 #include "editor/Editor.h"
 #include "processor/Processor.h"
+#include "support/ComboBoxText.h"
 #include "support/MessageLoop.h"
 #include "support/Pixels.h"
 #include "support/TemporaryFolder.h"
@@ -14,10 +15,7 @@
 namespace
 {
 // What a closed box shows: its text, or the text for no selection.
-juce::String shownText (const juce::ComboBox& box)
-{
-    return box.getSelectedId() == 0 && box.getText().isEmpty() ? box.getTextWhenNothingSelected() : box.getText();
-}
+using tesk::test::shownText;
 
 // Records what the processor tells its host.
 struct HostRecorder : juce::AudioProcessorListener

@@ -44,7 +44,7 @@ std::unique_ptr<juce::XmlElement> readBack (const juce::File& file)
     return tesk::readBinaryXml (data.getData(), (int) data.getSize());
 }
 
-juce::String lockNameFor (const juce::File& folder)
+juce::String userPresetsLockName (const juce::File& folder)
 {
     return "VintrelUserPresets-" + juce::String (folder.getFullPathName().hashCode64());
 }
@@ -232,7 +232,7 @@ TEST (UserPresetSave, WaitsASecondForTheLockHeldElsewhereThenReportsTheLibraryBu
     const auto folder = w.folder.getChildFile ("User Presets");
     UserPresetStore store (folder);
 
-    LockHeldElsewhere other (lockNameFor (folder));
+    LockHeldElsewhere other (userPresetsLockName (folder));
     ASSERT_TRUE (other.holding());
     UserPresetStore::Entry saved;
     const auto start = juce::Time::getMillisecondCounterHiRes();

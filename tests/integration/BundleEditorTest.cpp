@@ -4,41 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BundleHost.h"
 #include "processor/Processor.h"
 #include "support/TemporaryHome.h"
 
-namespace
-{
-std::unique_ptr<juce::AudioPluginInstance> loadBundle()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VINTREL_BUNDLE_PATH);
-    if (found.size() != 1)
-        return {};
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], 48000.0, 256, error);
-}
-
-// The framework's binary XML container, reached through a type that is never instantiated.
-struct HostXml : juce::AudioProcessor
-{
-    using juce::AudioProcessor::copyXmlToBinary;
-    using juce::AudioProcessor::getXmlFromBinary;
-};
-
-/** A host state whose component part is the plug-in's own state block. */
-juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& block)
-{
-    auto xml = HostXml::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    auto* component = xml->getChildByName ("IComponent");
-    component->deleteAllTextElements();
-    component->addTextElement (block.toBase64Encoding());
-    juce::MemoryBlock result;
-    HostXml::copyXmlToBinary (*xml, result);
-    return result;
-}
-} // namespace
+using bundlehost::loadBundle;
+using bundlehost::withComponentState;
 
 TEST (BundleEditor, OpensAtTheSavedInterfaceSizeAndClosesCleanly)
 {

@@ -4,23 +4,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BundleHost.h"
 #include "processor/ParameterTable.h"
 #include "processor/Processor.h"
 #include "processor/StateReader.h"
 
-namespace
-{
-std::unique_ptr<juce::AudioPluginInstance> loadBundle()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VINTREL_BUNDLE_PATH);
-    if (found.size() != 1)
-        return {};
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], 48000.0, 256, error);
-}
-} // namespace
+using bundlehost::loadBundle;
+using bundlehost::withComponentState;
 
 TEST (BundleState, SavedStateRestoresIntoAFreshInstance)
 {
@@ -65,33 +55,16 @@ TEST (BundleState, SavedStateRestoresIntoAFreshInstance)
 
 namespace
 {
-// The framework's binary XML container, reached through a type that is never instantiated.
-struct BinaryXml : juce::AudioProcessor
-{
-    using juce::AudioProcessor::copyXmlToBinary;
-    using juce::AudioProcessor::getXmlFromBinary;
-};
+using bundlehost::HostXml;
 
 /** The plug-in's own state block inside what the VST3 host keeps for it. */
 juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
 {
     juce::MemoryBlock block;
-    if (auto xml = BinaryXml::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+    if (auto xml = HostXml::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
         if (auto* component = xml->getChildByName ("IComponent"))
             block.fromBase64Encoding (component->getAllSubText());
     return block;
-}
-
-/** A host state whose component part is `block`, as a host would hand it back from a project. */
-juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& block)
-{
-    auto xml = BinaryXml::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    auto* component = xml->getChildByName ("IComponent");
-    component->deleteAllTextElements();
-    component->addTextElement (block.toBase64Encoding());
-    juce::MemoryBlock result;
-    BinaryXml::copyXmlToBinary (*xml, result);
-    return result;
 }
 
 tesk::LoadedState read (const juce::MemoryBlock& block)

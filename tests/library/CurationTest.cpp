@@ -11,19 +11,14 @@
 #include "library/FactoryGainTables.h"
 #include "library/FactoryLibrary.h"
 
+#include "LibraryTestSupport.h"
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::entry;
+using librarytest::v;
 using tesk::FactoryPatch;
-
-const FactoryPatch& entry (int factoryIndex)
-{
-    return tesk::factoryLibrary().at ((size_t) (factoryIndex - 6));
-}
-
-float v (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
-}
 
 std::set<int> indexSet (std::initializer_list<std::pair<int, int>> ranges)
 {
@@ -71,7 +66,7 @@ const Replacement replacements[33] {
     { 376, "MOTION - Air Column", 0, 0, -13.207551f }, { 377, "MOTION - Switchback", 11, 0, -6.877393f }, { 385, "MOTION - High Windows", 0, 0, -9.692764f },
 };
 
-constexpr double twoPi = 6.283185307179586;
+using librarytest::twoPi;
 float sine (int k) { return (float) std::sin (twoPi * k / 32.0); }
 float triangle (int k) { return (float) (1.0 - 4.0 * std::abs (k / 32.0 - 0.5)); }
 float fallingRamp (int k) { return (float) (1.0 - 2.0 * k / 32.0); }

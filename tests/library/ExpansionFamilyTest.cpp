@@ -11,8 +11,11 @@
 #include "library/FactoryFamilies.h"
 #include "library/FactoryGainTables.h"
 
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::v;
 using tesk::FactoryPatch;
 
 const tesk::FactoryList& family()
@@ -29,11 +32,6 @@ const tesk::FactoryList& family()
 const FactoryPatch& sound (int factoryIndex)
 {
     return family().at ((size_t) (factoryIndex - 86));
-}
-
-float v (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
 }
 
 float src (const FactoryPatch& p, int slot) { return p.values[(size_t) tesk::slotParams[(size_t) slot - 1]]; }

@@ -9,15 +9,13 @@
 #include "library/FactoryFamilies.h"
 #include "library/FactoryLibrary.h"
 
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::entry;
 using tesk::FactoryPatch;
 using tesk::specs;
-
-const FactoryPatch& entry (int factoryIndex)
-{
-    return tesk::factoryLibrary().at ((size_t) (factoryIndex - 6));
-}
 
 float value (const FactoryPatch& patch, const char* id)
 {

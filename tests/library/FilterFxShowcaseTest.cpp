@@ -8,18 +8,16 @@
 #include "library/FactoryCatalogue.h"
 #include "library/FactoryLibrary.h"
 
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::v;
 using tesk::FactoryPatch;
 
 const FactoryPatch& showcase (int factoryIndex)
 {
     return tesk::factoryLibrary().at ((size_t) (factoryIndex - 6));
-}
-
-float v (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
 }
 
 std::vector<float> vs (const FactoryPatch& p, std::initializer_list<const char*> ids)
@@ -35,7 +33,7 @@ constexpr float off = -1.0f;
 /** One row of the family's two tables: filters (type, cutoff; -1 off), routing (-1 when not both on), then
     distortion (mode, drive, mix), modulation effect (mode, rate, depth, mix), delay (beats or seconds, feedback,
     ping-pong, mix) and reverb (size, decay, mix), each -1 when off. */
-struct Row
+struct ShowcaseRow
 {
     int index;
     const char* name;
@@ -50,7 +48,7 @@ struct Row
 
 // Filter types 0-5: LP12, LP24, HP12, HP24, BP, notch. Routing 0 serial, 1 parallel. Delay clocks: 1 eight
 // beats, 2 four, 3 two, 4 one, 5 three quarters, 7 a third.
-const Row rows[30] {
+const ShowcaseRow showcaseRows[30] {
     { 418, "Pressure Vessel", 203, 3, -6.27943f, 1, 530, 4, 1100, 1, 0, 11, 0.42f, off, 0, 0, 0, off, 0, 0, 0, 0, off, 0, 0 },
     { 419, "Shunt", 4, 1, 0, 4, 1500, off, 0, off, 1, 13, 0.46f, off, 0, 0, 0, 0, 0.047f, 0.08f, 0, 0.08f, off, 0, 0 },
     { 420, "Cutwater", 0, 200, -10.7883f, 2, 38, 0, 650, 0, 2, 9, 0.36f, off, 0, 0, 0, off, 0, 0, 0, 0, off, 0, 0 },
@@ -95,7 +93,7 @@ const char* switchOf (int fxDestination)
 TEST (FilterFxShowcase, FiltersAndEffectsFollowTheFamilyTable)
 {
     ASSERT_EQ (tesk::factoryLibrary().size(), 442u);
-    for (const auto& row : rows)
+    for (const auto& row : showcaseRows)
     {
         const auto& p = showcase (row.index);
         SCOPED_TRACE (row.name);

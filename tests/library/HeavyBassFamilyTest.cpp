@@ -7,8 +7,12 @@
 
 #include "library/FactoryLibrary.h"
 
+#include "LibraryTestSupport.h"
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::v;
 using tesk::FactoryPatch;
 
 const FactoryPatch& heavy (int factoryIndex)
@@ -16,12 +20,7 @@ const FactoryPatch& heavy (int factoryIndex)
     return tesk::factoryLibrary().at ((size_t) (factoryIndex - 6));
 }
 
-float value (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
-}
-
-constexpr double twoPi = 6.283185307179586;
+using librarytest::twoPi;
 
 /** Drawing by letter: s sine, t triangle, f falling ramp, r rising ramp, 2 two partials, 8 eight steps. */
 float drawing (char kind, int k)
@@ -39,7 +38,7 @@ float drawing (char kind, int k)
     }
 }
 
-struct Row
+struct HeavyBassRow
 {
     const char* name;
     int a, b, c, d;
@@ -50,7 +49,7 @@ struct Row
     const char* macro2;
 };
 
-const Row rows[26] {
+const HeavyBassRow heavyBassRows[26] {
     { "Load Bearing", 200, 0, 0, 0, "stf", -14.57002f, "sustained wall / chesty", "Stress", "Edge" },
     { "Arc Slab", 4, 3, 0, 0, "stf", -17.04697f, "bright ripping wall", "Rip", "Alloy" },
     { "Undertow", 1, 200, 0, 0, "stf", -15.85575f, "dark sustained pressure", "Grind", "Open" },
@@ -102,13 +101,13 @@ TEST (HeavyBassFamily, EntriesFollowTheFamilyTable)
     {
         const int index = 392 + n;
         const auto& p = heavy (index);
-        const auto& row = rows[n];
+        const auto& row = heavyBassRows[n];
         SCOPED_TRACE (row.name);
         EXPECT_STREQ (p.name, row.name);
         EXPECT_EQ (p.waveA, row.a);
         EXPECT_EQ (p.waveB, row.b);
         EXPECT_EQ (p.extraWaves, (std::array<int, 4> { row.c, row.d, 0, 0 }));
-        EXPECT_EQ (value (p, "gain"), row.gainDb) << "no curated gain reaches this family";
+        EXPECT_EQ (v (p, "gain"), row.gainDb) << "no curated gain reaches this family";
         EXPECT_EQ (p.lfo1Preset, 0);
         EXPECT_EQ (p.lfo2Preset, -1);
         EXPECT_EQ (p.lfo3Preset, -1);
@@ -155,8 +154,8 @@ TEST (HeavyBassFamily, EverySoundKeepsTheFamilyRules)
         for (int slot = 1; slot <= last; ++slot)
             EXPECT_NE (p.values[(size_t) tesk::slotParams[(size_t) slot - 1] + 2], 0.0f) << "route " << slot << " has no depth";
 
-        EXPECT_EQ (value (p, "voiceMode"), index == 412 ? 2.0f : 1.0f);
-        EXPECT_EQ (value (p, "glide"), index == 412 ? 0.11f : 0.0f);
+        EXPECT_EQ (v (p, "voiceMode"), index == 412 ? 2.0f : 1.0f);
+        EXPECT_EQ (v (p, "glide"), index == 412 ? 0.11f : 0.0f);
 
         struct Envelope
         {
@@ -166,56 +165,56 @@ TEST (HeavyBassFamily, EverySoundKeepsTheFamilyRules)
                                 : index == 410 ? Envelope { 0.13f, 0.0f, 0.055f }
                                 : index == 411 ? Envelope { 0.31f, 0.19f, 0.06f }
                                                : Envelope { 0.24f, 0.88f, 0.09f };
-        EXPECT_EQ (value (p, "attack"), 0.004f);
-        EXPECT_EQ (value (p, "decay"), envelope.decay);
-        EXPECT_EQ (value (p, "sustain"), envelope.sustain);
-        EXPECT_EQ (value (p, "release"), envelope.release);
+        EXPECT_EQ (v (p, "attack"), 0.004f);
+        EXPECT_EQ (v (p, "decay"), envelope.decay);
+        EXPECT_EQ (v (p, "sustain"), envelope.sustain);
+        EXPECT_EQ (v (p, "release"), envelope.release);
 
         const float aLevel = index == 394 || index == 398 ? 0.0f : index == 412 ? 0.44f : index == 413 ? 0.48f : index == 414 ? 0.5f : 0.72f;
-        EXPECT_EQ (value (p, "aLevel"), aLevel);
+        EXPECT_EQ (v (p, "aLevel"), aLevel);
         if (aLevel == 0.0f)
         {
-            EXPECT_EQ (value (p, "route"), 1.0f) << "a silent A modulates B";
-            EXPECT_EQ (value (p, "bLevel"), index == 394 ? 0.78f : 0.8f);
+            EXPECT_EQ (v (p, "route"), 1.0f) << "a silent A modulates B";
+            EXPECT_EQ (v (p, "bLevel"), index == 394 ? 0.78f : 0.8f);
         }
         const float sub = index == 412 ? 0.55f : index == 413 ? 0.45f : index == 414 ? 0.48f : -1.0f;
         if (sub >= 0.0f)
         {
-            EXPECT_EQ (value (p, "sub"), sub);
+            EXPECT_EQ (v (p, "sub"), sub);
         }
-        EXPECT_EQ (value (p, "sub") > 0.0f, ! midBassLayers.count (index));
+        EXPECT_EQ (v (p, "sub") > 0.0f, ! midBassLayers.count (index));
 
         const float unison = index == 403 ? 1.0f : index == 405 ? 2.0f : 0.0f;
-        EXPECT_EQ (value (p, "unisonVoices"), unison);
+        EXPECT_EQ (v (p, "unisonVoices"), unison);
         if (index == 403)
         {
-            EXPECT_EQ (std::pair (value (p, "unisonDetune"), value (p, "unisonSpread")), std::pair (10.0f, 0.24f));
+            EXPECT_EQ (std::pair (v (p, "unisonDetune"), v (p, "unisonSpread")), std::pair (10.0f, 0.24f));
         }
         if (index == 405)
         {
-            EXPECT_EQ (std::pair (value (p, "unisonDetune"), value (p, "unisonSpread")), std::pair (5.0f, 0.3f));
+            EXPECT_EQ (std::pair (v (p, "unisonDetune"), v (p, "unisonSpread")), std::pair (5.0f, 0.3f));
         }
 
         const float clock = index == 396 || index == 406 ? 4 : index == 397 ? 5 : index == 400 ? 8 : index == 407 ? 7 : index == 414 ? 3 : index == 416 ? 2 : 0;
-        EXPECT_EQ (value (p, "lfo1Clock"), clock);
-        EXPECT_EQ (value (p, "lfo2Clock"), index == 397 ? 3.0f : 0.0f);
-        EXPECT_EQ (value (p, "lfo1Phase"), index == 406 ? 0.25f : 0.0f);
-        EXPECT_EQ (value (p, "lfo1Mode"), index == 395 || index == 404 || index == 405 ? 1.0f : index == 417 ? 3.0f : 0.0f);
+        EXPECT_EQ (v (p, "lfo1Clock"), clock);
+        EXPECT_EQ (v (p, "lfo2Clock"), index == 397 ? 3.0f : 0.0f);
+        EXPECT_EQ (v (p, "lfo1Phase"), index == 406 ? 0.25f : 0.0f);
+        EXPECT_EQ (v (p, "lfo1Mode"), index == 395 || index == 404 || index == 405 ? 1.0f : index == 417 ? 3.0f : 0.0f);
 
         const std::set<int> withC { 395, 402, 413, 415, 417 };
-        EXPECT_EQ (value (p, "cEnabled"), withC.count (index) ? 1.0f : 0.0f);
-        EXPECT_EQ (value (p, "dEnabled"), index == 415 ? 1.0f : 0.0f);
-        EXPECT_EQ (value (p, "eEnabled") + value (p, "fEnabled"), 0.0f);
+        EXPECT_EQ (v (p, "cEnabled"), withC.count (index) ? 1.0f : 0.0f);
+        EXPECT_EQ (v (p, "dEnabled"), index == 415 ? 1.0f : 0.0f);
+        EXPECT_EQ (v (p, "eEnabled") + v (p, "fEnabled"), 0.0f);
         if (withC.count (index))
         {
             const float cLevel = index == 402 ? 0.22f : index == 413 ? 0.16f : index == 417 ? 0.15f : 0.0f;
-            EXPECT_EQ (value (p, "cLevel"), cLevel);
+            EXPECT_EQ (v (p, "cLevel"), cLevel);
         }
     }
 
     const auto& kiln = heavy (395);
-    EXPECT_EQ (value (kiln, "aModSource"), 1.0f);
-    EXPECT_EQ (value (kiln, "aExtraFM"), 0.42f);
+    EXPECT_EQ (v (kiln, "aModSource"), 1.0f);
+    EXPECT_EQ (v (kiln, "aExtraFM"), 0.42f);
 }
 
 TEST (HeavyBassFamily, TheFullyGivenSoundsAreExact)

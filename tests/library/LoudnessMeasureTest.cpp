@@ -10,11 +10,13 @@
 
 #include "../../tools/LoudnessMeasure.h"
 
+#include "LibraryTestSupport.h"
+
 namespace
 {
 using tesk::loudness::Biquad;
 
-constexpr double pi = 3.14159265358979323846;
+using librarytest::pi;
 
 // The standard's K-weighting at 48 kHz as it publishes it: the shelf, then the high-pass.
 constexpr Biquad publishedShelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };

@@ -6,15 +6,13 @@
 #include "library/FactoryLibrary.h"
 #include "library/MotionContours.h"
 
+#include "PatchReaders.h"
+
 namespace
 {
 using tesk::Breakpoints;
+using librarytest::v;
 using tesk::FactoryPatch;
-
-float v (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
-}
 
 /** The library as the motion voices pass leaves it: everything up to the interactions family, then the pass. */
 const tesk::FactoryList& afterPass()

@@ -8,21 +8,15 @@
 #include "library/FactoryLibrary.h"
 #include "library/RevoicedBassDesigns.h"
 
+#include "PatchReaders.h"
+
 namespace
 {
+using librarytest::entry;
+using librarytest::v;
 using tesk::FactoryPatch;
 
-float value (const FactoryPatch& p, const char* id)
-{
-    return p.values[(size_t) tesk::paramIndex (id)];
-}
-
-const FactoryPatch& entry (int factoryIndex)
-{
-    return tesk::factoryLibrary().at ((size_t) (factoryIndex - 6));
-}
-
-struct Row
+struct RevoicedBassRow
 {
     const char* name;
     const char* category;
@@ -30,7 +24,7 @@ struct Row
     float gainAddedDb;
 };
 
-const Row rows[20] {
+const RevoicedBassRow revoicedBassRows[20] {
     { "SUB - Floor Pressure", "Bass / Character", 0, 0, 0, 0, 1, 4, 6, 0, 6.480617f },
     { "808 - Pitch Drop", "Bass / Character", 0, 0, 0, 0, 4, 12, 11, 0, 12.983747f },
     { "REESE - Beating Saws", "Bass / Character", 0, 0, 0, 0, 2, 8, 10, 0, 6.529155f },
@@ -63,12 +57,12 @@ int countSettings (const tesk::RevoicedBassDesign& design)
 
 void expectMacroRoutes (const FactoryPatch& p, float macro1Destination, float macro2Destination)
 {
-    EXPECT_EQ (value (p, "src11"), 11.0f);
-    EXPECT_EQ (value (p, "dst11"), macro1Destination);
-    EXPECT_EQ (value (p, "depth11"), 0.25f);
-    EXPECT_EQ (value (p, "src12"), 12.0f);
-    EXPECT_EQ (value (p, "dst12"), macro2Destination);
-    EXPECT_EQ (value (p, "depth12"), 0.2f);
+    EXPECT_EQ (v (p, "src11"), 11.0f);
+    EXPECT_EQ (v (p, "dst11"), macro1Destination);
+    EXPECT_EQ (v (p, "depth11"), 0.25f);
+    EXPECT_EQ (v (p, "src12"), 12.0f);
+    EXPECT_EQ (v (p, "dst12"), macro2Destination);
+    EXPECT_EQ (v (p, "depth12"), 0.2f);
 }
 } // namespace
 
@@ -80,7 +74,7 @@ TEST (RevoicedBassFamily, EveryDesignKeepsItsTableRowAndBuildRules)
 
     for (int n = 0; n < 20; ++n)
     {
-        const auto& row = rows[n];
+        const auto& row = revoicedBassRows[n];
         const auto& design = tesk::revoicedBassDesigns[(size_t) n];
         const auto& p = built[(size_t) n];
         SCOPED_TRACE (row.name);
@@ -102,7 +96,7 @@ TEST (RevoicedBassFamily, EveryDesignKeepsItsTableRowAndBuildRules)
             const int index = tesk::paramIndex (s.id);
             EXPECT_TRUE (index >= 0 && index < 94 && index != 43 && (index < 69 || index > 74)) << s.id;
         }
-        EXPECT_EQ (value (p, "gain"), -20.0f) << "the gain is added by the library build";
+        EXPECT_EQ (v (p, "gain"), -20.0f) << "the gain is added by the library build";
 
         ASSERT_TRUE (p.hasSequence);
         for (int k = 0; k < 32; ++k)
@@ -148,7 +142,7 @@ TEST (RevoicedBassFamily, TheFullyGivenSoundsAreExactAndGainedByTheBuild)
     for (const auto& g : given)
     {
         const auto& p = entry (g.factoryIndex);
-        const auto& row = rows[g.factoryIndex - 66];
+        const auto& row = revoicedBassRows[g.factoryIndex - 66];
         SCOPED_TRACE (p.name);
         EXPECT_STREQ (p.description, g.description);
         auto expected = tesk::defaultParameterValues();
@@ -167,8 +161,8 @@ TEST (RevoicedBassFamily, TheFullyGivenSoundsAreExactAndGainedByTheBuild)
             EXPECT_EQ (p.sequence[k], k < g.steps.size() ? g.steps[k] : 0.0f) << "step " << k;
     }
     EXPECT_NEAR (-20.0f + tesk::revoicedGainsDb[0], -13.519383f, 1e-5f);
-    EXPECT_NEAR (value (entry (78), "gain"), -20.0f + 3.929647f, 1e-5f);
-    EXPECT_NE (value (entry (66), "gain"), -20.0f + tesk::revoicedGainsDb[0]) << "66 is one of the curated gains";
+    EXPECT_NEAR (v (entry (78), "gain"), -20.0f + 3.929647f, 1e-5f);
+    EXPECT_NE (v (entry (66), "gain"), -20.0f + tesk::revoicedGainsDb[0]) << "66 is one of the curated gains";
 }
 
 TEST (RevoicedBassFamily, MacroRoutesWinOverSettingsAndEmptyStepListsStillStore)
@@ -188,7 +182,7 @@ TEST (RevoicedBassFamily, MacroRoutesWinOverSettingsAndEmptyStepListsStillStore)
 
     const auto p = tesk::revoicedBass (design);
     expectMacroRoutes (p, 5.0f, 13.0f);
-    EXPECT_EQ (value (p, "aScan"), 0.6f);
+    EXPECT_EQ (v (p, "aScan"), 0.6f);
     EXPECT_TRUE (p.hasSequence);
     EXPECT_EQ (p.sequence, (std::array<float, 32> {}));
     EXPECT_EQ (p.lfo3Preset, 0);

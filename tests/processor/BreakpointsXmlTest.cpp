@@ -18,7 +18,7 @@ tesk::Breakpoints shapedContour()
     return c;
 }
 
-bool sameContour (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
+bool sameContourBits (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
 {
     if (a.enabled != b.enabled || a.count != b.count)
         return false;
@@ -43,11 +43,11 @@ TEST (BreakpointsXml, EncodesEveryPointAndReadsItBackBitForBit)
     const auto reparsed = juce::ValueTree::fromXml (element.toXmlString());
     tesk::Breakpoints back;
     ASSERT_TRUE (tesk::decodeBreakpoints (reparsed, back));
-    EXPECT_TRUE (sameContour (back, contour));
+    EXPECT_TRUE (sameContourBits (back, contour));
 
     tesk::Breakpoints defaults;
     ASSERT_TRUE (tesk::decodeBreakpoints (tesk::encodeBreakpoints (defaults), back));
-    EXPECT_TRUE (sameContour (back, defaults));
+    EXPECT_TRUE (sameContourBits (back, defaults));
 }
 
 TEST (BreakpointsXml, RefusesMalformedElementsAndLeavesTheOutputAlone)
@@ -126,7 +126,7 @@ TEST (BreakpointsXml, RefusesMalformedElementsAndLeavesTheOutputAlone)
         EXPECT_EQ (tesk::decodeBreakpoints (element, out), c.accepted) << c.name;
         if (! c.accepted)
         {
-            EXPECT_TRUE (sameContour (out, previous)) << c.name;
+            EXPECT_TRUE (sameContourBits (out, previous)) << c.name;
         }
     }
 }

@@ -15,7 +15,7 @@ using tesk::BankLoad;
 using tesk::FactoryPatch;
 using tesk::MotionShape;
 
-bool sameContour (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
+bool sameContourInUse (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
 {
     if (a.enabled != b.enabled || a.count != b.count)
         return false;
@@ -130,7 +130,7 @@ TEST (FactorySound, BuiltInSoundsPlayTheBasicBankSineDrawingsAndNoSequence)
             EXPECT_EQ (shape, tesk::sineMotionShape());
         EXPECT_EQ (sound->sequence, constantShape (0.0f));
         for (const auto& contour : sound->contours)
-            EXPECT_TRUE (sameContour (contour, tesk::Breakpoints {}));
+            EXPECT_TRUE (sameContourInUse (contour, tesk::Breakpoints {}));
     }
     // The built-in sounds need no library at all.
     EXPECT_TRUE (tesk::factorySound (5, {}).has_value());
@@ -300,7 +300,7 @@ TEST (FactorySound, StoredContoursAreUsedOnlyWhenValid)
             for (size_t j = 0; j < 3; ++j)
             {
                 const bool expectStored = j == lfo && cases[c].kept;
-                EXPECT_TRUE (sameContour (sound->contours[j], expectStored ? ramp : tesk::Breakpoints {}))
+                EXPECT_TRUE (sameContourInUse (sound->contours[j], expectStored ? ramp : tesk::Breakpoints {}))
                     << "lfo " << lfo << " case " << c << " contour " << j;
             }
         }

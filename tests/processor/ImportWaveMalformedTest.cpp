@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ImportSentences.h"
 #include "ImportWatchdog.h"
 #include "WaveFileBytes.h"
 #include "processor/Processor.h"
@@ -13,8 +14,8 @@ using namespace wavebytes;
 namespace
 {
 const juce::String cannotRead ("Cannot read audio file.");
-const juce::String wrongFrames ("Use 1-16 complete frames of the selected size (no partial frames).");
-constexpr int frameSize = 32; // the good files hold two frames of 32 samples
+using importsentences::wrongFrames;
+constexpr int goodFrameSize = 32; // the good files hold two frames of 32 samples
 
 /** A processor holding one note of its default sound (oscillator A plays bank 0, the slot imported into). */
 std::shared_ptr<TeskProcessor> playingProcessor (int note = 60)
@@ -55,7 +56,7 @@ struct ImportWaveMalformed : testing::Test
 
     /** The processor's import of these bytes into oscillator A, on a worker; nothing when it never returns. */
     std::optional<juce::String> import (std::shared_ptr<TeskProcessor> p, const Bytes& bytes, const juce::String& name,
-                                        int frameLength = frameSize)
+                                        int frameLength = goodFrameSize)
     {
         const auto file = writeFile (folder.getChildFile (name + extensionFor (bytes)), bytes);
         return importwatchdog::runWithin (importwatchdog::generousTime,
@@ -65,7 +66,7 @@ struct ImportWaveMalformed : testing::Test
     juce::File folder;
 };
 
-struct Case
+struct MalformedFileCase
 {
     const char* name;
     Bytes bytes;
@@ -88,7 +89,7 @@ Bytes ds64Body (uint64_t riffSize, uint64_t dataSize)
     return b;
 }
 
-std::vector<Case> malformedFiles()
+std::vector<MalformedFileCase> malformedFiles()
 {
     const Chunk fmt { "fmt ", fmtBody (1, 1, 48000, 16) };
     const Chunk data { "data", saw16 (64, false) };
@@ -102,7 +103,7 @@ std::vector<Case> malformedFiles()
     Bytes riffPastItsEnd = riff ({ fmt, data }, (uint32_t) (good.size() - 8 + 4));
     putId (riffPastItsEnd, "LIST"); // the container ends four bytes into a chunk header
 
-    std::vector<Case> cases {
+    std::vector<MalformedFileCase> cases {
         // The framework divides by a frame of 0 bytes when the samples are read.
         { "AIFF of 4 bits with a frame count and no sound chunk", form ({ { "COMM", commBody (1, 64, 4, 44100.0) } }), cannotRead },
         // The framework's read loop takes no frames per pass when one frame outgrows its 5,760-byte buffer.

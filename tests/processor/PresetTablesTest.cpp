@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include <juce_dsp/juce_dsp.h>
@@ -22,7 +23,7 @@ namespace
 using tesk::Bank;
 using Spectrum = std::vector<std::complex<double>>;
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 /** Bins 0-512 of one cycle, scaled so that a sin (2 pi h x + phi) shows at bin h as a e^(i (phi - pi/2)). */
 using tesk::test::peakOf;

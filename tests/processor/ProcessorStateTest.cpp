@@ -27,7 +27,7 @@ tesk::Breakpoints peakContour (float peak)
     return c;
 }
 
-void setParameter (TeskProcessor& p, const char* id, float value)
+void setParameterValue (TeskProcessor& p, const char* id, float value)
 {
     auto* param = p.parameters.getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
@@ -36,10 +36,10 @@ void setParameter (TeskProcessor& p, const char* id, float value)
 /** A processor far from its defaults in every part of the state. */
 void edit (TeskProcessor& p)
 {
-    setParameter (p, "aScan", 0.7f);
-    setParameter (p, "depth1", 0.15f);
-    setParameter (p, "filter1Cutoff", 1234.5f);
-    setParameter (p, "unisonVoices", 2.0f);
+    setParameterValue (p, "aScan", 0.7f);
+    setParameterValue (p, "depth1", 0.15f);
+    setParameterValue (p, "filter1Cutoff", 1234.5f);
+    setParameterValue (p, "unisonVoices", 2.0f);
     for (int k = 0; k < 6; ++k)
         p.publishBank (k, noiseBank (1 + 3 * k, (unsigned) k + 1));
     for (int k = 0; k < 4; ++k)
@@ -152,7 +152,7 @@ TEST (ProcessorState, RefusedStateChangesNothing)
     }
     static_cast<uint32_t*> (bad.getData())[1] = (uint32_t) bad.getSize() - 9;
 
-    setParameter (p, "aScan", 0.2f);
+    setParameterValue (p, "aScan", 0.2f);
     const auto* bank = p.banks[0].load().get();
     const auto generations = std::make_pair (p.stateGeneration.load(), p.presetGeneration.load());
     for (bool full : { true, false })

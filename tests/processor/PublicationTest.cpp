@@ -16,7 +16,7 @@ tesk::Breakpoints contourWith (float peak, int count)
     return c;
 }
 
-bool sameContour (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
+bool sameContourPoints (const tesk::Breakpoints& a, const tesk::Breakpoints& b)
 {
     if (a.enabled != b.enabled || a.count != b.count)
         return false;
@@ -73,7 +73,7 @@ TEST (Publication, ContourPublishesOnlyValidContoursToRealSlots)
         {
             const bool changed = c.accepted && k == c.lfo;
             EXPECT_EQ (p->publishedBreakpoints[k].sequence.load(), sequences[k] + (changed ? 2u : 0u));
-            EXPECT_TRUE (sameContour (p->readBreakpoints (k), changed ? c.contour : before[k])) << c.lfo << " " << k;
+            EXPECT_TRUE (sameContourPoints (p->readBreakpoints (k), changed ? c.contour : before[k])) << c.lfo << " " << k;
         }
     }
 }
@@ -221,7 +221,7 @@ TEST (Publication, ReadersNeverSeeAHalfWrittenContourOrAFreedObject)
         while (! stop.load())
         {
             const auto c = p->readBreakpoints (1);
-            if (! sameContour (c, a) && ! sameContour (c, b))
+            if (! sameContourPoints (c, a) && ! sameContourPoints (c, b))
                 torn.fetch_add (1);
             reads.fetch_add (1);
         }

@@ -12,7 +12,7 @@ namespace
 {
 using Change = std::function<void (juce::ValueTree&)>;
 
-struct Case
+struct ReaderCase
 {
     const char* name;
     Change change;
@@ -51,7 +51,7 @@ juce::String samplesWith (float value)
     return tesk::encodeBase64 (samples.data(), samples.size() * 4);
 }
 
-void runCases (const std::vector<Case>& cases)
+void runCases (const std::vector<ReaderCase>& cases)
 {
     const auto base = treeOf (validBlock());
     for (const auto& c : cases)

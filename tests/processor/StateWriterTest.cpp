@@ -64,7 +64,7 @@ float floatValue (const juce::ValueTree& tree, const char* id)
     return (float) (double) paramChild (tree, id).getProperty ("value");
 }
 
-void expectSameSound (const tesk::LoadedState& loaded, const EditedSound& edited, bool withInstance)
+void expectLoadedAsEdited (const tesk::LoadedState& loaded, const EditedSound& edited, bool withInstance)
 {
     for (const auto& spec : tesk::specs)
         EXPECT_EQ (floatValue (loaded.tree, spec.id), floatValue (edited.tree, spec.id)) << spec.id;
@@ -90,13 +90,13 @@ TEST (StateWriter, RoundTripKeepsEverySoundPartExactly)
 
     const auto reading = read (block);
     ASSERT_TRUE (reading.state) << reading.refusal;
-    expectSameSound (*reading.state, edited, true);
+    expectLoadedAsEdited (*reading.state, edited, true);
 
     // The preset information carries the same sound but no instance settings.
     tesk::reduceToPresetInformation (block);
     const auto preset = read (block);
     ASSERT_TRUE (preset.state) << preset.refusal;
-    expectSameSound (*preset.state, edited, false);
+    expectLoadedAsEdited (*preset.state, edited, false);
     EXPECT_EQ (preset.state->settings, tesk::InstanceSettings {});
     EXPECT_EQ (preset.state->midiMap, tesk::emptyMidiMap());
 }
@@ -114,7 +114,7 @@ TEST (StateWriter, RoundTripIsTheSameInADecimalCommaLocale)
     tesk::writeState (edited.tree.createCopy(), edited.sound, block);
     const auto reading = read (block);
     ASSERT_TRUE (reading.state) << reading.refusal;
-    expectSameSound (*reading.state, edited, true);
+    expectLoadedAsEdited (*reading.state, edited, true);
 
     auto tree = treeOf (block);
     paramChild (tree, "aScan").setProperty ("value", "0.25", nullptr);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "ImportSentences.h"
 #include "processor/WaveImport.h"
 #include "support/TemporaryFolder.h"
 
@@ -16,8 +18,8 @@ namespace
 using tesk::Bank;
 using Channel = std::vector<float>;
 
-constexpr double pi = 3.14159265358979323846;
-const juce::String wrongFrames ("Use 1-16 complete frames of the selected size (no partial frames).");
+using std::numbers::pi;
+using importsentences::wrongFrames;
 
 /** Sample i of a test frame: a pattern in sixteenths whose second half negates its first. The values
     and their float sum are exact, so the frame's float mean is exactly 0 and, with a peak below 1, the

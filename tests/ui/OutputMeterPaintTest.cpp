@@ -10,9 +10,9 @@
 
 namespace
 {
-struct PaintRig
+struct MeterPaintRig
 {
-    PaintRig()
+    MeterPaintRig()
     {
         processor->spectrumTap.active.exchange (true);
         meter = std::make_unique<OutputMeter> (*processor);
@@ -68,7 +68,7 @@ TEST (OutputMeterPaint, BarSegmentsChangeColourAtMinus12AndMinus3)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        PaintRig rig;
+        MeterPaintRig rig;
         rig.show (testCase.levelDb, testCase.levelDb);
         const auto pixels = rig.paint();
         for (const auto& [x, colour] : testCase.columns)
@@ -80,7 +80,7 @@ TEST (OutputMeterPaint, ClipLightAndMonoBars)
 {
     const juce::Rectangle<int> clipText (77, 1, 28, 13);
 
-    PaintRig rig;
+    MeterPaintRig rig;
     rig.show (-20.0f, -20.0f);
     EXPECT_EQ (rig.paint().countNear (clipText, red), 0);
 
@@ -88,7 +88,7 @@ TEST (OutputMeterPaint, ClipLightAndMonoBars)
     EXPECT_GT (rig.paint().countNear (clipText, red), 4);
 
     // A mono output: both bars identical, pixel for pixel.
-    PaintRig mono;
+    MeterPaintRig mono;
     mono.show (-7.0f, 0.0f, 1);
     const auto pixels = mono.paint();
     for (int x = 17; x < 104; ++x)

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double modelRate = 48000.0;
 constexpr int fftSize = tesk::SpectrumModel::fftSize;
 constexpr float floorDb = tesk::SpectrumModel::floorDb;
 
@@ -79,7 +79,7 @@ TEST (SpectrumModel, SineOnABinCentreReadsItsLevelThereAndLittleElsewhere)
         tesk::SpectrumModel model;
         auto tap = activeTap();
         play (*tap, fftSize, binSine (100, testCase.left, testCase.right));
-        model.refresh (*tap, rate);
+        model.refresh (*tap, modelRate);
 
         EXPECT_NEAR (model.display[100], testCase.expectedDb, 0.1f);
         // The window keeps the tone to its neighbours: three bins away it is already far down.
@@ -92,24 +92,24 @@ TEST (SpectrumModel, LevelsRiseAtOnceAndFallTwoDecibelsPerRefreshToTheFloor)
     tesk::SpectrumModel model;
     auto tap = activeTap();
     play (*tap, fftSize, binSine (200, 0.5f, 0.5f));
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
     const float loud = model.display[200];
     ASSERT_NEAR (loud, -6.02f, 0.1f);
 
     // Nothing new, then new silence: both only let the level fall, 2 dB per refresh.
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
     EXPECT_NEAR (model.display[200], loud - 2.0f, 1.0e-4f);
     play (*tap, fftSize, silence);
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
     EXPECT_NEAR (model.display[200], loud - 4.0f, 1.0e-4f);
 
     // A louder tone is shown at once, in one refresh.
     play (*tap, fftSize, binSine (200));
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
     EXPECT_NEAR (model.display[200], 0.0f, 0.1f);
 
     for (int i = 0; i < 60; ++i)
-        model.refresh (*tap, rate);
+        model.refresh (*tap, modelRate);
     for (const float level : model.display)
         ASSERT_EQ (level, floorDb);
 }
@@ -121,7 +121,7 @@ TEST (SpectrumModel, NewRateRestartsTheDisplayUntilAWholeWindowOfNewPairsArrived
 
     // The first rate after construction keeps what was queued before it.
     play (*tap, fftSize, binSine (64));
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
     ASSERT_NEAR (model.display[64], 0.0f, 0.1f);
 
     // Pairs queued before the change were made at the old rate: they are dropped with the display.
@@ -150,7 +150,7 @@ TEST (SpectrumModel, MissingRateDropsTheQueueAndLetsTheDisplayFall)
         tesk::SpectrumModel model;
         auto tap = activeTap();
         play (*tap, fftSize, binSine (300));
-        model.refresh (*tap, rate);
+        model.refresh (*tap, modelRate);
         ASSERT_NEAR (model.display[300], 0.0f, 0.1f);
 
         play (*tap, fftSize, binSine (300));
@@ -178,8 +178,8 @@ TEST (SpectrumModel, NonFiniteSamplesEnterAsZero)
     auto brokenTap = activeTap(), zeroTap = activeTap();
     play (*brokenTap, fftSize, broken);
     play (*zeroTap, fftSize, zeroed);
-    withBroken.refresh (*brokenTap, rate);
-    withZeros.refresh (*zeroTap, rate);
+    withBroken.refresh (*brokenTap, modelRate);
+    withZeros.refresh (*zeroTap, modelRate);
 
     EXPECT_GT (withBroken.display[150], -12.0f);
     for (size_t b = 0; b < withBroken.display.size(); ++b)
@@ -199,7 +199,7 @@ TEST (SpectrumModel, AnalysesOnlyTheLatestWindowOldestFirst)
         return (float) ((channel == 0 ? 1.0 : 0.5) * std::sin (2.0 * juce::MathConstants<double>::pi * 100.5 * index / fftSize));
     };
     play (*tap, fftSize, between, 904);
-    model.refresh (*tap, rate);
+    model.refresh (*tap, modelRate);
 
     // Between two bins the window loses 1.42 dB on each, on top of the channels' power mean (-2.04 dB).
     EXPECT_NEAR (model.display[100], -3.46f, 0.1f);

@@ -13,10 +13,10 @@ namespace
 {
 const juce::Rectangle<float> plot = SpectrumView::expandedPlot.toFloat();
 
-struct PaintRig
+struct SpectrumPaintRig
 {
     // Expanded over the whole canvas, with every bin of the display at -30 dBFS.
-    explicit PaintRig (double rate)
+    explicit SpectrumPaintRig (double rate)
     {
         processor->sampleRate.store (rate);
         view = std::make_unique<SpectrumView> (*processor);
@@ -61,7 +61,7 @@ TEST (SpectrumViewPaint, FrequencyAxisEndsAtHalfTheRateUpTo20kHz)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        PaintRig rig (testCase.rate);
+        SpectrumPaintRig rig (testCase.rate);
         const auto pixels = rig.paint();
         const int midRow = 300; // between the grid lines at 0 and -24, above the curve and its fill
 

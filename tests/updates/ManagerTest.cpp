@@ -12,7 +12,6 @@ using tesk::updates::Snapshot;
 namespace
 {
 constexpr juce::int64 minute = 60'000;
-constexpr juce::int64 hour = 60 * minute;
 
 const juce::String checkedRecently ("Checked recently. Please wait a minute before retrying.");
 const juce::String lastAttemptFailed ("The last update attempt did not complete successfully. You can retry manually.");

@@ -17,6 +17,9 @@
 
 namespace update_fixtures
 {
+/** An hour in milliseconds, the unit of the cache's times. */
+inline constexpr juce::int64 hour = 3'600'000;
+
 inline tesk::updates::Config configFor (const juce::String& name)
 {
     const auto path = name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-");

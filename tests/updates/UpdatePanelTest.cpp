@@ -13,8 +13,6 @@ using tesk::updates::Snapshot;
 
 namespace
 {
-constexpr juce::int64 hour = 3'600'000;
-
 // The panel's children by their fixed ids, and what a test looks at.
 struct PanelView
 {

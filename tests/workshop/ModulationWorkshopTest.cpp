@@ -8,7 +8,7 @@ using namespace workshoptest;
 
 namespace
 {
-constexpr int lfo1Rate = 30, lfo1Clock = 46, seqSteps = 89;
+constexpr int seqSteps = 89;
 
 struct Workshop : testing::Test, ProcessorBench
 {

@@ -7,7 +7,7 @@ using namespace workshoptest;
 
 namespace
 {
-constexpr int lfo1Rate = 30, lfo1Clock = 46, lfo1Mode = 79, lfo1Phase = 82;
+constexpr int lfo1Mode = 79, lfo1Phase = 82;
 
 struct Edits : testing::Test, ProcessorBench
 {

@@ -13,6 +13,10 @@
 
 namespace workshoptest
 {
+// Parameter indices more than one workshop test moves.
+inline constexpr int lfo1Rate = 30;
+inline constexpr int lfo1Clock = 46;
+
 struct GestureCounter final : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}

@@ -9,7 +9,7 @@ using namespace workshoptest;
 
 namespace
 {
-constexpr int aSync = 3, lfo1Rate = 30, seqSource = 13, aScan = 0;
+constexpr int aSync = 3, seqSource = 13, aScan = 0;
 
 // A control row with its callbacks logged in order.
 struct LoggedControl

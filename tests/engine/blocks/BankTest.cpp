@@ -9,13 +9,14 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/blocks/Bank.h"
+#include "engine/support/Numbers.h"
 #include "support/CycleAnalysis.h"
 
 namespace
 {
 using tesk::Bank;
 
-constexpr double twoPi = 6.283185307179586;
+using tesk::testing::twoPi;
 
 using tesk::test::peakOf;
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/blocks/Breakpoints.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
@@ -27,8 +28,8 @@ struct ValidityCase
     bool valid;
 };
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+using tesk::testing::floatInf;
+using tesk::testing::floatNan;
 
 const ValidityCase validityCases[] {
     { "unchanged three-point contour", [] (Breakpoints&) {}, true },
@@ -36,9 +37,9 @@ const ValidityCase validityCases[] {
     { "count 66", [] (Breakpoints& b) { b.count = 66; }, false },
     { "first x 0.001", [] (Breakpoints& b) { b.points[0].x = 0.001f; }, false },
     { "last x 0.999", [] (Breakpoints& b) { b.points[2].x = 0.999f; }, false },
-    { "NaN y in use", [] (Breakpoints& b) { b.points[1].y = nan; }, false },
-    { "infinite x in use", [] (Breakpoints& b) { b.points[1].x = inf; }, false },
-    { "NaN curve in use", [] (Breakpoints& b) { b.points[1].curve = nan; }, false },
+    { "NaN y in use", [] (Breakpoints& b) { b.points[1].y = floatNan; }, false },
+    { "infinite x in use", [] (Breakpoints& b) { b.points[1].x = floatInf; }, false },
+    { "NaN curve in use", [] (Breakpoints& b) { b.points[1].curve = floatNan; }, false },
     { "y 1.01", [] (Breakpoints& b) { b.points[1].y = 1.01f; }, false },
     { "curve 1.5", [] (Breakpoints& b) { b.points[1].curve = 1.5f; }, false },
     { "curve -2", [] (Breakpoints& b) { b.points[1].curve = -2.0f; }, false },
@@ -50,7 +51,7 @@ const ValidityCase validityCases[] {
     { "hold curve exactly 2", [] (Breakpoints& b) { b.points[1].curve = 2.0f; }, true },
     { "curve -1", [] (Breakpoints& b) { b.points[1].curve = -1.0f; }, true },
     { "two points at equal x", [] (Breakpoints& b) { b.points[1].x = 1.0f; }, true },
-    { "NaN beyond count", [] (Breakpoints& b) { b.points[3] = { nan, nan, nan }; }, true },
+    { "NaN beyond count", [] (Breakpoints& b) { b.points[3] = { floatNan, floatNan, floatNan }; }, true },
     { "enabled is not checked", [] (Breakpoints& b) { b.enabled = true; }, true },
     { "65 points", [] (Breakpoints& b) {
           b.count = 65;

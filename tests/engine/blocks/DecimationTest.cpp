@@ -6,6 +6,8 @@
 #include <random>
 
 #include "engine/blocks/Decimation.h"
+#include "engine/support/Numbers.h"
+#include "engine/support/SameBits.h"
 
 namespace tesk
 {
@@ -28,10 +30,7 @@ float eightPartialSums (const float (&reversedTaps)[decimationTapCount], const f
            + run (history, reversedTaps + (decimationTapCount - newest), newest);
 }
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
+using testing::sameBits;
 
 bool sameSum (float expected, float got)
 {
@@ -71,8 +70,8 @@ struct Fill
     }
 };
 
-constexpr float inf = std::numeric_limits<float>::infinity();
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+using testing::floatInf;
+using testing::floatNan;
 
 // The engines' output is compared with a plain reference to a tolerance, but the decimator's own rounding
 // is fixed: every ring position, on ordinary audio, on values far apart in size (where the order of the
@@ -83,8 +82,8 @@ TEST (Decimation, ReversedSumKeepsItsRoundingAtEveryRingPosition)
     const auto& reversed = t.reversed;
     std::mt19937 random (7);
     const Fill fills[] {
-        { "audio", -1, 0.0f, false },     { "wide range", -1, 0.0f, true },  { "an infinity", 100, inf, false },
-        { "a NaN", 262, nan, false },     { "negative zero", 5, -0.0f, false },
+        { "audio", -1, 0.0f, false },       { "wide range", -1, 0.0f, true },  { "an infinity", 100, floatInf, false },
+        { "a NaN", 262, floatNan, false },  { "negative zero", 5, -0.0f, false },
     };
     for (const auto& fill : fills)
     {
@@ -112,8 +111,8 @@ TEST (Decimation, MirroredRingSumsItsOneRunAtEveryRingPosition)
     const auto& reversed = t.reversed;
     std::mt19937 random (11);
     const Fill fills[] {
-        { "audio", -1, 0.0f, false },       { "wide range", -1, 0.0f, true },   { "an infinity", 0, inf, false },
-        { "a NaN", 262, nan, false },       { "negative zero", 131, -0.0f, false },
+        { "audio", -1, 0.0f, false },       { "wide range", -1, 0.0f, true },  { "an infinity", 0, floatInf, false },
+        { "a NaN", 262, floatNan, false },  { "negative zero", 131, -0.0f, false },
     };
     for (const auto& fill : fills)
     {

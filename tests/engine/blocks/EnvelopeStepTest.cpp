@@ -4,6 +4,7 @@
 
 #include "engine/blocks/Envelope.h"
 #include "engine/reference/Envelope.h"
+#include "engine/support/SameBits.h"
 
 namespace tesk
 {
@@ -17,8 +18,7 @@ struct Shape
     float loopStart, loopEnd;
 };
 
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+using testing::sameBits;
 
 ::testing::AssertionResult sameState (const reference::Envelope& r, const Envelope& o)
 {

@@ -13,7 +13,7 @@ using tesk::Envelope;
 
 static_assert (std::is_trivially_copyable_v<Envelope>, "voices copy their envelopes whole on the audio thread");
 
-struct Shape
+struct EnvelopeShape
 {
     float attackSeconds = 0.01f;
     float decaySeconds = 0.1f;
@@ -27,7 +27,7 @@ struct Shape
     float loopEnd = 1.0f;
 };
 
-float tick (Envelope& envelope, const Shape& s)
+float tick (Envelope& envelope, const EnvelopeShape& s)
 {
     return envelope.tick (s.attackSeconds, s.decaySeconds, s.sustain, s.rate,
                           s.attackCurve, s.decayCurve, s.releaseCurve, s.loop, s.loopStart, s.loopEnd);
@@ -41,7 +41,7 @@ Envelope started()
 }
 
 // Ticks until the envelope leaves `stage`; returns the number of ticks taken, the last one included.
-long ticksWhileIn (Envelope& envelope, const Shape& s, int stage, long limit = 10'000'000)
+long ticksWhileIn (Envelope& envelope, const EnvelopeShape& s, int stage, long limit = 10'000'000)
 {
     long ticks = 0;
 
@@ -112,7 +112,7 @@ TEST (EnvelopeAttack, PeaksOnTheStepASinglePrecisionSumGives)
     {
         SCOPED_TRACE (testing::Message() << "attack " << c.attackSeconds << " s at " << c.rate << " steps/s from "
                                          << c.fromLevel);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = c.attackSeconds;
         shape.rate = c.rate;
 
@@ -149,7 +149,7 @@ TEST (EnvelopeAttack, PeaksOnTheStepASinglePrecisionSumGives)
     }
 
     // The shortest attack at 192 kHz, pinned as a number: 1/192 in single precision peaks on step 193.
-    Shape shortest;
+    EnvelopeShape shortest;
     shortest.attackSeconds = 0.001f;
     shortest.rate = 192000.0;
     auto envelope = started();
@@ -176,7 +176,7 @@ TEST (EnvelopeDecay, FallsToTheSustainLevelInTheDecayTimeAndHoldsIt)
     {
         SCOPED_TRACE (testing::Message() << "decay " << c.decaySeconds << " s to " << c.sustain << ", curve "
                                          << c.decayCurve);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = 0.001f;
         shape.decaySeconds = c.decaySeconds;
         shape.sustain = c.sustain;
@@ -217,7 +217,7 @@ TEST (EnvelopeDecay, FullSustainEndsTheDecayAtOnceWhateverItsCurve)
     for (const float decayCurve : { 0.0f, 1.0f, -1.0f, 0.5f })
     {
         SCOPED_TRACE (testing::Message() << "decay curve " << decayCurve);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = 0.001f;
         shape.decaySeconds = 2.0f;
         shape.sustain = 1.0f;
@@ -262,7 +262,7 @@ TEST (EnvelopeCurves, HalfwayThroughEachStage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = 1.0f;
         shape.decaySeconds = 1.0f;
         shape.sustain = 0.5f;
@@ -307,7 +307,7 @@ TEST (EnvelopeCurves, ReleaseBendsTheFractionOfTheLevelLeftFromTheOutputAtReleas
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = 1.0f;
         shape.decaySeconds = 0.01f;
         shape.sustain = c.sustain;
@@ -356,7 +356,7 @@ TEST (EnvelopeCurves, ReleaseBendsTheFractionOfTheLevelLeftFromTheOutputAtReleas
 //==============================================================================
 TEST (EnvelopeLinear, StraightCurvesOutputTheLevelThroughAWholeNote)
 {
-    Shape shape;
+    EnvelopeShape shape;
     shape.attackSeconds = 0.01f;
     shape.decaySeconds = 0.02f;
     shape.sustain = 0.6f;
@@ -424,7 +424,7 @@ TEST (EnvelopeRelease, ReachesZeroOnTheStepASinglePrecisionCountdownGives)
     {
         SCOPED_TRACE (testing::Message() << "from " << c.fromLevel << " over " << c.releaseSeconds << " s at "
                                          << c.rate);
-        Shape shape;
+        EnvelopeShape shape;
         shape.sustain = c.fromLevel;
         shape.rate = c.rate;
 
@@ -447,7 +447,7 @@ TEST (EnvelopeRelease, ReachesZeroOnTheStepASinglePrecisionCountdownGives)
 
 TEST (EnvelopeRelease, LeavesIdleAndReleasingEnvelopesAlone)
 {
-    Shape shape;
+    EnvelopeShape shape;
 
     Envelope idle;
     idle.release (0.2f, shape.rate);
@@ -478,7 +478,7 @@ TEST (EnvelopeRelease, LeavesIdleAndReleasingEnvelopesAlone)
 
 TEST (EnvelopePosition, RunsThroughTheDisplayRangesOfANote)
 {
-    Shape shape;
+    EnvelopeShape shape;
     shape.attackSeconds = 0.01f;
     shape.decaySeconds = 0.03f;
     shape.sustain = 0.5f;
@@ -525,7 +525,7 @@ TEST (EnvelopePosition, RunsThroughTheDisplayRangesOfANote)
 
 //==============================================================================
 // Ticks of a looping envelope at which the loop clock jumped back.
-std::vector<long> loopJumps (Envelope& envelope, const Shape& shape, long ticks, std::vector<float>* outputs = nullptr)
+std::vector<long> loopJumps (Envelope& envelope, const EnvelopeShape& shape, long ticks, std::vector<float>* outputs = nullptr)
 {
     std::vector<long> jumps;
 
@@ -568,7 +568,7 @@ TEST (EnvelopeLoop, RepeatsItsRegionWithThePeriodOfTheRegionLength)
     {
         SCOPED_TRACE (testing::Message() << "attack " << c.attackSeconds << ", decay " << c.decaySeconds
                                          << ", loop " << c.loopStart << " to " << c.loopEnd);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = c.attackSeconds;
         shape.decaySeconds = c.decaySeconds;
         shape.sustain = 0.3f;
@@ -606,7 +606,7 @@ TEST (EnvelopeLoop, RepeatsItsRegionWithThePeriodOfTheRegionLength)
 TEST (EnvelopeLoop, HalfAttackHalfDecayRegionReplaysTheDecayFromThePeak)
 {
     // attack 0.1 s, decay 0.1 s, loop 0.5-1: after the first 0.2 s the decay repeats every 0.1 s.
-    Shape shape;
+    EnvelopeShape shape;
     shape.attackSeconds = 0.1f;
     shape.decaySeconds = 0.1f;
     shape.sustain = 0.25f;
@@ -657,7 +657,7 @@ TEST (EnvelopeLoop, ReleaseWhileLoopingContinuesFromTheLoopedOutput)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Shape shape;
+        EnvelopeShape shape;
         shape.attackSeconds = 0.1f;
         shape.decaySeconds = 0.1f;
         shape.sustain = 0.2f;
@@ -709,7 +709,7 @@ TEST (EnvelopeLoop, ReleaseWhileLoopingContinuesFromTheLoopedOutput)
 
 TEST (EnvelopeLoop, SwitchingTheLoopOnAndOffMidNote)
 {
-    Shape shape;
+    EnvelopeShape shape;
     shape.attackSeconds = 0.01f;
     shape.decaySeconds = 0.1f;
     shape.sustain = 0.4f;
@@ -768,7 +768,7 @@ TEST (EnvelopeRange, OutputStaysFiniteAndWithinZeroToOneAtTheParameterExtremes)
         {
             SCOPED_TRACE (testing::Message() << "attack " << c.attackSeconds << ", decay " << c.decaySeconds
                                              << ", sustain " << c.sustain << ", curve " << c.curve << ", loop " << loop);
-            Shape shape { c.attackSeconds, c.decaySeconds, c.sustain, 48000.0, c.curve, -c.curve, c.curve,
+            EnvelopeShape shape { c.attackSeconds, c.decaySeconds, c.sustain, 48000.0, c.curve, -c.curve, c.curve,
                           loop, c.loopStart, c.loopEnd };
             auto envelope = started();
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/support/Numbers.h"
 #include "engine/voice/Engine.h"
 
 namespace
@@ -20,7 +21,7 @@ using tesk::Engine;
 using tesk::OscillatorCache;
 using Params = std::array<float, tesk::numParams>;
 
-constexpr double pi = 3.14159265358979323846;
+using tesk::testing::pi;
 constexpr double viewRateHz = 192000.0;
 constexpr double viewFrequencyHz = 110.0; // 0.587 table steps per sample: the fullest band-limited copy
 
@@ -48,9 +49,9 @@ Params paramsFor (int first, const Shaping& s)
     return p;
 }
 
-using Shape = std::function<double (double)>;
+using CycleShape = std::function<double (double)>;
 
-std::shared_ptr<Bank> bankOf (std::initializer_list<Shape> shapes)
+std::shared_ptr<Bank> bankOf (std::initializer_list<CycleShape> shapes)
 {
     auto bank = tesk::makeEmptyBank();
     bank->frames = (int) shapes.size();
@@ -65,14 +66,14 @@ std::shared_ptr<Bank> bankOf (std::initializer_list<Shape> shapes)
     return bank;
 }
 
-const Shape sine = [] (double p) { return std::sin (2.0 * pi * p); };
-const Shape cosine = [] (double p) { return std::cos (2.0 * pi * p); };
+const CycleShape sine = [] (double p) { return std::sin (2.0 * pi * p); };
+const CycleShape cosine = [] (double p) { return std::cos (2.0 * pi * p); };
 
 // Band-limited saws and squares ring past their raw peak, and a square's fundamental alone is 4/pi of it; at
 // 0.75 every band-limited copy stays inside +-1, where the folder leaves a sample alone.
-const Shape quietSaw = [] (double p) { return 0.75 * (2.0 * p - 1.0); };
-const Shape quietSquare = [] (double p) { return p < 0.5 ? 0.75 : -0.75; };
-const Shape quietTriangle = [] (double p) { return 0.75 * (1.0 - 4.0 * std::abs (p - 0.5)); };
+const CycleShape quietSaw = [] (double p) { return 0.75 * (2.0 * p - 1.0); };
+const CycleShape quietSquare = [] (double p) { return p < 0.5 ? 0.75 : -0.75; };
+const CycleShape quietTriangle = [] (double p) { return 0.75 * (1.0 - 4.0 * std::abs (p - 0.5)); };
 
 std::shared_ptr<Bank> sineBank() { return bankOf ({ sine }); }
 std::shared_ptr<Bank> cosineBank() { return bankOf ({ cosine }); }

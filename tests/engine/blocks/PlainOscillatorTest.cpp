@@ -10,6 +10,7 @@
 
 #include "engine/blocks/Bank.h"
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
@@ -18,9 +19,9 @@ using tesk::OscillatorCache;
 using tesk::OscillatorJob;
 using tesk::TableRead;
 
-constexpr double rate4 = 192000.0;
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using tesk::testing::rate4;
+using tesk::testing::inf;
+using tesk::testing::nan;
 
 /** Four frames of noise reaching past 1 in both directions, so the fold has samples to reflect. */
 std::shared_ptr<Bank> loudNoiseBank()
@@ -37,14 +38,14 @@ std::shared_ptr<Bank> loudNoiseBank()
 }
 
 /** One oscillator's cache and table rows, as a voice keeps them from step to step. */
-struct Slot
+struct PlainSlot
 {
     OscillatorCache cache { -1.0, -1.0f, 0.0f };
     tesk::BendExponent bend {};
     TableRead read {};
 };
 
-OscillatorJob jobFor (const Bank& bank, double phase, float offset, const float* shaping, double frequency, Slot& slot)
+OscillatorJob plainJobFor (const Bank& bank, double phase, float offset, const float* shaping, double frequency, PlainSlot& slot)
 {
     return { &bank, phase, shaping, frequency, offset, &slot.cache, &slot.bend, &slot.read, 0.0, 1.0f, 0.0f };
 }
@@ -89,13 +90,13 @@ TEST (PlainOscillator, GivesTheGeneralPathsBitsForEveryPhaseFrameLevelAndFold)
         // scan, bend, asymmetry, sync, fold, distortion
         const float shaping[6] { c.position, 0.0f, 0.0f, 1.0f, c.fold, 0.0f };
         ASSERT_TRUE (tesk::detail::leavesPhase (shaping));
-        Slot general, plain;
+        PlainSlot general, plain;
         for (const double phase : phases)
             for (const float offset : offsets)
             {
-                auto expected = jobFor (*c.bank, phase, offset, shaping, c.frequencyHz, general);
+                auto expected = plainJobFor (*c.bank, phase, offset, shaping, c.frequencyHz, general);
                 tesk::detail::renderOscillator (expected, rate4);
-                const auto job = jobFor (*c.bank, phase, offset, shaping, c.frequencyHz, plain);
+                const auto job = plainJobFor (*c.bank, phase, offset, shaping, c.frequencyHz, plain);
                 const float output = tesk::detail::renderPlainOscillator (job, rate4);
                 ASSERT_EQ (std::bit_cast<uint32_t> (output), std::bit_cast<uint32_t> (expected.output))
                     << "phase " << phase << " offset " << offset << " position " << c.position << " frequency "

@@ -1,4 +1,5 @@
 #include "engine/effects/FxDelayLine.h"
+#include "engine/support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+using tesk::testing::floatInf;
+using tesk::testing::floatNan;
 
 struct ReadCase
 {
@@ -28,7 +29,7 @@ const ReadCase readCases[] {
     { "fractions interpolate between neighbours", 16, { 1, 2, 3 }, false, 1.5, 2.5f },
     { "quarter fraction", 16, { 0, 4, 8 }, false, 2.25, 3.0f },
     { "below 1 reads as 1", 16, { 1, 2, 3 }, false, 0.2, 3.0f },
-    { "NaN delay reads as 1", 16, { 1, 2, 3 }, false, (double) nan, 3.0f },
+    { "NaN delay reads as 1", 16, { 1, 2, 3 }, false, (double) floatNan, 3.0f },
     { "beyond what was written reads 0", 16, { 1, 2, 3 }, false, 4.0, 0.0f },
     { "partly beyond what was written reads 0", 16, { 1, 2, 3 }, false, 3.5, 0.0f },
     { "long delays are held to N - 3", 8, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, false, 100.0, 6.0f },
@@ -37,8 +38,8 @@ const ReadCase readCases[] {
     { "after restart new writes are heard", 16, { 9 }, true, 1.0, 9.0f },
     { "writes are limited to 32", 16, { 1.0e9f }, false, 1.0, 32.0f },
     { "writes are limited to -32", 16, { -1.0e9f }, false, 1.0, -32.0f },
-    { "a NaN write stores 0", 16, { 5, nan }, false, 1.0, 0.0f },
-    { "an infinite write stores 0", 16, { 5, -inf }, false, 1.5, 2.5f },
+    { "a NaN write stores 0", 16, { 5, floatNan }, false, 1.0, 0.0f },
+    { "an infinite write stores 0", 16, { 5, -floatInf }, false, 1.5, 2.5f },
 };
 
 TEST (FxDelayLine, ReadsBackWhatWasWritten)

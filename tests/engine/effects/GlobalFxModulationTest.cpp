@@ -7,7 +7,7 @@ namespace P = tesk::fxParam;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double modulationEffectRate = 48000.0;
 constexpr double carrierHz = 30.0; // one cycle outlasts the longest chorus delay, so crossings pair up
 
 /** Times in seconds of the upward zero crossings, interpolated between samples. */
@@ -16,7 +16,7 @@ std::vector<double> risingCrossings (const std::vector<float>& s, size_t from)
     std::vector<double> times;
     for (auto n = from; n + 1 < s.size(); ++n)
         if (s[n] <= 0.0f && s[n + 1] > 0.0f)
-            times.push_back (((double) n + (double) s[n] / ((double) s[n] - s[n + 1])) / rate);
+            times.push_back (((double) n + (double) s[n] / ((double) s[n] - s[n + 1])) / modulationEffectRate);
     return times;
 }
 
@@ -96,7 +96,7 @@ TEST (GlobalFxModulation, ChorusDelaySweepsAtTheLfoRate)
         { "eighth at 90 BPM", 0.5f, 6, 90.0, 0.8f, 1.0f, 3.0 },
         { "half note at 150 BPM", 9.0f, 3, 150.0, 0.3f, 0.25f, 1.25 },
     };
-    const auto input = tones (samples (1.5, rate), rate, { { carrierHz, 0.5f } });
+    const auto input = tones (samples (1.5, modulationEffectRate), modulationEffectRate, { { carrierHz, 0.5f } });
     const auto inputCrossings = risingCrossings (input.left, 0);
 
     for (const auto& c : cases)
@@ -106,10 +106,10 @@ TEST (GlobalFxModulation, ChorusDelaySweepsAtTheLfoRate)
                                         { P::modFxClock, c.clock }, { P::modFxDepth, c.depth }, { P::modFxFeedback, 0 },
                                         { P::modFxStereo, c.stereo }, { P::modFxMix, 1 } });
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (modulationEffectRate, values);
         const auto out = render (fx, input, values, c.tempo);
 
-        const auto settled = samples (0.1, rate);
+        const auto settled = samples (0.1, modulationEffectRate);
         const auto left = fitDelaySweep (inputCrossings, risingCrossings (out.left, settled), c.expectedHz);
         const auto right = fitDelaySweep (inputCrossings, risingCrossings (out.right, settled), c.expectedHz);
         for (const auto& sweep : { left, right })

@@ -7,7 +7,7 @@ namespace P = tesk::fxParam;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double reverbRate = 48000.0;
 
 /** Decay time to -60 dB from the Schroeder backward integral of the stereo energy, fitted by least squares
     between -5 and -25 dB. */
@@ -23,7 +23,7 @@ double measuredRt60Seconds (const Stereo& tail)
         const auto db = 10.0 * std::log10 (remaining[n] / remaining[0]);
         if (db > -5.0 || db < -25.0)
             continue;
-        const auto t = (double) n / rate;
+        const auto t = (double) n / reverbRate;
         sumT += t;
         sumY += db;
         sumTT += t * t;
@@ -50,11 +50,11 @@ TEST (GlobalFxReverb, UndampedDecayFollowsTheSetting)
         SCOPED_TRACE ("decay " + std::to_string (c.decaySeconds) + " s, size " + std::to_string (c.size));
         const auto values = settings ({ { P::verbOn, 1 }, { P::verbDecay, c.decaySeconds }, { P::verbSize, c.size },
                                         { P::verbDamp, 0 }, { P::verbMix, 1 } });
-        const auto impulseAt = samples (0.2, rate);
-        const auto input = impulse (impulseAt + samples (1.3 * c.decaySeconds + 0.25, rate), impulseAt, 1.0f, 1.0f);
+        const auto impulseAt = samples (0.2, reverbRate);
+        const auto input = impulse (impulseAt + samples (1.3 * c.decaySeconds + 0.25, reverbRate), impulseAt, 1.0f, 1.0f);
 
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (reverbRate, values);
         const auto out = render (fx, input, values);
         const Stereo tail { { out.left.begin() + (long) impulseAt + 1, out.left.end() },
                             { out.right.begin() + (long) impulseAt + 1, out.right.end() } };
@@ -75,9 +75,9 @@ TEST (GlobalFxReverb, WidthScalesTheSideSignal)
     const WidthCase cases[] { { 0.0f, 0.0 }, { 0.5f, 0.25 }, { 1.0f, 1.0 } };
     const auto input = [&]
     {
-        auto s = noise (samples (0.4, rate), 0.5f, true);
-        std::fill (s.left.begin() + (long) samples (0.05, rate), s.left.end(), 0.0f);
-        std::fill (s.right.begin() + (long) samples (0.05, rate), s.right.end(), 0.0f);
+        auto s = noise (samples (0.4, reverbRate), 0.5f, true);
+        std::fill (s.left.begin() + (long) samples (0.05, reverbRate), s.left.end(), 0.0f);
+        std::fill (s.right.begin() + (long) samples (0.05, reverbRate), s.right.end(), 0.0f);
         return s;
     }();
 
@@ -85,7 +85,7 @@ TEST (GlobalFxReverb, WidthScalesTheSideSignal)
     {
         const auto values = settings ({ { P::verbOn, 1 }, { P::verbWidth, width }, { P::verbDecay, 1.0f } });
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (reverbRate, values);
         const auto out = render (fx, input, values);
         auto side = 0.0;
         auto total = 0.0;
@@ -129,18 +129,18 @@ TEST (GlobalFxReverb, SizeScalesTheLineTimes)
     {
         SCOPED_TRACE ("size " + std::to_string (c.size));
         const auto values = settings ({ { P::verbOn, 1 }, { P::verbSize, c.size }, { P::verbPre, 0 }, { P::verbMix, 1 } });
-        const auto impulseAt = samples (0.1, rate);
-        const auto input = impulse (impulseAt + samples (0.1, rate), impulseAt, 1.0f, 1.0f);
+        const auto impulseAt = samples (0.1, reverbRate);
+        const auto input = impulse (impulseAt + samples (0.1, reverbRate), impulseAt, 1.0f, 1.0f);
 
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (reverbRate, values);
         const auto out = render (fx, input, values);
 
         size_t onset = 0;
         for (auto n = impulseAt + 1; n < out.size() && onset == 0; ++n)
             if (out.left[n] != 0.0f || out.right[n] != 0.0f)
                 onset = n;
-        const auto expected = (double) impulseAt + 1.0 + std::floor (0.0297 * c.scale * rate + 1.0e-9);
+        const auto expected = (double) impulseAt + 1.0 + std::floor (0.0297 * c.scale * reverbRate + 1.0e-9);
         EXPECT_NEAR ((double) onset, expected, 1.0);
     }
 }

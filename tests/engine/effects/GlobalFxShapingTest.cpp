@@ -9,7 +9,7 @@ namespace P = tesk::fxParam;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double shapingRate = 48000.0;
 
 struct CurveCase
 {
@@ -42,11 +42,11 @@ TEST (GlobalFxDistortion, ConstantInputSettlesOnTheModeCurve)
     {
         SCOPED_TRACE (c.name);
         const auto values = settings ({ { P::distOn, 1 }, { P::distMode, c.mode }, { P::distDrive, c.driveDb }, { P::distMix, c.mix } });
-        const auto n = samples (0.25, rate);
+        const auto n = samples (0.25, shapingRate);
         const Stereo input { std::vector<float> (n, c.input), std::vector<float> (n, -c.input) };
 
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (shapingRate, values);
         const auto out = render (fx, input, values);
 
         const auto gain = std::pow (10.0, c.driveDb / 20.0);
@@ -74,7 +74,7 @@ TEST (GlobalFxDistortion, SlowSineFollowsTheModeCurve)
     constexpr double hz = 30.0;
     constexpr double amplitude = 0.9;
     const auto gain = std::pow (10.0, 12.0 / 20.0);
-    const auto input = tones (samples (0.2, rate), rate, { { hz, (float) amplitude } });
+    const auto input = tones (samples (0.2, shapingRate), shapingRate, { { hz, (float) amplitude } });
 
     for (const auto& [mode, curve] : modes)
     {
@@ -82,13 +82,13 @@ TEST (GlobalFxDistortion, SlowSineFollowsTheModeCurve)
         const auto values = settings ({ { P::distOn, 1 }, { P::distMode, mode }, { P::distDrive, 12 },
                                         { P::distTone, 18000 }, { P::distMix, 1 } });
         tesk::GlobalFx fx;
-        fx.prepare (rate, values);
+        fx.prepare (shapingRate, values);
         const auto out = render (fx, input, values);
 
         auto worst = 0.0;
-        for (auto n = samples (0.1, rate); n < out.size(); ++n)
+        for (auto n = samples (0.1, shapingRate); n < out.size(); ++n)
         {
-            const auto x = amplitude * std::sin (twoPi * hz * ((double) n - 0.5) / rate);
+            const auto x = amplitude * std::sin (twoPi * hz * ((double) n - 0.5) / shapingRate);
             worst = std::max (worst, std::abs (out.left[n] - curve (gain * x) / std::sqrt (gain)));
         }
         EXPECT_LT (worst, 3.0e-3);
@@ -126,7 +126,7 @@ double blendError (const std::vector<float>& from, const std::vector<float>& to,
 /** The share a 10 ms one-pole has moved `samplesSince + 1` updates after its target changed. */
 double onePoleShare (size_t samplesSince)
 {
-    const auto smoothing = 1.0 - std::exp (-1.0 / (0.01 * rate));
+    const auto smoothing = 1.0 - std::exp (-1.0 / (0.01 * shapingRate));
     return 1.0 - std::pow (1.0 - smoothing, (double) samplesSince + 1.0);
 }
 
@@ -155,8 +155,8 @@ TEST (GlobalFxShaping, ChangesCrossfadeOverTenMilliseconds)
         { "flanger to chorus", mod (1), mod (0), false },
         { "phaser to flanger", mod (2), mod (1), false },
     };
-    const auto input = tones (samples (0.15, rate), rate, { { 220.0, 0.5f }, { 1234.5, 0.3f } });
-    const auto changeAt = samples (0.05, rate);
+    const auto input = tones (samples (0.15, shapingRate), shapingRate, { { 220.0, 0.5f }, { 1234.5, 0.3f } });
+    const auto changeAt = samples (0.05, shapingRate);
 
     for (const auto& c : cases)
     {
@@ -164,9 +164,9 @@ TEST (GlobalFxShaping, ChangesCrossfadeOverTenMilliseconds)
         tesk::GlobalFx changing;
         tesk::GlobalFx steadyBefore;
         tesk::GlobalFx steadyAfter;
-        changing.prepare (rate, c.before);
-        steadyBefore.prepare (rate, c.before);
-        steadyAfter.prepare (rate, c.after);
+        changing.prepare (shapingRate, c.before);
+        steadyBefore.prepare (shapingRate, c.before);
+        steadyAfter.prepare (shapingRate, c.after);
         const auto mixed = renderWith (changing, input, [&] (size_t n) -> const Values& { return n < changeAt ? c.before : c.after; });
         const auto from = c.fromDry ? input : render (steadyBefore, input, c.before);
         const auto to = render (steadyAfter, input, c.after);
@@ -174,10 +174,10 @@ TEST (GlobalFxShaping, ChangesCrossfadeOverTenMilliseconds)
         for (const auto& [ms, expected] : { std::pair { 5.0, 0.3935 }, std::pair { 10.0, 0.6321 }, std::pair { 30.0, 0.9502 } })
         {
             SCOPED_TRACE (std::to_string (ms) + " ms after the change");
-            const auto centre = changeAt + samples (ms / 1000.0, rate);
+            const auto centre = changeAt + samples (ms / 1000.0, shapingRate);
             EXPECT_NEAR (shareOf (from.left, to.left, mixed.left, centre - 24, centre + 24), expected, 0.03);
         }
-        EXPECT_LT (blendError (from.left, to.left, mixed.left, changeAt, changeAt + samples (0.04, rate),
+        EXPECT_LT (blendError (from.left, to.left, mixed.left, changeAt, changeAt + samples (0.04, shapingRate),
                                [&] (size_t n) { return onePoleShare (n - changeAt); }),
                    0.02);
     }
@@ -191,8 +191,8 @@ TEST (GlobalFxShaping, SwitchedOffEffectsFadeAndThenPassBitExact)
         settings ({ { P::distOn, 1 }, { P::distDrive, 24 }, { P::distMix, 1 } }),
         settings ({ { P::modFxOn, 1 }, { P::modFxMode, 1 }, { P::modFxMix, 0.8f } }),
     };
-    const auto input = tones (samples (0.4, rate), rate, { { 330.0, 0.6f } });
-    const auto offAt = samples (0.1, rate);
+    const auto input = tones (samples (0.4, shapingRate), shapingRate, { { 330.0, 0.6f } });
+    const auto offAt = samples (0.1, shapingRate);
     for (const auto& on : onSettings)
     {
         auto off = on;
@@ -200,12 +200,12 @@ TEST (GlobalFxShaping, SwitchedOffEffectsFadeAndThenPassBitExact)
 
         tesk::GlobalFx fx;
         tesk::GlobalFx steady;
-        fx.prepare (rate, on);
-        steady.prepare (rate, on);
+        fx.prepare (shapingRate, on);
+        steady.prepare (shapingRate, on);
         const auto out = renderWith (fx, input, [&] (size_t n) -> const Values& { return n < offAt ? on : off; });
         const auto wet = render (steady, input, on);
 
-        const auto tenMs = offAt + samples (0.01, rate);
+        const auto tenMs = offAt + samples (0.01, shapingRate);
         EXPECT_NEAR (shareOf (input.left, wet.left, out.left, tenMs - 24, tenMs + 24), 0.3679, 0.03);
 
         size_t lastChanged = 0;
@@ -214,7 +214,7 @@ TEST (GlobalFxShaping, SwitchedOffEffectsFadeAndThenPassBitExact)
                 lastChanged = n;
         // The weight falls below 1e-7 after ln(1e-7) / ln(1 - 0.0020812), about 7740 samples or 161 ms.
         EXPECT_GT (lastChanged, tenMs);
-        EXPECT_LT ((double) (lastChanged - offAt) / rate, 0.162);
+        EXPECT_LT ((double) (lastChanged - offAt) / shapingRate, 0.162);
     }
 }
 
@@ -246,10 +246,10 @@ TEST (GlobalFxDistortion, ResetResumesTheModeLastPlayed)
     {
         SCOPED_TRACE ("prepared in mode " + std::to_string (c.prepared) + ", played in mode " + std::to_string (c.played));
         tesk::GlobalFx fx;
-        fx.prepare (rate, dist (c.prepared));
-        render (fx, constant (samples (0.2, rate)), dist (c.played));
+        fx.prepare (shapingRate, dist (c.prepared));
+        render (fx, constant (samples (0.2, shapingRate)), dist (c.played));
         fx.reset();
-        const auto out = render (fx, constant (samples (0.01, rate)), dist (c.played));
+        const auto out = render (fx, constant (samples (0.01, shapingRate)), dist (c.played));
 
         const auto steady = curves[(size_t) c.played] (gain * x) / std::sqrt (gain) - x;
         for (size_t n : { size_t { 48 }, size_t { 96 }, size_t { 240 } })

@@ -9,7 +9,7 @@ namespace P = tesk::fxParam;
 
 namespace
 {
-constexpr double rate = 8000.0;
+constexpr double tailRate = 8000.0;
 
 struct TailRun
 {
@@ -49,8 +49,8 @@ TEST (GlobalFxTails, DelayTailClearsAfterEightPointOneSilentSeconds)
     off[P::delayOn] = 0.0f;
 
     constexpr size_t impulseAt = 400;
-    const auto silenceLimit = (size_t) (8.1 * rate);
-    const auto expectedClear = impulseAt + samples (0.25, rate) + silenceLimit + 2;
+    const auto silenceLimit = (size_t) (8.1 * tailRate);
+    const auto expectedClear = impulseAt + samples (0.25, tailRate) + silenceLimit + 2;
     auto input = impulse (expectedClear + 800, impulseAt, 0.8f, -0.4f);
     const auto tailEnd = expectedClear + 100;
     const auto after = noise (input.size() - tailEnd, 0.5f, false);
@@ -58,14 +58,14 @@ TEST (GlobalFxTails, DelayTailClearsAfterEightPointOneSilentSeconds)
     std::copy (after.right.begin(), after.right.end(), input.right.begin() + (long) tailEnd);
 
     tesk::GlobalFx fx;
-    fx.prepare (rate, on);
+    fx.prepare (tailRate, on);
     const auto run = renderTails (fx, input, [&] (size_t n) -> const Values& { return n <= impulseAt ? on : off; });
 
     // With mix 1 and no input, the output is the echo itself: its last audible sample starts the silence.
     Stereo echoes { { run.out.left.begin(), run.out.left.begin() + (long) tailEnd },
                     { run.out.right.begin(), run.out.right.begin() + (long) tailEnd } };
     const auto lastEcho = lastIndexWhere (echoes, 1.0e-7f);
-    ASSERT_NEAR ((double) lastEcho, (double) (impulseAt + samples (0.25, rate)), 1.0);
+    ASSERT_NEAR ((double) lastEcho, (double) (impulseAt + samples (0.25, tailRate)), 1.0);
 
     for (size_t n = 0; n <= lastEcho + silenceLimit; ++n)
         ASSERT_TRUE (run.delayTail[n]) << "cleared early at sample " << n;
@@ -79,8 +79,8 @@ TEST (GlobalFxTails, SwitchedOnEffectsKeepTheirFlagThroughSilence)
 {
     tesk::GlobalFx fx;
     const auto values = settings ({ { P::delayOn, 1 }, { P::verbOn, 1 } });
-    fx.prepare (rate, values);
-    const auto run = renderTails (fx, silence (samples (9.0, rate)), [&] (size_t) -> const Values& { return values; });
+    fx.prepare (tailRate, values);
+    const auto run = renderTails (fx, silence (samples (9.0, tailRate)), [&] (size_t) -> const Values& { return values; });
     for (size_t n = 0; n < run.delayTail.size(); ++n)
         ASSERT_TRUE (run.delayTail[n] && run.reverbTail[n]) << "sample " << n;
 }
@@ -93,27 +93,27 @@ TEST (GlobalFxTails, ReverbTailHoldsHalfASecondAfterTheLastAudibleSample)
     auto off = on;
     off[P::verbOn] = 0.0f;
 
-    const auto burst = samples (0.1, rate);
-    auto input = noise (samples (4.0, rate), 0.5f, false);
+    const auto burst = samples (0.1, tailRate);
+    auto input = noise (samples (4.0, tailRate), 0.5f, false);
     const auto quietFrom = burst;
-    const auto quietTo = samples (3.0, rate);
+    const auto quietTo = samples (3.0, tailRate);
     std::fill (input.left.begin() + (long) quietFrom, input.left.begin() + (long) quietTo, 0.0f);
     std::fill (input.right.begin() + (long) quietFrom, input.right.begin() + (long) quietTo, 0.0f);
 
     tesk::GlobalFx fx;
-    fx.prepare (rate, on);
+    fx.prepare (tailRate, on);
     const auto run = renderTails (fx, input, [&] (size_t n) -> const Values& { return n < burst ? on : off; });
 
     Stereo quiet { { run.out.left.begin(), run.out.left.begin() + (long) quietTo },
                    { run.out.right.begin(), run.out.right.begin() + (long) quietTo } };
     const auto lastAudible = lastIndexWhere (quiet, 0.6e-7f);
-    const auto holdUntil = lastAudible + (size_t) (0.5 * rate);
+    const auto holdUntil = lastAudible + (size_t) (0.5 * tailRate);
     ASSERT_GT (lastAudible, burst);
-    ASSERT_LT (holdUntil + samples (1.0, rate), quietTo);
+    ASSERT_LT (holdUntil + samples (1.0, tailRate), quietTo);
 
     for (size_t n = 0; n <= holdUntil; ++n)
         ASSERT_TRUE (run.reverbTail[n]) << "cleared early at sample " << n;
-    EXPECT_FALSE (run.reverbTail[holdUntil + samples (1.0, rate)]) << "still ringing 1.5 s after the last audible sample";
+    EXPECT_FALSE (run.reverbTail[holdUntil + samples (1.0, tailRate)]) << "still ringing 1.5 s after the last audible sample";
     for (size_t n = quietTo; n < input.size(); ++n)
         ASSERT_TRUE (sameBits (run.out.left[n], input.left[n]) && sameBits (run.out.right[n], input.right[n]));
 }

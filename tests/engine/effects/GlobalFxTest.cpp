@@ -1,4 +1,5 @@
 #include "engine/support/GlobalFxTestSupport.h"
+#include "engine/support/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,12 @@ namespace P = tesk::fxParam;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+using tesk::testing::floatInf;
+using tesk::testing::floatNan;
 
 const Frame unusualFrames[] {
-    { 0.0f, 0.0f },          { 0.5f, -0.25f },     { -0.0f, 1.0f },     { 1.0e-40f, -1.0e-40f },
-    { 1.0e30f, -1.0e30f },   { nan, 0.5f },        { inf, -inf },       { 3.0f, nan },
+    { 0.0f, 0.0f },          { 0.5f, -0.25f },     { -0.0f, 1.0f },           { 1.0e-40f, -1.0e-40f },
+    { 1.0e30f, -1.0e30f },   { floatNan, 0.5f },   { floatInf, -floatInf },   { 3.0f, floatNan },
 };
 
 TEST (GlobalFx, ParameterIndicesMatchTheTable)
@@ -77,7 +78,7 @@ TEST (GlobalFx, BeforePrepareEverythingPassesThrough)
 // chain must see exactly the same settings either way.
 TEST (GlobalFx, UnusableSettingsActAsDefaultsOrLimits)
 {
-    const float garbage[] { nan, inf, -inf, 1.0e30f, -1.0e30f, 77.0f, -3.5f };
+    const float garbage[] { floatNan, floatInf, -floatInf, 1.0e30f, -1.0e30f, 77.0f, -3.5f };
     const tesk::Param switches[] { P::distOn, P::modFxOn, P::delayOn, P::verbOn };
     const auto input = noise (2400, 0.5f, false);
 
@@ -126,7 +127,7 @@ TEST (GlobalFx, NonFiniteInputIsSilencedAndTheEffectRunsOn)
         // The feedback written in the bad sample is lost with it, so only the level can be compared.
         { "delay with feedback", settings ({ { P::delayOn, 1 }, { P::delayTime, 0.01f }, { P::delayFeedback, 0.6f } }), false },
     };
-    const float badSamples[] { nan, inf, -inf };
+    const float badSamples[] { floatNan, floatInf, -floatInf };
     constexpr size_t badAt = 1200;
 
     for (const auto& c : cases)

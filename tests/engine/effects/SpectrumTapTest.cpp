@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/effects/SpectrumTap.h"
+#include "engine/support/Numbers.h"
 
 #include <atomic>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace
 using Pair = std::pair<float, float>;
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+using tesk::testing::floatNan;
 
 std::unique_ptr<tesk::SpectrumTap> activeTap()
 {
@@ -147,9 +148,9 @@ TEST (SpectrumTapPeaks, FullScaleAndNonFiniteSamplesSetPeakAndClip)
         { "over full scale", -1.5f, 0.0f, 1.5f, true },
         { "plus infinity", infinity, 0.0f, 1.0f, true },
         { "minus infinity", -infinity, 0.0f, 1.0f, true },
-        { "not a number", notANumber, 0.0f, 1.0f, true },
+        { "not a number", floatNan, 0.0f, 1.0f, true },
         { "infinity beside a larger finite peak", infinity, -3.0f, 3.0f, true },
-        { "not a number beside a quiet peak", notANumber, 0.5f, 1.0f, true },
+        { "not a number beside a quiet peak", floatNan, 0.5f, 1.0f, true },
     };
 
     for (const auto& testCase : cases)

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "engine/lanes/ShapedPairHold.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
 using tesk::detail::readLanes;
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using tesk::testing::inf;
+using tesk::testing::nan;
 
 /** binaryLog over `inputs` in groups of eight: the worst relative error against std::log2 where the library
     gives a normal non-zero value, and the library's bits (or a NaN for its NaN) elsewhere. */

@@ -5,12 +5,13 @@
 
 #include "engine/blocks/Envelope.h"
 #include "engine/lanes/EnvelopeLanes.h"
+#include "engine/support/SameBits.h"
 
 namespace tesk
 {
 namespace
 {
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+using testing::sameBits;
 } // namespace
 
 // A sample's envelopes in straight decays and sustains may tick side by side. Each case puts one envelope

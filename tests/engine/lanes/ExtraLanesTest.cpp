@@ -15,6 +15,7 @@
 
 #include "engine/blocks/OscillatorCore.h"
 #include "engine/lanes/ExtraLanes.h"
+#include "engine/support/Numbers.h"
 #include "engine/support/ShapedVoices.h"
 
 namespace
@@ -22,7 +23,7 @@ namespace
 using tesk::detail::ExtraState;
 using tesk::detail::ExtraStep;
 using tesk::detail::extraSlots;
-constexpr double rate4 = 192000.0;
+using tesk::testing::rate4;
 constexpr int osc = 2; // the oscillator row under test (E)
 
 template <typename T>
@@ -32,7 +33,7 @@ bool sameOrBothNaN (T a, T b)
 }
 
 /** One voice's oscillator as the plain engine steps it. */
-struct Slot
+struct ExtraSlot
 {
     double phase, sum;
     int count;
@@ -62,7 +63,7 @@ struct Slot
 
 using StepFunction = void (*) (ExtraState&, int, const tesk::Bank&, ExtraStep&, double) noexcept;
 
-::testing::AssertionResult slotMatches (const ExtraState& s, int v, const Slot& m)
+::testing::AssertionResult slotMatches (const ExtraState& s, int v, const ExtraSlot& m)
 {
     if (! sameOrBothNaN (s.phase[osc][v], m.phase) || ! sameOrBothNaN (s.dcSum[osc][v], m.sum)
         || s.dcCount[osc][v] != m.count || ! sameOrBothNaN (s.dcMean[osc][v], m.mean)
@@ -87,7 +88,7 @@ void expectSlotBits (StepFunction stepLanes, const tesk::Bank& bank, const std::
     for (size_t first = 0; first < voices.size(); first += extraSlots)
     {
         ExtraState state;
-        Slot model[extraSlots];
+        ExtraSlot model[extraSlots];
         float shaping[extraSlots][6];
         double frequency[extraSlots];
         for (int v = 0; v < extraSlots; ++v)

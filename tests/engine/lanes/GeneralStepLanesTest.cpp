@@ -26,7 +26,7 @@ struct Event
     float value;
 };
 
-struct Session
+struct LaneSession
 {
     const char* name;
     float route = 0.0f;      // 0: B modulates A, 1: A modulates B
@@ -39,7 +39,7 @@ struct Session
 };
 
 template <typename E>
-void setUp (E& engine, const Session& s)
+void setUpLaneSession (E& engine, const LaneSession& s)
 {
     engine.prepare (48000.0);
     auto& p = engine.parameters;
@@ -79,7 +79,7 @@ void setUp (E& engine, const Session& s)
 }
 
 /** What happens to every session, in sample order. */
-std::vector<Event> events (const Session& s)
+std::vector<Event> events (const LaneSession& s)
 {
     std::vector<Event> list { { 300, 19, 0.8f },   // the ring glides up
                               { 900, -1, 100.0f }, // a steal under the filters
@@ -120,7 +120,7 @@ uint32_t differingVoices (const SideBySide& engines)
 
 TEST (GeneralStepLanes, VoicesMixedInLanesOrOneByOneKeepThePlainStepsBits)
 {
-    const Session sessions[] {
+    const LaneSession sessions[] {
         { "B modulating" },
         { "A modulating", 1.0f },
         { "a route into the ring part-way", 0.0f, 14 },
@@ -137,7 +137,7 @@ TEST (GeneralStepLanes, VoicesMixedInLanesOrOneByOneKeepThePlainStepsBits)
     {
         SCOPED_TRACE (s.name);
         SideBySide engines;
-        engines.both ([&s] (auto& e) { setUp (e, s); });
+        engines.both ([&s] (auto& e) { setUpLaneSession (e, s); });
         const auto list = events (s);
         int differingOutputs = 0, firstDiffering = -1;
         float peak = 0.0f;

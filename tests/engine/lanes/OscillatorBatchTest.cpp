@@ -15,30 +15,31 @@
 #include <vector>
 
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/support/Numbers.h"
 #include "engine/support/ShapedVoices.h"
 
 namespace
 {
-constexpr double sampleRate = 192000.0;
+using tesk::testing::rate4;
 
-using Voice = shapedvoices::Voice;
+using shapedvoices::Voice;
 
-struct Oscillator
+struct BatchOscillator
 {
     tesk::OscillatorCache cache;
     tesk::TableRead read;
     tesk::BendExponent bend;
 };
 
-tesk::OscillatorJob jobFor (const tesk::Bank& bank, const Voice& v, Oscillator& o)
+tesk::OscillatorJob batchJobFor (const tesk::Bank& bank, const Voice& v, BatchOscillator& o)
 {
     return { &bank, v.phase, v.shaping, v.frequency, v.phaseOffset, &o.cache, &o.bend, &o.read, 0.0, 1.0f, 0.0f };
 }
 
 /** Renders the voices in calls of `size` (the last one short), three times each, together and alone. */
-void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
+void expectTogetherMatchesAlone (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
 {
-    std::vector<Oscillator> together (voices.size()), alone (voices.size()), staged (voices.size());
+    std::vector<BatchOscillator> together (voices.size()), alone (voices.size()), staged (voices.size());
     std::vector<tesk::OscillatorJob> jobs (voices.size());
     std::vector<double> stagedPoints (voices.size());
     std::vector<float> stagedOutputs (voices.size());
@@ -49,8 +50,8 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
         {
             const int count = (int) std::min<size_t> ((size_t) size, voices.size() - first);
             for (int i = 0; i < count; ++i)
-                jobs[first + (size_t) i] = jobFor (bank, voices[first + (size_t) i], together[first + (size_t) i]);
-            tesk::detail::renderOscillators (jobs.data() + first, count, sampleRate);
+                jobs[first + (size_t) i] = batchJobFor (bank, voices[first + (size_t) i], together[first + (size_t) i]);
+            tesk::detail::renderOscillators (jobs.data() + first, count, rate4);
         }
         // The same voices staged straight into lanes, as the extra oscillators stage them.
         for (size_t first = 0; first < voices.size(); first += (size_t) lanes)
@@ -60,12 +61,12 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
             for (int i = 0; i < count; ++i)
             {
                 const Voice& v = voices[first + (size_t) i];
-                Oscillator& o = staged[first + (size_t) i];
+                BatchOscillator& o = staged[first + (size_t) i];
                 group.stage (i, tesk::detail::unitFraction ((double) v.phaseOffset + v.phase), v.shaping, v.frequency,
                              o.bend, o.cache);
             }
             group.close (count);
-            tesk::detail::renderStaged (bank, group, count, sampleRate);
+            tesk::detail::renderStaged (bank, group, count, rate4);
             for (int i = 0; i < count; ++i)
             {
                 stagedPoints[first + (size_t) i] = group.lanes.read.q[i];
@@ -74,8 +75,8 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
         }
         for (size_t i = 0; i < voices.size(); ++i)
         {
-            auto single = jobFor (bank, voices[i], alone[i]);
-            tesk::detail::renderOscillator (single, sampleRate);
+            auto single = batchJobFor (bank, voices[i], alone[i]);
+            tesk::detail::renderOscillator (single, rate4);
             const Voice& v = voices[i];
             // The shaped phase too: an ulp of it seldom shows in the output, but it would build up in a phase.
             ASSERT_EQ (std::bit_cast<uint64_t> (jobs[i].q), std::bit_cast<uint64_t> (single.q)) << "voice " << i;
@@ -99,15 +100,15 @@ TEST (OscillatorBatch, EachVoiceGetsItsOwnBits)
     const auto bank = tesk::Bank::factory();
     const auto voices = shapedvoices::edgeVoices();
     for (int size : { 1, 3, 8, 11 })
-        expectSameBits (*bank, voices, size);
+        expectTogetherMatchesAlone (*bank, voices, size);
 }
 
 TEST (OscillatorBatch, RandomVoicesGetTheirOwnBits)
 {
     const auto bank = tesk::Bank::factory();
     const auto voices = shapedvoices::randomVoices (1214, 4000);
-    expectSameBits (*bank, voices, 8);
-    expectSameBits (*bank, voices, 5);
+    expectTogetherMatchesAlone (*bank, voices, 8);
+    expectTogetherMatchesAlone (*bank, voices, 5);
 }
 
 // The sounding oscillator of the pair takes its bend and phase distortion from the batched pow and sin, so
@@ -133,7 +134,7 @@ TEST (OscillatorBatch, CarriersFollowOneJobWithinTheBatchedFunctionsError)
     constexpr int count = (int) std::size (cases);
     static_assert (count <= tesk::lanes::width);
 
-    Oscillator carriers[count], exact[count];
+    BatchOscillator carriers[count], exact[count];
     std::vector<Voice> voices;
     for (int i = 0; i < count; ++i)
     {
@@ -148,11 +149,11 @@ TEST (OscillatorBatch, CarriersFollowOneJobWithinTheBatchedFunctionsError)
         for (int i = 0; i < count; ++i)
         {
             voices[(size_t) i].frequency = cases[i].frequency * drift;
-            jobs[i] = jobFor (*bank, voices[(size_t) i], carriers[i]);
-            single[i] = jobFor (*bank, voices[(size_t) i], exact[i]);
-            tesk::detail::renderOscillator (single[i], sampleRate);
+            jobs[i] = batchJobFor (*bank, voices[(size_t) i], carriers[i]);
+            single[i] = batchJobFor (*bank, voices[(size_t) i], exact[i]);
+            tesk::detail::renderOscillator (single[i], rate4);
         }
-        tesk::detail::renderCarriers (jobs, count, sampleRate);
+        tesk::detail::renderCarriers (jobs, count, rate4);
         for (int i = 0; i < count; ++i)
         {
             SCOPED_TRACE (::testing::Message() << "case " << i << ", pass " << pass);

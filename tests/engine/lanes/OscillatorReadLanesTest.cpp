@@ -20,11 +20,12 @@
 #include <unistd.h>
 
 #include "engine/blocks/OscillatorCore.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
-constexpr double sampleRate = 192000.0;
-constexpr double inf = std::numeric_limits<double>::infinity();
+using tesk::testing::rate4;
+using tesk::testing::inf;
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const float notANumberF = std::numeric_limits<float>::quiet_NaN();
 
@@ -79,7 +80,7 @@ private:
     size_t mappedBytes = 0;
 };
 
-struct Case
+struct OscillatorReadCase
 {
     const tesk::Bank* bank;
     double q;
@@ -87,14 +88,14 @@ struct Case
     float shaping[6]; // only the scan and the fold matter to the read
 };
 
-struct Oscillator
+struct ReadOscillator
 {
     tesk::OscillatorCache cache;
     tesk::TableRead read;
     tesk::BendExponent bend;
 };
 
-tesk::OscillatorJob jobFor (const Case& c, Oscillator& o)
+tesk::OscillatorJob readJobFor (const OscillatorReadCase& c, ReadOscillator& o)
 {
     return { c.bank, 0.0, c.shaping, c.frequency, 0.0f, &o.cache, &o.bend, &o.read, c.q, 1.0f, -7.0f };
 }
@@ -102,22 +103,22 @@ tesk::OscillatorJob jobFor (const Case& c, Oscillator& o)
 /** Runs the cases in batches of eight that overlap by three (the last one short), through readStages, through
     the one-lane-at-a-time read and through readStage alone, twice each, so the second pass reads through
     held levels (and, alone, held rows). */
-void expectSameBits (const std::vector<Case>& cases)
+void expectLanesMatchAlone (const std::vector<OscillatorReadCase>& cases)
 {
     constexpr int batch = tesk::detail::readLanes;
     for (size_t first = 0; first < cases.size(); first += batch - 3)
     {
         const int count = (int) std::min<size_t> (batch, cases.size() - first);
-        Oscillator lanes[batch], alone[batch];
+        ReadOscillator lanes[batch], alone[batch];
         for (int pass = 0; pass < 2; ++pass)
         {
             tesk::OscillatorJob together[batch], single[batch];
             for (int i = 0; i < count; ++i)
             {
-                together[i] = jobFor (cases[first + (size_t) i], lanes[i]);
-                single[i] = jobFor (cases[first + (size_t) i], alone[i]);
+                together[i] = readJobFor (cases[first + (size_t) i], lanes[i]);
+                single[i] = readJobFor (cases[first + (size_t) i], alone[i]);
             }
-            tesk::detail::readStages (together, count, sampleRate);
+            tesk::detail::readStages (together, count, rate4);
 
             // The way a machine without AVX2 takes, at the levels the batch has just chosen.
             tesk::detail::ReadLanes staged;
@@ -134,8 +135,8 @@ void expectSameBits (const std::vector<Case>& cases)
 
             for (int i = 0; i < count; ++i)
             {
-                tesk::detail::readStage (single[i], sampleRate);
-                const Case& c = cases[first + (size_t) i];
+                tesk::detail::readStage (single[i], rate4);
+                const OscillatorReadCase& c = cases[first + (size_t) i];
                 const auto expected = std::bit_cast<uint32_t> (single[i].output);
                 ASSERT_EQ (std::bit_cast<uint32_t> (together[i].output), expected)
                     << "q " << c.q << ", frequency " << c.frequency << ", scan " << c.shaping[0] << ", fold "
@@ -165,14 +166,14 @@ TEST (OscillatorReadLanes, EdgeCasesMatchTheOneJobRead)
     const std::vector<float> scans { 0.0f, 1.0f, 0.37f, 0.999f, -0.5f, 7.0f, notANumberF };
     const std::vector<float> folds { 0.0f, 0.35f, 4.0f, -0.0f, notANumberF };
 
-    std::vector<Case> cases;
+    std::vector<OscillatorReadCase> cases;
     for (const tesk::Bank* bank : { oneFrame.get(), fourFrames.get(), sixteenFrames.get() })
         for (double q : points)
             for (double frequency : frequencies)
                 for (float scan : scans)
                     for (float fold : folds)
                         cases.push_back ({ bank, q, frequency, { scan, 0.0f, 0.0f, 1.0f, fold, 0.0f } });
-    expectSameBits (cases);
+    expectLanesMatchAlone (cases);
 }
 
 TEST (OscillatorReadLanes, RandomJobsMatchTheOneJobRead)
@@ -184,7 +185,7 @@ TEST (OscillatorReadLanes, RandomJobsMatchTheOneJobRead)
     std::mt19937 random (20261214);
     std::uniform_real_distribution<double> point (-0.1, 1.1), octave (-2.0, 20.0);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f), fold (0.0f, 3.0f);
-    std::vector<Case> cases;
+    std::vector<OscillatorReadCase> cases;
     for (int n = 0; n < 40000; ++n)
     {
         const float scan = random() % 4 == 0 ? 0.0f : unit (random);
@@ -194,7 +195,7 @@ TEST (OscillatorReadLanes, RandomJobsMatchTheOneJobRead)
         cases.push_back ({ bank, point (random), 10.0 * std::exp2 (octave (random)),
                            { scan, 0.0f, 0.0f, 1.0f, folding, 0.0f } });
     }
-    expectSameBits (cases);
+    expectLanesMatchAlone (cases);
 }
 
 TEST (OscillatorReadLanes, JobsOverTwoBanksReadAlike)
@@ -204,11 +205,11 @@ TEST (OscillatorReadLanes, JobsOverTwoBanksReadAlike)
     const auto second = awkwardBank (2, 10);
     std::mt19937 random (7);
     std::uniform_real_distribution<double> point (0.0, 1.0);
-    std::vector<Case> cases;
+    std::vector<OscillatorReadCase> cases;
     for (int n = 0; n < 400; ++n)
         cases.push_back ({ n % 3 == 0 ? first.get() : second.get(), point (random), 900.0 + n,
                            { 0.4f, 0.0f, 0.0f, 1.0f, n % 5 == 0 ? 1.5f : 0.0f, 0.0f } });
-    expectSameBits (cases);
+    expectLanesMatchAlone (cases);
 }
 
 TEST (OscillatorReadLanes, HeldRowsFollowEveryMoveOfTheirInputs)

@@ -15,14 +15,13 @@
 #include "engine/lanes/PairLanes.h"
 #include "engine/lanes/PairReadLanes.h"
 #include "engine/support/EquivalenceSupport.h"
+#include "engine/support/Numbers.h"
 #include "engine/support/SideBySide.h"
 
 namespace tesk::testing
 {
 namespace
 {
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct EdgeCase
 {
@@ -38,7 +37,7 @@ struct EdgeCase
 };
 
 template <typename E>
-void setUp (E& engine, const EdgeCase& c)
+void setUpEdgeCase (E& engine, const EdgeCase& c)
 {
     engine.prepare (48000.0);
     engine.parameters[16] = c.route;
@@ -95,7 +94,7 @@ void compareSample (SideBySide& engines, int64_t& differing, int64_t& differingS
 /** Renders `samples` samples of both engines, `before (n)` doing what happens before sample n, and expects
     every output and every voice's pair state to be the plain engine's bits, with some sound. */
 template <typename Before>
-void expectSameBits (SideBySide& engines, int samples, Before&& before)
+void expectPlainStepBits (SideBySide& engines, int samples, Before&& before)
 {
     int64_t differing = 0, differingState = 0;
     float peak = 0.0f;
@@ -132,8 +131,8 @@ TEST (PairLanes, LanesGiveThePlainStepsBitsAtTheEdges)
     {
         SCOPED_TRACE (c.name);
         SideBySide engines;
-        engines.both ([&c] (auto& e) { setUp (e, c); });
-        expectSameBits (engines, 2400, [&] (int n) {
+        engines.both ([&c] (auto& e) { setUpEdgeCase (e, c); });
+        expectPlainStepBits (engines, 2400, [&] (int n) {
             if (n == 200)
             {
                 for (int v = 0; v < Engine::numVoices; ++v)
@@ -187,11 +186,11 @@ TEST (PairLanes, FiltersSwitchedOnAndOffMidNoteKeepThePlainStepsBits)
         SideBySide engines;
         const EdgeCase plainSound { "", {}, c.route, 0.0f, 0.3f };
         engines.both ([&plainSound, routeSource] (auto& e) {
-            setUp (e, plainSound);
+            setUpEdgeCase (e, plainSound);
             e.parameters[(size_t) routeSource] = 0.0f; // off until an event
             e.parameters[(size_t) routeSource + 2] = 0.01f;
         });
-        expectSameBits (engines, 4800, [&] (int n) {
+        expectPlainStepBits (engines, 4800, [&] (int n) {
             if (n == 200)
                 engines.both ([] (auto& e) {
                     e.midi (juce::MidiMessage::noteOff (1, 39));
@@ -263,7 +262,7 @@ TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
         SideBySide engines;
         const EdgeCase sound { "", {}, c.route, 0.4f, 0.3f };
         engines.both ([&sound, &banks] (auto& e) {
-            setUp (e, sound);
+            setUpEdgeCase (e, sound);
             e.extraBanks[0] = banks[3];
             e.parameters[97 + 8] = 1.0f; // C sounds, and moves A and B only where chosen as a source
             e.parameters[97 + 7] = 0.2f;
@@ -272,7 +271,7 @@ TEST (PairLanes, HeldReadsFollowEveryInputThatMovesMidNote)
             e.parameters[149] = 0.25f;
             e.parameters[150] = 0.15f;
         });
-        expectSameBits (engines, total, [&] (int n) {
+        expectPlainStepBits (engines, total, [&] (int n) {
             for (const auto& e : c.events)
                 if (e.sample == n)
                     engines.both ([&e] (auto& engine) {

@@ -16,15 +16,16 @@
 
 #include "engine/lanes/PairStaging.h"
 #include "engine/lanes/ShapedPairHold.h"
+#include "engine/support/Numbers.h"
 #include "engine/support/ShapedVoices.h"
 
 namespace
 {
-constexpr double sampleRate = 192000.0;
+using tesk::testing::rate4;
 
-using Voice = shapedvoices::Voice;
+using shapedvoices::Voice;
 
-struct Oscillator
+struct StagingOscillator
 {
     tesk::OscillatorCache cache;
     tesk::TableRead read;
@@ -32,9 +33,9 @@ struct Oscillator
 };
 
 /** Renders the voices in groups of `size` (the last one short), three times over, job-built and staged. */
-void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
+void expectStagedMatchesBuilt (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
 {
-    std::vector<Oscillator> built (voices.size()), staged (voices.size());
+    std::vector<StagingOscillator> built (voices.size()), staged (voices.size());
     std::vector<tesk::OscillatorJob> jobs (voices.size());
     for (int pass = 0; pass < 3; ++pass)
     {
@@ -51,9 +52,9 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
                 group.stage (i, tesk::detail::unitFraction ((double) v.phaseOffset + v.phase), v.shaping, v.frequency,
                              staged[k].bend, staged[k].cache);
             }
-            tesk::detail::renderCarriers (jobs.data() + first, count, sampleRate);
+            tesk::detail::renderCarriers (jobs.data() + first, count, rate4);
             group.close (count);
-            tesk::detail::renderStagedCarriers (bank, group, count, sampleRate);
+            tesk::detail::renderStagedCarriers (bank, group, count, rate4);
             for (int i = 0; i < count; ++i)
             {
                 const size_t k = first + (size_t) i;
@@ -72,7 +73,7 @@ void expectSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, i
 
 /** Stages a group into lanes as the voice render does, the exponents through `hold`'s lanes of oscillator `o`. */
 void stageHeld (const std::vector<Voice>& voices, size_t first, int count, tesk::detail::ShapedPairHold& hold, int o,
-                std::vector<Oscillator>& memories, tesk::detail::ShapingLanes& lanes)
+                std::vector<StagingOscillator>& memories, tesk::detail::ShapingLanes& lanes)
 {
     using namespace tesk::detail;
     for (int i = 0; i < count; ++i)
@@ -86,7 +87,7 @@ void stageHeld (const std::vector<Voice>& voices, size_t first, int count, tesk:
     for (int i = 0; i < count; ++i)
     {
         const size_t k = first + (size_t) i;
-        lanes.read.level[i] = cachedLevel (memories[k].cache, voices[k].frequency, syncRatio (lanes.sync[i]), sampleRate);
+        lanes.read.level[i] = cachedLevel (memories[k].cache, voices[k].frequency, syncRatio (lanes.sync[i]), rate4);
     }
 }
 
@@ -94,7 +95,7 @@ void stageHeld (const std::vector<Voice>& voices, size_t first, int count, tesk:
     time over exponents and rows that stand) and groups of other voices in between (over ones that must not). */
 void expectHeldSameBits (const tesk::Bank& bank, const std::vector<Voice>& voices, int size)
 {
-    std::vector<Oscillator> built (voices.size()), held (voices.size());
+    std::vector<StagingOscillator> built (voices.size()), held (voices.size());
     std::vector<tesk::OscillatorJob> carriers (voices.size()), modulators (voices.size());
     tesk::detail::ShapedPairHold hold;
     for (size_t first = 0; first < voices.size(); first += (size_t) size)
@@ -108,8 +109,8 @@ void expectHeldSameBits (const tesk::Bank& bank, const std::vector<Voice>& voice
                             &built[k].bend, &built[k].read, 0.0, 1.0f, 0.0f };
             modulators[k] = carriers[k];
         }
-        tesk::detail::renderCarriers (carriers.data() + first, count, sampleRate);
-        tesk::detail::renderOscillators (modulators.data() + first, count, sampleRate);
+        tesk::detail::renderCarriers (carriers.data() + first, count, rate4);
+        tesk::detail::renderOscillators (modulators.data() + first, count, rate4);
         for (int repeat = 0; repeat < 2; ++repeat)
         {
             tesk::detail::ShapingLanes carrierLanes, modulatorLanes;
@@ -149,13 +150,13 @@ TEST (PairStaging, StagedCarriersGetTheJobsBits)
     const auto bank = tesk::Bank::factory();
     const auto voices = shapedvoices::edgeVoices();
     for (int size : { 1, 3, 7, 8 })
-        expectSameBits (*bank, voices, size);
+        expectStagedMatchesBuilt (*bank, voices, size);
 }
 
 TEST (PairStaging, RandomStagedCarriersGetTheJobsBits)
 {
     const auto bank = tesk::Bank::factory();
     const auto voices = shapedvoices::randomVoices (1412, 4000);
-    expectSameBits (*bank, voices, 8);
-    expectSameBits (*bank, voices, 5);
+    expectStagedMatchesBuilt (*bank, voices, 8);
+    expectStagedMatchesBuilt (*bank, voices, 5);
 }

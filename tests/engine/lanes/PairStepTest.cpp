@@ -37,7 +37,7 @@ struct PairCase
 };
 
 template <typename E>
-void setUp (E& engine, const PairCase& c)
+void setUpPairCase (E& engine, const PairCase& c)
 {
     const bool filtered = c.filtered;
     const float route = c.route;
@@ -96,8 +96,8 @@ TEST (PairStep, HeldRowsFollowScanBankAndFrequencyMovesMidNote)
         SCOPED_TRACE (c.name);
         auto reference = std::make_unique<reference::Engine>();
         auto optimised = std::make_unique<Engine>();
-        setUp (*reference, c);
-        setUp (*optimised, c);
+        setUpPairCase (*reference, c);
+        setUpPairCase (*optimised, c);
 
         int64_t differing = 0;
         float peak = 0.0f;

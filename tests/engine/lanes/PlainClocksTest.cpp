@@ -7,13 +7,13 @@
 
 #include "engine/blocks/OscillatorCore.h"
 #include "engine/lanes/PlainClocks.h"
+#include "engine/support/SameBits.h"
 
 namespace tesk
 {
 namespace
 {
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+using testing::sameBits;
 
 /** One voice's clocks as its own modulation step keeps them. */
 struct VoiceClocks

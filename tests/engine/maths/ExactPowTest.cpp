@@ -14,14 +14,15 @@
 
 #include "engine/maths/ExactPow.h"
 #include "engine/support/EngineTestSupport.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
 using tesk::exact::powLanes;
 namespace powprobe = tesk::exact::powprobe;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using tesk::testing::inf;
+using tesk::testing::nan;
 
 struct Input
 {
@@ -30,7 +31,7 @@ struct Input
 
 /** Bends every input in lanes of eight (all lanes bending) and counts the lanes whose bits differ from
     std::pow's, reporting the first few. */
-int mismatches (const std::vector<Input>& inputs)
+int powMismatches (const std::vector<Input>& inputs)
 {
     int count = 0;
     for (size_t start = 0; start < inputs.size(); start += powLanes)
@@ -102,7 +103,7 @@ TEST (ExactPow, EdgeCasesGiveTheLibrarysBits)
         { 0x1.3cb69463e63fap-2, 0x1.621a56p-1 }, { 0x1.98e18c5316cc3p-1, 0x1.8df03cp+1 },
         { 0x1.ec01869371771p-1, 0x1.eee46ep-2 }, { 0x1.0b4ce48f6f478p-3, 0x1.4b5276p-2 },
     };
-    EXPECT_EQ (mismatches (table), 0);
+    EXPECT_EQ (powMismatches (table), 0);
 }
 
 TEST (ExactPow, LanesThatDoNotBendKeepTheirPoints)
@@ -135,7 +136,7 @@ TEST (ExactPow, SweepOfTheEnginesBendsGivesTheLibrarysBits)
                                            : engineExponent (random);
         inputs[n] = { enginePoint (random), exponent };
     }
-    EXPECT_EQ (mismatches (inputs), 0);
+    EXPECT_EQ (powMismatches (inputs), 0);
 
     // On a machine with the lanes, they must decide nearly nine lanes in ten (the library's error bound leaves
     // about one in ten to it); fewer means the lanes stopped paying.
@@ -184,6 +185,6 @@ TEST (ExactPow, PowersNearestAMidpointGiveTheLibrarysBits)
         }
     }
     ASSERT_EQ (nearMidpoint.size(), wanted);
-    EXPECT_EQ (mismatches (nearMidpoint), 0);
+    EXPECT_EQ (powMismatches (nearMidpoint), 0);
 }
 } // namespace

@@ -15,22 +15,23 @@
 #include <vector>
 
 #include "engine/maths/ExactSine.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
 using tesk::exact::sineLanes;
-constexpr double twoPi = 6.283185307179586476925286766559;
-constexpr double inf = std::numeric_limits<double>::infinity();
+using tesk::testing::inf;
+using tesk::testing::twoPi;
 
 #ifdef NDEBUG
-constexpr int sweepCount = 4'000'000;
+constexpr int sineSweepCount = 4'000'000;
 #else
-constexpr int sweepCount = 100'000; // the sanitizer tree runs unoptimised
+constexpr int sineSweepCount = 100'000; // the sanitizer tree runs unoptimised
 #endif
 
 /** Every value of `x` through sines() in groups of sineLanes; returns how many differ from std::sin's bits
     (reporting the first few). */
-int mismatches (const std::vector<double>& x)
+int sineMismatches (const std::vector<double>& x)
 {
     int count = 0;
     for (size_t start = 0; start < x.size(); start += sineLanes)
@@ -56,8 +57,8 @@ TEST (ExactSine, MatchesTheLibraryOverTheDistortionAnglesAndBeyond)
     std::mt19937_64 random (20261214);
     std::uniform_real_distribution<double> unit (0.0, 1.0);
     std::vector<double> x;
-    x.reserve (sweepCount);
-    for (int n = 0; n < sweepCount; ++n)
+    x.reserve (sineSweepCount);
+    for (int n = 0; n < sineSweepCount; ++n)
     {
         const double q = unit (random);
         switch (n % 8)
@@ -68,7 +69,7 @@ TEST (ExactSine, MatchesTheLibraryOverTheDistortionAnglesAndBeyond)
             default: x.push_back (twoPi * q); break;                            // the usual phase
         }
     }
-    EXPECT_EQ (mismatches (x), 0);
+    EXPECT_EQ (sineMismatches (x), 0);
 }
 
 TEST (ExactSine, MatchesTheLibraryAtTheEdges)
@@ -99,7 +100,7 @@ TEST (ExactSine, MatchesTheLibraryAtTheEdges)
             x.push_back (above);
         }
     }
-    EXPECT_EQ (mismatches (x), 0);
+    EXPECT_EQ (sineMismatches (x), 0);
 }
 
 TEST (ExactSine, WritesOnlyTheWantedLanes)
@@ -135,7 +136,7 @@ TEST (ExactSine, DistortsAsOneOscillatorDoes)
     std::mt19937_64 random (7);
     std::uniform_real_distribution<double> phase (-1.0, 2.0);
     int differing = 0;
-    for (int n = 0; n < sweepCount / sineLanes; ++n)
+    for (int n = 0; n < sineSweepCount / sineLanes; ++n)
     {
         const int used = n % (sineLanes + 1);
         double point[sineLanes], expected[sineLanes];

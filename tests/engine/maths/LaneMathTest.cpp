@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "engine/maths/LaneMath.h"
+#include "engine/support/Numbers.h"
 
 namespace
 {
 constexpr double allowedRelativeError = 1e-9;
-constexpr double twoPi = 6.283185307179586476925286766559;
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using tesk::testing::inf;
+using tesk::testing::nan;
+using tesk::testing::twoPi;
 
 /** Runs `batch` over the inputs in groups of eight and returns the worst relative error against `library`;
     where the library gives zero, a non-finite value or a subnormal, the batch must give the same bits. */

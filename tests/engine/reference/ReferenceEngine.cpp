@@ -9,6 +9,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/reference/Decimation.h"
+#include "engine/reference/Shared.h"
 
 namespace tesk::reference
 {
@@ -24,7 +25,6 @@ constexpr Param env2ReleaseParam = 88;
 constexpr Param env1LoopParam = 282;
 constexpr Param env2LoopParam = 285;
 
-bool switchedOn (float value) noexcept { return value > 0.5f; }
 int truncated (float value) noexcept { return (int) value; }
 
 

@@ -4,6 +4,7 @@
 #include "engine/reference/GlobalFx.h"
 
 #include "engine/reference/GlobalFxTables.h"
+#include "engine/reference/Shared.h"
 #include "engine/reference/TempoDivisions.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace tesk::reference
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 constexpr double pi = twoPi / 2.0;
 constexpr float weightFloor = 1.0e-7f;   // an on/off weight below this is exactly off
 constexpr float silenceLevel = 1.0e-7f;  // an effect whose energy stays below this counts as silent
@@ -44,11 +44,6 @@ int wholeSetting (float raw, int maxValue) noexcept
 int nearestMode (float smoothed) noexcept
 {
     return wholeSetting (std::round (smoothed), 2);
-}
-
-bool switchedOn (float raw) noexcept
-{
-    return raw > 0.5f;
 }
 
 size_t lineSize (double seconds, double rate)

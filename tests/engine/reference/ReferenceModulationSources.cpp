@@ -8,6 +8,7 @@
 
 #include "engine/reference/Curve.h"
 #include "engine/reference/Engine.h"
+#include "engine/reference/Shared.h"
 #include "engine/reference/TempoDivisions.h"
 
 namespace tesk::reference
@@ -19,9 +20,7 @@ constexpr Param macro2Param = 50;
 constexpr Param lfoClockParams[3] { 46, 47, 48 };
 constexpr Param lfoModeParams[3] { 79, 80, 81 };
 constexpr Param lfoPhaseParams[3] { 82, 83, 84 };
-constexpr Param seqStepsParam = 89;
 constexpr Param seqClockParam = 90;
-constexpr Param seqSmoothParam = 91;
 constexpr Param seqQuantParam = 92;
 constexpr Param seqModeParam = 93;
 constexpr Param seqDirectionParam = 175;
@@ -31,20 +30,11 @@ constexpr Param seqChanceParams = 209;
 constexpr Param seqTieParams = 241;
 constexpr Param muteParams = 163;
 
-constexpr double twoToMinus31 = 1.0 / 2147483648.0;
 constexpr double twoToMinus32 = 1.0 / 4294967296.0;
 
 bool isSemitoneParam (Param p) noexcept
 {
     return p == 6 || p == 14 || p == 103 || p == 112 || p == 121 || p == 130;
-}
-
-uint32_t xorshift (uint32_t x) noexcept
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
 }
 } // namespace
 
@@ -233,8 +223,11 @@ void Engine::computeModulation (Voice& voice, SharedModulation& out) noexcept
             phase = oneShot ? std::min (phase, 1.0) : fractionalPart (phase);
         }
 
+        // Qualified: the engine's own tesk::contourValue, found through the argument's namespace wherever the
+        // engine's header shares the translation unit, takes the same arguments.
         if (breakpoints[k].enabled)
-            lfoValues[k] = contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0), contourOrderedFlags[k]);
+            lfoValues[k] = reference::contourValue (breakpoints[k], (float) std::clamp (phase, 0.0, 1.0),
+                                                    contourOrderedFlags[k]);
         else
             lfoValues[k] = drawnShapeValue (lfoShapes[k], phase, oneShot && phase >= 1.0);
 

@@ -3,6 +3,7 @@
 
 #include "engine/reference/Curve.h"
 #include "engine/reference/Engine.h"
+#include "engine/reference/Shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@ namespace tesk::reference
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-
 // Below this a sample goes through the folder even at fold 0, which flushes near-silent values to zero.
 constexpr float smallestPassedSample = 0x1p-29f;
 

@@ -6,29 +6,17 @@
 
 #include "engine/reference/Decimation.h"
 #include "engine/reference/Engine.h"
+#include "engine/reference/Shared.h"
 #include "engine/reference/SmoothingTables.h"
 
 namespace tesk::reference
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
-constexpr double twoToMinus31 = 1.0 / 2147483648.0;
-
 constexpr Param routeParam = 16;
 constexpr Param gainParam = 43;
-constexpr Param seqStepsParam = 89;
-constexpr Param seqSmoothParam = 91;
 constexpr Param aModSourceParam = 145;
 constexpr Param bModSourceParam = 146;
-
-uint32_t xorshift (uint32_t x) noexcept
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
 
 /** The shared linear fade of the voice and engine declicks: from `start` into the live value. */
 float applyDeclick (float value, int& remaining, float start, double oversampledRate) noexcept
@@ -324,8 +312,9 @@ float Engine::sample (const Bank& a, const Bank& b, const Engine* leader) noexce
         }
     }
 
+    // Qualified, as tesk::contourOrdered would be found through the argument's namespace too.
     for (int k = 0; k < 3; ++k)
-        contourOrderedFlags[k] = breakpoints[k].enabled && contourOrdered (breakpoints[k]);
+        contourOrderedFlags[k] = breakpoints[k].enabled && reference::contourOrdered (breakpoints[k]);
 
     lfo1Level = envelope1Level = lfo2Level = lfo3Level = sequenceLevel = envelope2Level = 0.0f;
 

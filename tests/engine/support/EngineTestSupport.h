@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/blocks/Bank.h"
+#include "engine/support/Numbers.h"
 #include "engine/voice/Engine.h"
 
 namespace tesk::testing
@@ -27,8 +28,6 @@ inline constexpr bool underSanitizer = false;
 #else
 inline constexpr bool underSanitizer = false;
 #endif
-
-inline constexpr double pi = 3.14159265358979323846;
 
 inline std::unique_ptr<Engine> makeEngine (double sampleRate = 48000.0)
 {

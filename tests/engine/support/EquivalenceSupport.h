@@ -24,6 +24,7 @@
 #include "engine/support/EngineTestSupport.h"
 #include "engine/support/EquivalenceScenarios.h"
 #include "engine/support/LayeredRig.h"
+#include "engine/support/SameBits.h"
 #include "engine/voice/Engine.h"
 
 namespace tesk::testing
@@ -64,11 +65,6 @@ struct Difference
         }
     }
 };
-
-inline bool sameBits (double a, double b)
-{
-    return std::memcmp (&a, &b, sizeof (double)) == 0;
-}
 
 /** The oscillator frequencies and phases, the tune ratios, and the voices' random and envelope states of every
     sounding layer: equal to the bit. */

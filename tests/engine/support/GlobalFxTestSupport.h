@@ -4,6 +4,8 @@
 
 #include "engine/effects/GlobalFx.h"
 #include "engine/effects/GlobalFxTables.h"
+#include "engine/support/Numbers.h"
+#include "engine/support/SameBits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace fxtest
 using Values = std::array<float, tesk::numParams>;
 using Frame = std::array<float, 2>;
 
-inline constexpr double twoPi = 6.283185307179586476925286766559;
+using tesk::testing::twoPi;
 
 /** The table defaults with the given settings changed. */
 inline Values settings (std::initializer_list<std::pair<tesk::Param, float>> changes)
@@ -103,10 +105,7 @@ inline Stereo render (tesk::GlobalFx& fx, const Stereo& input, const Values& val
     return renderWith (fx, input, [&values] (size_t) -> const Values& { return values; }, tempo);
 }
 
-inline bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof a) == 0;
-}
+using tesk::testing::sameBits;
 
 inline size_t samples (double seconds, double sampleRate)
 {

@@ -33,7 +33,7 @@ struct RoutedMix
 constexpr std::array<int, 8> velocities { 120, 30, 110, 127, 20, 100, 40, 125 };
 
 template <typename E>
-void setUp (E& engine, const RoutedMix& routes, bool aModulates, bool filtered)
+void setUpRoutedMix (E& engine, const RoutedMix& routes, bool aModulates, bool filtered)
 {
     engine.prepare (48000.0);
     auto& p = engine.parameters;
@@ -70,7 +70,7 @@ void setUp (E& engine, const RoutedMix& routes, bool aModulates, bool filtered)
 }
 
 template <typename E>
-void strike (E& engine, int voices, int n)
+void strikeRoutedNotes (E& engine, int voices, int n)
 {
     // One note every 40 samples, so the step's voice count grows; the second ends part-way through.
     if (n % 40 == 0 && n / 40 < voices)
@@ -103,12 +103,12 @@ TEST (GeneralStepMixRoutes, EachLaneMixesWithItsVoicesOwnValuesToThePlainStepsBi
                                                        << (aModulates ? "A" : "B") << " modulating"
                                                        << (filtered ? ", filtered" : ""));
                     SideBySide engines;
-                    engines.both ([&] (auto& e) { setUp (e, routes, aModulates, filtered); });
+                    engines.both ([&] (auto& e) { setUpRoutedMix (e, routes, aModulates, filtered); });
                     int differing = 0, firstOff = -1;
                     float peak = 0.0f;
                     for (int n = 0; n < 640; ++n)
                     {
-                        engines.both ([&] (auto& e) { strike (e, voices, n); });
+                        engines.both ([&] (auto& e) { strikeRoutedNotes (e, voices, n); });
                         engines.sample (sixteenFrameBank(), sixteenFrameBank());
                         differing += sameValue (engines.plain->lastOutput, engines.optimised->lastOutput) ? 0 : 1;
                         bool same = engines.optimised->randomState.current() == engines.plain->randomState;

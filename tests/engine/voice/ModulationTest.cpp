@@ -12,7 +12,7 @@ namespace tesk::testing
 {
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double modulationRate = 48000.0;
 
 void setRoute (Engine& engine, int slot, int source, int destination, float depth)
 {
@@ -210,7 +210,7 @@ TEST (ModulationSources, SequencerSwingGatesTiesAndProbability)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (modulationRate);
         auto& p = engine->parameters;
         p[89] = 4;          // steps
         p[90] = 7;          // 1/16
@@ -222,7 +222,7 @@ TEST (ModulationSources, SequencerSwingGatesTiesAndProbability)
             p[(size_t) (241 + i)] = c.ties[(size_t) i];
         }
         engine->sequence = { 0.3f, 0.6f, 0.9f, 0.1f };
-        engine->prepare (rate);
+        engine->prepare (modulationRate);
         engine->tempo = 480.0;
 
         const auto runs = observeSequencer (*engine, (6000 * 4 + 6000 * 4 / 2) / 4);
@@ -249,11 +249,11 @@ TEST (ModulationSources, ProbabilityDecidesAlikeForEveryVoiceAndLayer)
         for (int i = 0; i < 32; ++i)
             engine.parameters[(size_t) (209 + i)] = 0.5f;
         engine.sequence.fill (1.0f);
-        engine.prepare (rate);
+        engine.prepare (modulationRate);
         engine.tempo = 480.0;
     };
-    auto first = makeEngine (rate);
-    auto second = makeEngine (rate);
+    auto first = makeEngine (modulationRate);
+    auto second = makeEngine (modulationRate);
     configure (*first);
     configure (*second);
     second->parameters[6] = 0.12f; // a detuned layer
@@ -336,10 +336,10 @@ TEST (ModulationSources, RoutesMoveTheirTargetInItsOwnUnits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (modulationRate);
         engine->parameters[31] = engine->parameters[34] = 0.0f; // the default sound's two idle routes off
         c.setUp (*engine);
-        engine->prepare (rate);
+        engine->prepare (modulationRate);
         render (*engine, 2, { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) }, noteOnAt (0, 90, 127) });
         EXPECT_NEAR (engine->displayValues[(size_t) c.target] - engine->values[(size_t) c.target], c.expectedOffset,
                      1e-4f * std::max (1.0f, std::abs (c.expectedOffset)));
@@ -348,9 +348,9 @@ TEST (ModulationSources, RoutesMoveTheirTargetInItsOwnUnits)
 
 TEST (ModulationSources, LfoToTuneGivesATwoHertzVibratoOfTheRoutedDepth)
 {
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (modulationRate);
     setRoute (*engine, 1, sourceLfo1, destinationTune, 1.0f / 48.0f); // +-1 semitone at LFO 1's default 2 Hz
-    engine->prepare (rate);
+    engine->prepare (modulationRate);
     const int samples = underSanitizer ? 48000 : 96000;
     const auto out = render (*engine, samples + 4800, { noteOnAt (0, 69, 127) });
 
@@ -364,8 +364,8 @@ TEST (ModulationSources, LfoToTuneGivesATwoHertzVibratoOfTheRoutedDepth)
             const double t = i - 1 + out[(size_t) i - 1] / (out[(size_t) i - 1] - out[(size_t) i]);
             if (lastCrossing > 0.0)
             {
-                times.push_back ((0.5 * (t + lastCrossing) - 32.0) / rate);
-                semitones.push_back (12.0 * std::log2 (rate / (t - lastCrossing) / 440.0));
+                times.push_back ((0.5 * (t + lastCrossing) - 32.0) / modulationRate);
+                semitones.push_back (12.0 * std::log2 (modulationRate / (t - lastCrossing) / 440.0));
             }
             lastCrossing = t;
         }
@@ -406,7 +406,7 @@ TEST (ModulationSources, OneShotLfoHoldsItsEnd)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (modulationRate);
         engine->parameters[79] = 3;    // one shot
         engine->parameters[82] = 0.5f; // start half way
         if (c.contour)
@@ -415,7 +415,7 @@ TEST (ModulationSources, OneShotLfoHoldsItsEnd)
             engine->breakpoints[0].points[0] = { 0.0f, 0.0f, 0.0f };
             engine->breakpoints[0].points[1] = { 1.0f, -0.7f, 0.0f };
         }
-        engine->prepare (rate);
+        engine->prepare (modulationRate);
         std::vector<float> levels;
         renderProbing (*engine, 24000, { noteOnAt (0, 60) }, [&] (int) { levels.push_back (engine->lfo1Level); });
         // 2 Hz from half way: the end of the cycle comes after 0.25 s (12000 samples).
@@ -445,12 +445,12 @@ TEST (ModulationSources, TransportModesFollowTheHostPosition)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (modulationRate);
         engine->parameters[79] = 2;           // LFO 1 follows the transport
         engine->parameters[46] = c.lfoClock;  // 1 beat (4) or 2 beats (3)
         engine->parameters[93] = 1;           // the sequencer follows the transport too
         engine->parameters[90] = 7;           // 1/16
-        engine->prepare (rate);
+        engine->prepare (modulationRate);
         engine->tempo = 120.0;
         engine->hasPosition = true;
         engine->playing = c.playing;
@@ -462,10 +462,10 @@ TEST (ModulationSources, TransportModesFollowTheHostPosition)
         renderProbing (*engine, 12000, { noteOnAt (0, 60) }, [&] (int i)
         {
             // The last of the four steps of sample i ran at position ppq - one step.
-            const double ppqNow = c.startPpq + (c.playing ? (i * 4.0 + 3.0) * 120.0 / (rate * 4.0 * 60.0) : 0.0);
+            const double ppqNow = c.startPpq + (c.playing ? (i * 4.0 + 3.0) * 120.0 / (modulationRate * 4.0 * 60.0) : 0.0);
             const double expected = ppqNow / beats - std::floor (ppqNow / beats);
             followed = followed && std::abs (engine->sourcePositions[0] - expected) < 1e-5;
-            const double engineExpected = std::fmod ((i * 4.0 + 3.0) * 2.0 / (rate * 4.0), 1.0);
+            const double engineExpected = std::fmod ((i * 4.0 + 3.0) * 2.0 / (modulationRate * 4.0), 1.0);
             engineClock = engineClock && std::abs (engine->sourcePositions[0] - engineExpected) < 1e-5;
             const int step = (int) std::floor (ppqNow / 0.25);
             EXPECT_EQ (engine->sequencerStep, (int) wrapIndex (step, 16)) << i;
@@ -486,11 +486,11 @@ TEST (ModulationSources, RoutedLfoRateChangesOnlyTheFreeRate)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.clock);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (modulationRate);
         setRoute (*engine, 1, sourceMacro1, destinationLfo1Rate, 0.5f);
         engine->parameters[49] = 1.0f;
         engine->parameters[46] = c.clock;
-        engine->prepare (rate);
+        engine->prepare (modulationRate);
         const int samples = underSanitizer ? 12000 : 48000;
         double cycles = 0.0;
         float last = 0.0f;
@@ -506,9 +506,9 @@ TEST (ModulationSources, RoutedLfoRateChangesOnlyTheFreeRate)
 
 TEST (ModulationSources, MutingARouteFadesItOut)
 {
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (modulationRate);
     setRoute (*engine, 1, sourceVelocity, destinationScan, 0.5f);
-    engine->prepare (rate);
+    engine->prepare (modulationRate);
     render (*engine, 100, { noteOnAt (0, 60, 127) });
     ASSERT_NEAR (engine->displayValues[0] - engine->values[0], 0.5f, 1e-6f);
 
@@ -538,10 +538,10 @@ TEST (ModulationSources, UnisonLayersReuseTheLeadersModulationUnlessARouteIsThei
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto leader = makeEngine (rate);
+        auto leader = makeEngine (modulationRate);
         setRoute (*leader, 3, sourceRandomHold, c.destination, 0.5f);
         leader->parameters[333] = c.fxDestination;
-        leader->prepare (rate);
+        leader->prepare (modulationRate);
         leader->unisonActive = true;
         auto layer = std::make_unique<Engine> (*leader);
         // The layer's own attack differs: while it shares, it plays the leader's envelopes instead.

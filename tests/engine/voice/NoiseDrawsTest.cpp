@@ -141,7 +141,7 @@ TEST (NoiseDraws, LanesWithTheirOwnLevelsDrawAsVoiceByVoice)
 constexpr int quietSamples = 3000; // the noise stays silent this long, long past any single step's debt
 constexpr int loudSamples = 2000;
 
-struct Session
+struct NoiseSession
 {
     const char* name;
     int voices = 8;           // notes struck, one every 37 samples
@@ -155,7 +155,7 @@ struct Session
 };
 
 template <typename E>
-void setUp (E& engine, const Session& s)
+void setUpNoiseSession (E& engine, const NoiseSession& s)
 {
     engine.prepare (48000.0);
     auto& p = engine.parameters;
@@ -181,7 +181,7 @@ void setUp (E& engine, const Session& s)
 }
 
 template <typename E>
-void strike (E& engine, const Session& s, int n)
+void strikeNoiseNotes (E& engine, const NoiseSession& s, int n)
 {
     if (n % 37 == 0 && n / 37 < s.voices)
         engine.midi (juce::MidiMessage::noteOn (1, 40 + 5 * (n / 37), (juce::uint8) 100));
@@ -189,7 +189,7 @@ void strike (E& engine, const Session& s, int n)
 
 /** The session's changes at sample `n`; without `noise` the level and route stay out, the rest happens. */
 template <typename E>
-void change (E& engine, const Session& s, int n, bool noise = true)
+void change (E& engine, const NoiseSession& s, int n, bool noise = true)
 {
     auto& p = engine.parameters;
     const auto slot = (size_t) slotParams[0];
@@ -223,7 +223,7 @@ void change (E& engine, const Session& s, int n, bool noise = true)
 
 TEST (NoiseDraws, NoiseTurnedOnAfterASilentStretchKeepsThePlainEnginesBits)
 {
-    const Session sessions[] {
+    const NoiseSession sessions[] {
         { .name = "by the level, the plain pair, every voice" },
         { .name = "by the level, the plain pair, three voices", .voices = 3 },
         { .name = "by the level, the plain pair, filtered voices", .filtered = true },
@@ -243,19 +243,19 @@ TEST (NoiseDraws, NoiseTurnedOnAfterASilentStretchKeepsThePlainEnginesBits)
     {
         SCOPED_TRACE (s.name);
         SideBySide engines;
-        engines.both ([&s] (auto& e) { setUp (e, s); });
+        engines.both ([&s] (auto& e) { setUpNoiseSession (e, s); });
         auto noiseless = std::make_unique<Engine>(); // the same session with the noise left out
-        setUp (*noiseless, s);
+        setUpNoiseSession (*noiseless, s);
         int differingOutputs = 0, firstOffChain = -1; // the chain or a voice's pair state
         uint64_t owedBeforeNoise = 0;
         float quietPeak = 0.0f, noiseHeard = 0.0f, largestOutputDifference = 0.0f;
         for (int n = 0; n < quietSamples + loudSamples; ++n)
         {
             engines.both ([&] (auto& e) {
-                strike (e, s, n);
+                strikeNoiseNotes (e, s, n);
                 change (e, s, n);
             });
-            strike (*noiseless, s, n);
+            strikeNoiseNotes (*noiseless, s, n);
             change (*noiseless, s, n, false);
             if (n == quietSamples - 1)
                 owedBeforeNoise = engines.optimised->randomState.owed;

@@ -14,7 +14,7 @@ namespace
 using testing::basicBank;
 using testing::makeEngine;
 
-constexpr Param gainParam = 43;
+constexpr Param outputGainParam = 43;
 constexpr Param aTuneParam = 6;
 
 void settle (Engine& engine, int samples)
@@ -34,23 +34,23 @@ TEST (ParameterWrites, EveryWriterIsSeenOnTheNextSample)
         std::function<void (Engine&)> write;
     };
     const Case cases[] {
-        { "one element", gainParam, [] (Engine& e) { e.parameters[gainParam] = -20.0f; } },
-        { "the whole array", gainParam,
+        { "one element", outputGainParam, [] (Engine& e) { e.parameters[outputGainParam] = -20.0f; } },
+        { "the whole array", outputGainParam,
           [] (Engine& e)
           {
               auto next = e.parameters.read();
-              next[gainParam] = -20.0f;
+              next[outputGainParam] = -20.0f;
               e.parameters = next;
           } },
-        { "through a reference taken before the engine settled", gainParam, nullptr },
-        { "through the data pointer", gainParam, [] (Engine& e) { e.parameters.data()[gainParam] = -20.0f; } },
-        { "by filling", gainParam, [] (Engine& e) { e.parameters.fill (0.25f); } },
-        { "by the unison hand-off", gainParam,
+        { "through a reference taken before the engine settled", outputGainParam, nullptr },
+        { "through the data pointer", outputGainParam, [] (Engine& e) { e.parameters.data()[outputGainParam] = -20.0f; } },
+        { "by filling", outputGainParam, [] (Engine& e) { e.parameters.fill (0.25f); } },
+        { "by the unison hand-off", outputGainParam,
           [] (Engine& e)
           {
               auto unison = std::make_unique<Unison>();
               auto p = e.parameters.read();
-              p[gainParam] = -20.0f;
+              p[outputGainParam] = -20.0f;
               unison->targets (e, p);
           } },
         { "by the unison hand-off with detuned layers", aTuneParam,
@@ -77,7 +77,7 @@ TEST (ParameterWrites, EveryWriterIsSeenOnTheNextSample)
         if (c.write)
             c.write (*engine);
         else
-            held[gainParam] = -20.0f;
+            held[outputGainParam] = -20.0f;
         ASSERT_NE (engine->parameters.read()[(size_t) c.param], before); // a const look, which writes nothing
         settle (*engine, 1);
         EXPECT_NE (engine->values[(size_t) c.param], before);
@@ -91,10 +91,10 @@ TEST (ParameterWrites, ReadingIsNoWrite)
     auto engine = makeEngine();
     settle (*engine, 8);
     const Engine& view = *engine;
-    EXPECT_EQ (view.parameters[gainParam], engine->parameters.read()[gainParam]);
+    EXPECT_EQ (view.parameters[outputGainParam], engine->parameters.read()[outputGainParam]);
     EXPECT_FALSE (engine->parameters.takeWritten());
 
-    engine->parameters[gainParam] = -20.0f;
+    engine->parameters[outputGainParam] = -20.0f;
     EXPECT_TRUE (engine->parameters.takeWritten());
     EXPECT_FALSE (engine->parameters.takeWritten());
 }
@@ -107,7 +107,7 @@ TEST (ParameterWrites, SmoothedValuesRaiseTheirFlag)
     auto& values = engine->values;
     values.takeWritten();
     EXPECT_FALSE (values.writtenSinceTaken());
-    values.set (gainParam, -3.0f);
+    values.set (outputGainParam, -3.0f);
     EXPECT_TRUE (values.takeWritten());
     values = defaultParameterValues();
     EXPECT_TRUE (values.takeWritten());

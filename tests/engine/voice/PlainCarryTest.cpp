@@ -62,7 +62,7 @@ RandomSession carrySession (const CarryCase& c, int64_t total, int decayMs, floa
     return s;
 }
 
-std::vector<SessionEvent> heldChord (std::initializer_list<SessionEvent> more)
+std::vector<SessionEvent> heldFourNoteChord (std::initializer_list<SessionEvent> more)
 {
     return chordAtStart ({ 48, 55, 60, 64 }, more);
 }
@@ -73,27 +73,27 @@ TEST (EngineEquivalence, HeldPlainVoicesFollowWhatMovesBetweenSamples)
     using M = juce::MidiMessage;
     const int64_t total = 5120;
     const CarryCase cases[] {
-        { "pitch bend", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0, heldChord ({ { 2001, M::pitchWheel (1, 12000) } }) },
-        { "bend range under a held bend", 0, 0.0f, -1, 0.0f, -1, 0, 0, 3072, 0.0, heldChord ({ { 1001, M::pitchWheel (1, 3000) } }) },
-        { "A's tune", 0, 0.0f, 6, 7.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
-        { "B's tune", 0, 0.0f, 14, -5.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
-        { "a route into A's tune, then none", 0, 0.0f, -1, 0.0f, 15, 2048, 3072, -1, 0.0, heldChord ({}) },
-        { "a route into LFO 1's rate, then none", 0, 0.0f, -1, 0.0f, 21, 2048, 3072, -1, 0.0, heldChord ({}) },
-        { "oscillator C sounds, then not", 0, 0.0f, 105, 1.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
-        { "seven layers, then one", 0, 0.0f, 94, 2.0f, -1, 2048, 3072, -1, 0.0, heldChord ({}) },
-        { "LFO 1's rate", 0, 0.0f, 30, 7.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
-        { "LFO 3's rate, its wraps drawing random values", 0, 0.0f, 45, 19.0f, -1, 2048, total, -1, 0.0, heldChord ({}) },
-        { "the sustain level moves", 0, 0.0f, 24, 0.3f, -1, 2048, total, -1, 0.0, heldChord ({}) },
+        { "pitch bend", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0, heldFourNoteChord ({ { 2001, M::pitchWheel (1, 12000) } }) },
+        { "bend range under a held bend", 0, 0.0f, -1, 0.0f, -1, 0, 0, 3072, 0.0, heldFourNoteChord ({ { 1001, M::pitchWheel (1, 3000) } }) },
+        { "A's tune", 0, 0.0f, 6, 7.0f, -1, 2048, total, -1, 0.0, heldFourNoteChord ({}) },
+        { "B's tune", 0, 0.0f, 14, -5.0f, -1, 2048, total, -1, 0.0, heldFourNoteChord ({}) },
+        { "a route into A's tune, then none", 0, 0.0f, -1, 0.0f, 15, 2048, 3072, -1, 0.0, heldFourNoteChord ({}) },
+        { "a route into LFO 1's rate, then none", 0, 0.0f, -1, 0.0f, 21, 2048, 3072, -1, 0.0, heldFourNoteChord ({}) },
+        { "oscillator C sounds, then not", 0, 0.0f, 105, 1.0f, -1, 2048, 3072, -1, 0.0, heldFourNoteChord ({}) },
+        { "seven layers, then one", 0, 0.0f, 94, 2.0f, -1, 2048, 3072, -1, 0.0, heldFourNoteChord ({}) },
+        { "LFO 1's rate", 0, 0.0f, 30, 7.0f, -1, 2048, total, -1, 0.0, heldFourNoteChord ({}) },
+        { "LFO 3's rate, its wraps drawing random values", 0, 0.0f, 45, 19.0f, -1, 2048, total, -1, 0.0, heldFourNoteChord ({}) },
+        { "the sustain level moves", 0, 0.0f, 24, 0.3f, -1, 2048, total, -1, 0.0, heldFourNoteChord ({}) },
         // 55 ends within a few samples, then 67 takes its slot.
         { "note restruck into an ended voice's slot", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0,
-          heldChord ({ { 1501, M::noteOff (1, 55) }, { 3003, M::noteOn (1, 67, (juce::uint8) 100) } }) },
+          heldFourNoteChord ({ { 1501, M::noteOff (1, 55) }, { 3003, M::noteOn (1, 67, (juce::uint8) 100) } }) },
         { "voice stolen", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 0.0,
-          heldChord ({ { 1001, M::noteOn (1, 62, (juce::uint8) 90) }, { 1002, M::noteOn (1, 65, (juce::uint8) 90) },
+          heldFourNoteChord ({ { 1001, M::noteOn (1, 62, (juce::uint8) 90) }, { 1002, M::noteOn (1, 65, (juce::uint8) 90) },
                        { 1003, M::noteOn (1, 67, (juce::uint8) 90) }, { 1004, M::noteOn (1, 69, (juce::uint8) 90) },
                        { 2507, M::noteOn (1, 71, (juce::uint8) 90) } }) },
         { "legato glide", 2, 0.02f, -1, 0.0f, -1, 0, 0, -1, 0.0,
           { { 0, M::noteOn (1, 48, (juce::uint8) 100) }, { 2501, M::noteOn (1, 53, (juce::uint8) 100) } } },
-        { "new rate", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 96000.0, heldChord ({}) },
+        { "new rate", 0, 0.0f, -1, 0.0f, -1, 0, 0, -1, 96000.0, heldFourNoteChord ({}) },
     };
     // Decays over within a few hundred samples, and decays lasting the whole session; one layer, and seven
     // all along, whose leader carries its voices while it records their steps for the layers.

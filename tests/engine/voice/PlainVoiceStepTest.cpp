@@ -3,16 +3,15 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/support/SameBits.h"
 #include "engine/support/SideBySide.h"
 
 namespace tesk
 {
 namespace
 {
+using testing::sameBits;
 using testing::SideBySide;
-
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 template <typename A, typename B>
 ::testing::AssertionResult samePositions (const A& plain, const B& optimised)

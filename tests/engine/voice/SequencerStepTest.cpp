@@ -3,15 +3,15 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/support/SameBits.h"
 #include "engine/support/SideBySide.h"
 
 namespace tesk
 {
 namespace
 {
+using testing::sameBits;
 using testing::SideBySide;
-
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 // The step arithmetic multiplies where a division is by a power of two or by exactly 1 (no swing), and
 // voices struck together share their step decisions. For step counts of both kinds, with and without

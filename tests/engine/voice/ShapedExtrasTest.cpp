@@ -57,7 +57,7 @@ struct Interaction
 };
 
 /** Route slot `slot` (1-12) from `source` into `target` through its three kinds of destination. */
-void routeInto (equivalence::ParameterValues& p, int slot, float source, int ext, int depth, float amount)
+void routeIntoExtra (equivalence::ParameterValues& p, int slot, float source, int ext, int depth, float amount)
 {
     const auto q = (size_t) slotParams[(size_t) (slot - 1)];
     p[q] = source;
@@ -81,11 +81,11 @@ void holdInteraction (equivalence::ParameterValues& p, const Interaction& how)
             if (routeTarget (p, slot) == 18 || (routeTarget (p, slot) >= 147 && routeTarget (p, slot) <= 150))
                 p[(size_t) slotParams[(size_t) (slot - 1)]] = 0.0f;
         if (how.depthRoute > 0)
-            routeInto (p, 1, (float) sourceLfo1, 0, how.depthRoute, 0.8f);
+            routeIntoExtra (p, 1, (float) sourceLfo1, 0, how.depthRoute, 0.8f);
         if (how.shapingRoutes)
         {
-            routeInto (p, 2, (float) sourceLfo2, 2, 0, 0.6f); // C's bend
-            routeInto (p, 3, (float) sourceLfo3, 6, 0, 0.5f); // C's distortion
+            routeIntoExtra (p, 2, (float) sourceLfo2, 2, 0, 0.6f); // C's bend
+            routeIntoExtra (p, 3, (float) sourceLfo3, 6, 0, 0.5f); // C's distortion
         }
     }
 }

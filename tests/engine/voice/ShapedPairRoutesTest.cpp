@@ -43,7 +43,7 @@ void configure (E& engine, const RouteCase& c)
 }
 
 template <typename E>
-void setUp (E& engine, const RouteCase& c, int notes = 4)
+void setUpRouteCase (E& engine, const RouteCase& c, int notes = 4)
 {
     configure (engine, c);
     for (int n = 0; n < notes; ++n)
@@ -56,8 +56,8 @@ void expectLikeTheReference (const RouteCase& c, int notes, int samples)
     const Bank& bank = *sixteenFrameBanks()[0];
     auto reference = std::make_unique<reference::Engine>();
     auto optimised = std::make_unique<Engine>();
-    setUp (*reference, c, notes);
-    setUp (*optimised, c, notes);
+    setUpRouteCase (*reference, c, notes);
+    setUpRouteCase (*optimised, c, notes);
     float worst = 0.0f;
     for (int n = 0; n < samples; ++n)
     {

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double unisonRate = 48000.0;
 constexpr tesk::Param voices = tesk::Unison::voicesParam;
 constexpr tesk::Param detune = tesk::Unison::detuneParam;
 constexpr tesk::Param spread = tesk::Unison::spreadParam;
@@ -32,7 +32,7 @@ struct Rig
         p[voices] = unisonVoices;
         p[detune] = detuneCents;
         p[spread] = spreadAmount;
-        unison.prepare (main, p, rate);
+        unison.prepare (main, p, unisonRate);
         unison.sync (main, p);
     }
 
@@ -68,14 +68,14 @@ struct Rig
 
 /** Amplitude of the component at exactly `hz`, from a single-frequency transform under a 4-term
     Blackman-Harris window: its side lobes (-92 dB) keep a neighbour more than 4 bins away out of the reading. */
-double amplitudeAt (const std::vector<float>& x, size_t from, size_t length, double hz)
+double windowedAmplitudeAt (const std::vector<float>& x, size_t from, size_t length, double hz)
 {
     double re = 0.0, im = 0.0, windowSum = 0.0;
     for (size_t i = 0; i < length; ++i)
     {
         const double t = 2.0 * M_PI * (double) i / (double) length;
         const double w = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2.0 * t) - 0.01168 * std::cos (3.0 * t);
-        const double phase = 2.0 * M_PI * hz * (double) i / rate;
+        const double phase = 2.0 * M_PI * hz * (double) i / unisonRate;
         re += w * x[from + i] * std::cos (phase);
         im -= w * x[from + i] * std::sin (phase);
         windowSum += w;
@@ -139,12 +139,12 @@ TEST (Unison, TwoLayersPlayTheDetunedPairAndAverageIt)
     EXPECT_EQ (left, right) << "no spread: both channels carry the average";
 
     const double low = noteHz (note - 0.12), high = noteHz (note + 0.12), centre = noteHz (note);
-    const double atLow = amplitudeAt (left, from, length, low);
-    const double atHigh = amplitudeAt (left, from, length, high);
+    const double atLow = windowedAmplitudeAt (left, from, length, low);
+    const double atHigh = windowedAmplitudeAt (left, from, length, high);
     EXPECT_NEAR (atLow / atHigh, 1.0, 0.02);
     EXPECT_GT (atLow, 0.05);
     for (double cents : { -40.0, 0.0, 40.0 })
-        EXPECT_LT (amplitudeAt (left, from, length, centre * std::pow (2.0, cents / 1200.0)), atLow * 0.01) << cents;
+        EXPECT_LT (windowedAmplitudeAt (left, from, length, centre * std::pow (2.0, cents / 1200.0)), atLow * 0.01) << cents;
 
     // Each layer carries half the level of the same note played by one layer.
     auto single = std::make_unique<Rig>();
@@ -152,7 +152,7 @@ TEST (Unison, TwoLayersPlayTheDetunedPairAndAverageIt)
     single->play ({ note });
     std::vector<float> l1, r1;
     single->render ((int) (from + length), l1, r1);
-    EXPECT_NEAR (atLow / amplitudeAt (l1, from, length, centre), 0.5, 0.01);
+    EXPECT_NEAR (atLow / windowedAmplitudeAt (l1, from, length, centre), 0.5, 0.01);
 }
 
 TEST (Unison, FullSpreadPansTheSevenLayersLinearly)
@@ -168,13 +168,13 @@ TEST (Unison, FullSpreadPansTheSevenLayersLinearly)
     rig->render ((int) (from + length), left, right);
 
     const double weightsLeft[7] { 2.0, 5.0 / 3.0, 4.0 / 3.0, 1.4, 2.0 / 3.0, 1.0 / 3.0, 0.0 };
-    const double centreLeft = amplitudeAt (left, from, length, noteHz (note));
+    const double centreLeft = windowedAmplitudeAt (left, from, length, noteHz (note));
     ASSERT_GT (centreLeft, 0.01);
     for (int k = 0; k < 7; ++k)
     {
         const double hz = noteHz (note + tesk::Unison::sevenOffsets[k] * 0.5);
-        const double l = amplitudeAt (left, from, length, hz);
-        const double r = amplitudeAt (right, from, length, hz);
+        const double l = windowedAmplitudeAt (left, from, length, hz);
+        const double r = windowedAmplitudeAt (right, from, length, hz);
         // Relative to the centre layer (1.4 on both sides); leakage keeps "zero" a little above zero.
         EXPECT_NEAR (l / centreLeft, weightsLeft[k] / 1.4, 0.01) << "layer " << k << " left";
         EXPECT_NEAR (r / centreLeft, weightsLeft[6 - k] / 1.4, 0.01) << "layer " << k << " right";

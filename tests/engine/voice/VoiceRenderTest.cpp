@@ -13,13 +13,13 @@ namespace tesk::testing
 {
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double renderRate = 48000.0;
 
 /** One-frame bank holding a rising saw at 0.9 of full scale, built as the program builds computed banks.
     The band-limited copies of a full-scale saw overshoot 1 near the jump (Gibbs), and the oscillator's
     folder reflects anything beyond +-1 even at wavefold 0; 0.9 keeps the overshoot inside, so what is
     measured is the band-limiting itself. */
-const Bank& sawBank()
+const Bank& singleSawBank()
 {
     static const std::shared_ptr<Bank> bank = []
     {
@@ -37,13 +37,13 @@ double toDb (double ratio) { return 20.0 * std::log10 (ratio); }
 
 TEST (VoiceRender, DefaultSoundPlaysA440AtTheExpectedLevel)
 {
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (renderRate);
     const int order = underSanitizer ? 13 : 15;
     const int settle = 14400; // 0.3 s: attack and decay are over, sustain 0.8
     const auto out = render (*engine, settle + (1 << order), { noteOnAt (0, 69, 127) });
 
     const auto magnitudes = spectrum (out, (size_t) settle, order);
-    EXPECT_NEAR (peakFrequency (magnitudes, rate, order), 440.0, underSanitizer ? 0.5 : 0.1);
+    EXPECT_NEAR (peakFrequency (magnitudes, renderRate, order), 440.0, underSanitizer ? 0.5 : 0.1);
 
     // A level 0.8 x sustain 0.8 x velocity 1 x output gain -12 dB.
     const double expected = 0.8 * 0.8 * std::pow (10.0, -12.0 / 20.0);
@@ -73,13 +73,13 @@ TEST (VoiceRender, PitchFollowsNoteBendAndTune)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         engine->parameters[6] = c.aTune;
-        engine->prepare (rate);
+        engine->prepare (renderRate);
         engine->configurePerformance (8, c.bendRange);
         const auto out = render (*engine, 9600 + (1 << order),
                                  { { 0, juce::MidiMessage::pitchWheel (1, c.bendValue) }, noteOnAt (0, c.note) });
-        const double measured = peakFrequency (spectrum (out, 9600, order), rate, order);
+        const double measured = peakFrequency (spectrum (out, 9600, order), renderRate, order);
         EXPECT_NEAR (measured / c.expectedHz, 1.0, underSanitizer ? 2e-3 : 5e-4);
     }
 }
@@ -87,7 +87,7 @@ TEST (VoiceRender, PitchFollowsNoteBendAndTune)
 TEST (VoiceRender, OutputIsSilentBeforeTheNoteAndCentredThirtyTwoSamplesAfterIt)
 {
     constexpr int noteSample = 1000;
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (renderRate);
     const int window = underSanitizer ? 8192 : 32768;
     const int settle = noteSample + 14400;
     const auto out = render (*engine, settle + window, { noteOnAt (noteSample, 69, 127) }, 256);
@@ -98,7 +98,7 @@ TEST (VoiceRender, OutputIsSilentBeforeTheNoteAndCentredThirtyTwoSamplesAfterIt)
 
     // Phase of the 440 Hz sustain relative to a sine that starts at the note-on, corrected by the DC
     // blocker's small phase lead; what remains is the pure delay of the decimation filter.
-    const double w = 2.0 * pi * 440.0 / rate;
+    const double w = 2.0 * pi * 440.0 / renderRate;
     double inPhase = 0.0, quadrature = 0.0;
     for (int i = settle; i < settle + window; ++i)
     {
@@ -108,7 +108,7 @@ TEST (VoiceRender, OutputIsSilentBeforeTheNoteAndCentredThirtyTwoSamplesAfterIt)
         quadrature += out[(size_t) i] * hann * std::cos (theta);
     }
     const double measuredPhase = std::atan2 (quadrature, inPhase);
-    const double r = std::exp (-16.0 * pi / rate);
+    const double r = std::exp (-16.0 * pi / renderRate);
     const std::complex<double> z = std::polar (1.0, -w);
     const double blockerPhase = std::arg ((1.0 - z) / (1.0 - r * z));
     const double delaySamples = (blockerPhase - measuredPhase) / w;
@@ -156,7 +156,7 @@ void busyPatch (Engine& engine)
     engine.extraBanks[0] = &basicBank();
     for (int i = 0; i < 8; ++i)
         engine.sequence[(size_t) i] = 0.125f * (float) i - 0.4f;
-    engine.prepare (rate);
+    engine.prepare (renderRate);
 }
 
 TEST (VoiceRender, BlockSizeDoesNotChangeASingleSampleAndEnginesAreDeterministic)
@@ -166,7 +166,7 @@ TEST (VoiceRender, BlockSizeDoesNotChangeASingleSampleAndEnginesAreDeterministic
     for (int blockSize : { 4096, 1, 17, 64, 512 })
     {
         SCOPED_TRACE (blockSize);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         busyPatch (*engine);
         const auto out = renderWith (*engine, samples, busyPhrase(), blockSize, [] (Engine& e, int) {
             e.configurePerformance (8, 2);
@@ -179,7 +179,7 @@ TEST (VoiceRender, BlockSizeDoesNotChangeASingleSampleAndEnginesAreDeterministic
             EXPECT_EQ (std::memcmp (out.data(), reference.data(), out.size() * sizeof (float)), 0);
     }
 
-    auto fresh = makeEngine (rate);
+    auto fresh = makeEngine (renderRate);
     busyPatch (*fresh);
     const auto again = render (*fresh, samples, busyPhrase(), 4096);
     EXPECT_EQ (std::memcmp (again.data(), reference.data(), again.size() * sizeof (float)), 0);
@@ -201,12 +201,12 @@ TEST (VoiceRender, SawKeepsAliasesFarBelowTheFundamental)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.note);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         const int settle = 4800;
         const auto out = renderWith (*engine, settle + (1 << order), { noteOnAt (0, c.note, 127) }, 512,
-                                     [] (Engine&, int) {}, sawBank(), basicBank());
+                                     [] (Engine&, int) {}, singleSawBank(), basicBank());
         const auto magnitudes = spectrum (out, (size_t) settle, order);
-        const double binHz = rate / (double) (1 << order);
+        const double binHz = renderRate / (double) (1 << order);
         const double f0 = 440.0 * std::pow (2.0, (c.note - 69) / 12.0);
         const double fundamental = magnitudes[(size_t) std::lround (f0 / binHz)];
 
@@ -215,7 +215,7 @@ TEST (VoiceRender, SawKeepsAliasesFarBelowTheFundamental)
         for (size_t bin = 1; bin < magnitudes.size(); ++bin)
         {
             const double hz = (double) bin * binHz;
-            if (hz >= 0.45 * rate)
+            if (hz >= 0.45 * renderRate)
                 break;
             const double harmonic = std::round (hz / f0);
             if (harmonic >= 1.0 && std::abs (hz - harmonic * f0) <= 8.0 * binHz)
@@ -277,16 +277,16 @@ TEST (VoiceRender, OutputGainScalesTheWholeSignal)
         double expectedRatio; // against 0 dB
     };
     const Case cases[] { { -36.0f, 0.015849 }, { -12.0f, 0.251189 }, { 0.0f, 1.0 } };
-    auto reference = makeEngine (rate);
+    auto reference = makeEngine (renderRate);
     reference->parameters[43] = 0.0f;
-    reference->prepare (rate);
+    reference->prepare (renderRate);
     const auto base = render (*reference, 6000, { noteOnAt (0, 60) });
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.gainDb);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         engine->parameters[43] = c.gainDb;
-        engine->prepare (rate);
+        engine->prepare (renderRate);
         const auto out = render (*engine, 6000, { noteOnAt (0, 60) });
         for (size_t i = 2000; i < out.size(); i += 97)
             EXPECT_NEAR (out[i], base[i] * c.expectedRatio, 1e-5 * std::abs (base[i]) + 1e-9);
@@ -315,7 +315,7 @@ TEST (VoiceRender, StructuralChangesFadeTheOutputOverThreeMilliseconds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         render (*engine, 2400, { noteOnAt (0, 60) });
         EXPECT_EQ (engine->declickRemaining, 0);
         engine->parameters[(size_t) c.param] = c.value;
@@ -326,7 +326,7 @@ TEST (VoiceRender, StructuralChangesFadeTheOutputOverThreeMilliseconds)
 
 TEST (VoiceRender, TailDecaysToSilenceAfterTheLastVoice)
 {
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (renderRate);
     const auto out = render (*engine, 48000, { noteOnAt (0, 45), noteOffAt (4800, 45) });
     // Release 0.15 s: the voice is idle by 0.27 s; decimation and DC blocker then leave only a decaying tail.
     EXPECT_FALSE (engine->voices[0].sounding());
@@ -340,11 +340,11 @@ TEST (VoiceRender, RingMixUsesTheCarrierLevelOnly)
     std::vector<float> outs[2];
     for (int i = 0; i < 2; ++i)
     {
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         engine->parameters[19] = 1.0f;
         engine->parameters[15] = i == 0 ? 0.0f : 1.0f;
         engine->parameters[14] = 7.0f;
-        engine->prepare (rate);
+        engine->prepare (renderRate);
         outs[i] = render (*engine, 4000, { noteOnAt (0, 60) });
     }
     EXPECT_EQ (std::memcmp (outs[0].data(), outs[1].data(), outs[0].size() * sizeof (float)), 0);
@@ -361,19 +361,19 @@ TEST (VoiceRender, ExtraOscillatorModulatesAEvenAtLevelZero)
     };
     const Case cases[] { { "enabled at level 0", 1.0f, true }, { "disabled", 0.0f, false } };
 
-    auto plain = makeEngine (rate);
+    auto plain = makeEngine (renderRate);
     plain->extraBanks[0] = &basicBank();
     const auto reference = render (*plain, 4000, { noteOnAt (0, 60) });
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         engine->extraBanks[0] = &basicBank();
         engine->parameters[105] = c.enable;
         engine->parameters[104] = 0.0f; // C level
         engine->parameters[145] = 1.0f; // C modulates A
         engine->parameters[147] = 0.5f; // by phase
-        engine->prepare (rate);
+        engine->prepare (renderRate);
         const auto out = render (*engine, 4000, { noteOnAt (0, 60) });
         const bool same = std::memcmp (out.data(), reference.data(), out.size() * sizeof (float)) == 0;
         EXPECT_EQ (! same, c.changesSound);
@@ -385,11 +385,11 @@ TEST (VoiceRender, LinearFmFromAnOffsetModulatorKeepsThePitch)
     // B, an octave above A, is bent into a sine with a clear DC offset.
     // Linear FM subtracts the modulator's running mean, so A's spectrum stays harmonic on its own pitch
     // instead of drifting by offset x index.
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (renderRate);
     engine->parameters[18] = 4.0f;  // FM index
     engine->parameters[14] = 12.0f; // B an octave up
     engine->parameters[9] = 1.0f;   // B bend: the cycle plays sin (2 pi q^4)
-    engine->prepare (rate);
+    engine->prepare (renderRate);
 
     double mean = 0.0;
     for (int i = 0; i < 1024; ++i)
@@ -398,7 +398,7 @@ TEST (VoiceRender, LinearFmFromAnOffsetModulatorKeepsThePitch)
 
     const int order = underSanitizer ? 13 : 15;
     const auto out = render (*engine, 9600 + (1 << order), { noteOnAt (0, 57, 127) }, 512);
-    const double peak = peakFrequency (spectrum (out, 9600, order), rate, order);
+    const double peak = peakFrequency (spectrum (out, 9600, order), renderRate, order);
     EXPECT_NEAR (peak / 220.0, std::round (peak / 220.0), 2e-3) << "strongest component at " << peak << " Hz";
 }
 
@@ -419,7 +419,7 @@ TEST (VoiceRender, NonFiniteOutputDoesNotLatch)
         return b;
     }();
 
-    auto engine = makeEngine (rate);
+    auto engine = makeEngine (renderRate);
     std::vector<float> out;
     const auto bad = renderWith (*engine, 2000, { noteOnAt (0, 69) }, 512, [] (Engine&, int) {}, *poisoned, basicBank());
     for (float x : bad)
@@ -438,7 +438,7 @@ TEST (VoiceRender, ExtremeSettingsStayFiniteAndBounded)
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         SCOPED_TRACE (iteration);
-        auto engine = makeEngine (rate);
+        auto engine = makeEngine (renderRate);
         auto& p = engine->parameters;
         for (int i = 0; i < numParams; ++i)
         {
@@ -473,7 +473,7 @@ TEST (VoiceRender, ExtremeSettingsStayFiniteAndBounded)
         engine->breakpoints[iteration % 3].count = 3;
         engine->breakpoints[iteration % 3].points[1] = { 0.4f, 1.0f, iteration % 2 == 0 ? 2.0f : -1.0f };
         engine->breakpoints[iteration % 3].points[2] = { 1.0f, -1.0f, 0.0f };
-        engine->prepare (rate);
+        engine->prepare (renderRate);
         engine->tempo = 60.0 + (double) (random() % 240);
         engine->hasPosition = true;
         engine->playing = true;

@@ -9,22 +9,18 @@
 
 #include <cstring>
 
+#include "engine/support/SameBits.h"
 #include "engine/support/SideBySide.h"
 
 namespace tesk
 {
 namespace
 {
+using testing::sameBits;
 using testing::SideBySide;
 
-template <typename T>
-bool sameBits (T a, T b)
-{
-    return std::memcmp (&a, &b, sizeof a) == 0;
-}
-
 template <typename Values>
-void route (Values& p, int slot, int source, int destination, float depth)
+void routeSlot (Values& p, int slot, int source, int destination, float depth)
 {
     const auto q = (size_t) slotParams[(size_t) slot];
     p[q] = (float) source;
@@ -85,11 +81,11 @@ TEST (VoicesInStep, VoicesMovedOffTheChordOneByOneMatchThePlainEngine)
         p[276] = 0.6f;
         p[89] = 5.0f;                    // five short sequencer steps
         p[90] = 8.0f;
-        route (p, 0, sourceRandomSmooth, 15, 0.3f); // into A's tune
-        route (p, 1, sourceModEnvelope, 16, 0.2f);  // into B's tune
-        route (p, 2, sourceLfo2, 15, 0.1f);
-        route (p, 3, sourceSequencer, 16, 0.4f);
-        route (p, 4, sourceModEnvelope2, 15, 0.2f);
+        routeSlot (p, 0, sourceRandomSmooth, 15, 0.3f); // into A's tune
+        routeSlot (p, 1, sourceModEnvelope, 16, 0.2f);  // into B's tune
+        routeSlot (p, 2, sourceLfo2, 15, 0.1f);
+        routeSlot (p, 3, sourceSequencer, 16, 0.4f);
+        routeSlot (p, 4, sourceModEnvelope2, 15, 0.2f);
         for (size_t i = 0; i < e.sequence.size(); ++i)
             e.sequence[i] = (float) ((i * 3) % 5) / 5.0f - 0.5f;
         e.prepare (48000.0);
