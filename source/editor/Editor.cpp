@@ -255,15 +255,8 @@ void TeskEditor::buildChoiceBox (int p)
 void TeskEditor::resetComparisonIfStale()
 {
     auto& p = teskProcessor;
-    if (p.comparisonGeneration == p.presetGeneration.load())
-        return;
-    juce::MemoryBlock info;
-    p.getPresetInformation (info);
-    p.comparisonSlots[0] = info;
-    p.comparisonSlots[1] = info;
-    p.comparisonEdited[0] = p.comparisonEdited[1] = false;
-    p.activeComparison = 1;
-    p.comparisonGeneration = p.presetGeneration.load();
+    if (p.comparisonGeneration != p.presetGeneration.load())
+        resetComparison();
 }
 
 void TeskEditor::captureComparison()

@@ -116,14 +116,7 @@ void TeskEditor::refreshComparisonButtons()
 void TeskEditor::switchComparison (int slot)
 {
     auto& p = teskProcessor;
-    if (p.comparisonGeneration != p.presetGeneration.load())
-    {
-        // A sound loaded that the comparison does not know yet (the poll has not seen it): start from it.
-        restoreDisplayIdentity();
-        edited = false;
-        rememberState();
-        resetComparison();
-    }
+    takeInNewSound(); // a sound the poll has not seen yet starts the comparison again from itself
     if (p.activeComparison == slot)
         return;
     captureComparison();

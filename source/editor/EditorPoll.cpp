@@ -90,8 +90,7 @@ void TeskEditor::takeInNewSound()
     restoreDisplayIdentity();
     edited = false;
     rememberState();
-    resetComparisonIfStale();
-    refreshComparisonButtons();
+    resetComparison();
     updateTitle();
     refreshBrowser();
 }

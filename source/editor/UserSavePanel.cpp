@@ -1,5 +1,7 @@
 #include "editor/UserSavePanel.h"
 
+#include "editor/UserPresetStore.h"
+
 #include "ui/Appearance.h"
 #include "ui/Card.h"
 #include "ui/Fonts.h"
@@ -23,9 +25,9 @@ UserSavePanel::UserSavePanel()
     setComponentID ("userSavePanel");
     setWantsKeyboardFocus (true);
 
-    styleField (userPresetName, "userPresetName", 80, {});
-    styleField (userPresetCategory, "userPresetCategory", 40, "Unsorted");
-    styleField (userPresetNotes, "userPresetNotes", 4096,
+    styleField (userPresetName, "userPresetName", UserPresetStore::maxNameLength, {});
+    styleField (userPresetCategory, "userPresetCategory", UserPresetStore::maxCategoryLength, "Unsorted");
+    styleField (userPresetNotes, "userPresetNotes", UserPresetStore::maxNotesLength,
                 "Playing tips, macro assignments, or what inspired this sound...");
     userPresetName.setJustification (juce::Justification::centredLeft);
     userPresetCategory.setJustification (juce::Justification::centredLeft);

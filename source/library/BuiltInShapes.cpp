@@ -6,7 +6,6 @@ namespace tesk
 {
 namespace
 {
-
 double reduced (double phase) noexcept
 {
     const double p = phase - std::floor (phase);

@@ -8,7 +8,6 @@ namespace tesk
 {
 namespace
 {
-
 float drawingPoint (ShowcaseDrawing drawing, int k)
 {
     switch (drawing)
