@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     juce-modules-source
     libgtest-dev libbenchmark-dev
+    nlohmann-json3-dev
     libcurl4-openssl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
