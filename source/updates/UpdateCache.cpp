@@ -1,6 +1,7 @@
 #include "updates/UpdateCache.h"
 
-#include "updates/BoundedJson.h"
+#include "processor/OutsideFile.h"
+#include "updates/StrictJson.h"
 
 #include <cmath>
 
@@ -8,39 +9,37 @@ namespace tesk::updates
 {
 namespace
 {
-// A time written as a huge or non-finite floating-point number would overflow the conversion: none then.
+// The writer writes whole numbers. A huge or non-finite floating-point number would overflow the conversion,
+// and so would the framework's conversion of some texts: none of them is a time.
 juce::int64 readTime (const juce::var& value)
 {
+    if (value.isInt() || value.isInt64())
+        return (juce::int64) value;
     if (value.isDouble())
     {
         const auto d = (double) value;
         return std::isfinite (d) && std::abs (d) < 9.0e18 ? (juce::int64) d : 0;
     }
-    return (juce::int64) value;
+    return 0;
 }
 } // namespace
 
 CacheContent readCache (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) largestCacheBytes)
+    const auto read = readOutsideFile (file, largestCacheBytes);
+    if (! read.wasRead())
         return {};
 
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.getSize() > largestCacheBytes)
-        return {};
-    const auto text = decodeUtf8 (bytes.getData(), bytes.getSize());
-    if (! text || ! boundedJson (*text, largestCacheBytes))
-        return {};
-
-    const auto root = parseStrictJson (*text);
-    auto* object = root.getDynamicObject();
+    const auto root = parseStrictJson ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() });
+    auto* object = root ? root->getDynamicObject() : nullptr;
     if (object == nullptr)
         return {};
 
     CacheContent content;
     content.lastAttempt = readTime (object->getProperty ("lastAttempt"));
     content.lastSuccess = readTime (object->getProperty ("lastSuccess"));
-    content.manifest = object->getProperty ("manifest").toString();
+    if (const auto& manifest = object->getProperty ("manifest"); manifest.isString())
+        content.manifest = manifest.toString();
     return content;
 }
 
