@@ -4,6 +4,8 @@
 #include "updates/StrictJson.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace tesk::updates
 {
@@ -22,6 +24,29 @@ juce::int64 readTime (const juce::var& value)
     }
     return 0;
 }
+
+// The framework's JSON writer escapes U+0007 as "\a", which JSON does not know; every other escape it writes
+// is JSON's. Caches written so still read, and new ones are strict JSON, with "\u0007" in its place. A
+// backslash only ever starts an escape pair, so a pair is stepped over whole ("\\a" stays as it is).
+std::string withJsonBellEscape (std::string_view text)
+{
+    std::string result;
+    result.reserve (text.size());
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        if (text[at] != '\\' || at + 1 == text.size())
+        {
+            result += text[at];
+            continue;
+        }
+        ++at;
+        if (text[at] == 'a')
+            result += "\\u0007";
+        else
+            result.append ({ '\\', text[at] });
+    }
+    return result;
+}
 } // namespace
 
 CacheContent readCache (const juce::File& file)
@@ -30,7 +55,7 @@ CacheContent readCache (const juce::File& file)
     if (! read.wasRead())
         return {};
 
-    const auto root = parseStrictJson ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() });
+    const auto root = parseStrictJson (withJsonBellEscape ({ static_cast<const char*> (read.bytes.getData()), read.bytes.getSize() }));
     auto* object = root ? root->getDynamicObject() : nullptr;
     if (object == nullptr)
         return {};
@@ -53,6 +78,7 @@ void writeCache (const juce::File& file, const CacheContent& content)
 
     if (! file.getParentDirectory().createDirectory())
         return;
-    file.replaceWithText (juce::JSON::toString (root, false, 15), false, false, "\r\n");
+    const auto text = withJsonBellEscape (juce::JSON::toString (root, false, 15).toRawUTF8());
+    file.replaceWithText (juce::String::fromUTF8 (text.data(), (int) text.size()), false, false, "\r\n");
 }
 } // namespace tesk::updates

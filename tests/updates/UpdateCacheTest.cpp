@@ -168,6 +168,12 @@ TEST (UpdateCache, FilesWrittenBeforeStillReadTheSame)
   "manifest": "\t\\ \u0001\u007f \u20ac"
 })"),
           { 9007199254740993, 1, juce::String::fromUTF8 ("\t\\ \x01\x7f \xe2\x82\xac") } },
+        { "a bell, in the framework's own escape", crlfLines (R"({
+  "lastAttempt": 1765800000000,
+  "lastSuccess": 0,
+  "manifest": "{\"m\": \"a\ab \\a\"}"
+})"),
+          { 1765800000000, 0, "{\"m\": \"a\x07" "b \\a\"}" } },
     };
 
     TemporaryFolder temporary;
@@ -179,22 +185,35 @@ TEST (UpdateCache, FilesWrittenBeforeStillReadTheSame)
         const auto content = tesk::updates::readCache (file);
         EXPECT_TRUE (sameCache (content, c.expected)) << content.lastAttempt << " " << content.lastSuccess << " " << content.manifest;
 
-        // Written again, the same bytes come out.
+        // Written again, the same bytes come out, but for the bell, now in JSON's own escape.
         tesk::updates::writeCache (file, content);
-        EXPECT_EQ (cacheFingerprint (file), "file " + c.bytes);
+        auto rewritten = c.bytes;
+        if (const auto bell = rewritten.find ("a\\ab"); bell != std::string::npos)
+            rewritten.replace (bell + 1, 2, "\\u0007");
+        EXPECT_EQ (cacheFingerprint (file), "file " + rewritten);
     }
 }
 
-TEST (UpdateCache, TextBeyondTheBasicPlaneReadsBackAsFetched)
+TEST (UpdateCache, AnyTextReadsBackAsWrittenInStrictJson)
 {
+    juce::String controls;
+    for (juce::juce_wchar c = 1; c < 32; ++c)
+        controls += juce::String::charToString (c);
+    const juce::String manifests[] = {
+        juce::String::fromUTF8 ("{\"message\": \"\xf0\x9f\x8e\xb9 \\ud834\\udd1e \xe2\x82\xac \xc3\xa9\"}"),
+        controls + "\x7f",
+        "\\a \\\\a \\u0007 \"\\\"",
+    };
+
     TemporaryFolder temporary;
     const auto file = temporary.folder.getChildFile ("key.json");
-    const auto manifest = juce::String::fromUTF8 ("{\"message\": \"\xf0\x9f\x8e\xb9 \\ud834\\udd1e \xe2\x82\xac \xc3\xa9\"}");
-    tesk::updates::writeCache (file, { 1765800000000, 1765790000000, manifest });
-
-    EXPECT_EQ (tesk::updates::readCache (file).manifest, manifest);
-    juce::MemoryBlock bytes;
-    ASSERT_TRUE (file.loadFileAsData (bytes));
-    EXPECT_TRUE (tesk::updates::parseStrictJson ({ static_cast<const char*> (bytes.getData()), bytes.getSize() }).has_value())
-        << "what the writer writes is strict JSON";
+    for (const auto& manifest : manifests)
+    {
+        tesk::updates::writeCache (file, { 1765800000000, 1765790000000, manifest });
+        EXPECT_EQ (tesk::updates::readCache (file).manifest, manifest);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        EXPECT_TRUE (tesk::updates::parseStrictJson ({ static_cast<const char*> (bytes.getData()), bytes.getSize() }).has_value())
+            << "what the writer writes is strict JSON: " << bytes.toString();
+    }
 }
