@@ -1,114 +1,69 @@
 #include "updates/BoundedJson.h"
 
-#include <cstring>
+#include "updates/StrictJson.h"
+
 #include <limits>
+#include <string_view>
 
 namespace tesk::updates
 {
 namespace
 {
-constexpr int deepestNesting = 16;
-constexpr int longestIntegerDigits = 18; // 10^18 - 1 still fits the parser's signed 64-bit accumulator
-constexpr int longestExponentDigits = 9; // and 10^9 - 1 its int exponent
-
-bool isJsonWhiteSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
-
-// Skips one run of digits; false when it is longer than allowed.
-bool skipDigits (juce::String::CharPointerType& p, int longest)
+// The bytes that may follow a lead byte: how many, and the range of the first of them (narrower than the
+// usual 80-BF where a wider one would allow an overlong form, a surrogate or a code point above U+10FFFF).
+struct Utf8Lead
 {
-    int count = 0;
-    while (isDigit (*p))
-    {
-        ++p;
-        if (++count > longest)
-            return false;
-    }
-    return true;
-}
+    unsigned char first, last; // lead bytes of this row
+    int following;
+    unsigned char secondLow, secondHigh;
+};
 
-// At the first character of a number outside a string; leaves p after the number.
-bool skipNumber (juce::String::CharPointerType& p)
+constexpr Utf8Lead utf8Leads[] = {
+    { 0xc2, 0xdf, 1, 0x80, 0xbf },
+    { 0xe0, 0xe0, 2, 0xa0, 0xbf },
+    { 0xe1, 0xec, 2, 0x80, 0xbf },
+    { 0xed, 0xed, 2, 0x80, 0x9f },
+    { 0xee, 0xef, 2, 0x80, 0xbf },
+    { 0xf0, 0xf0, 3, 0x90, 0xbf },
+    { 0xf1, 0xf3, 3, 0x80, 0xbf },
+    { 0xf4, 0xf4, 3, 0x80, 0x8f },
+};
+
+// The length of the well-formed sequence at the start of the bytes; 0 when there is none or it is a zero byte.
+size_t utf8SequenceLength (std::string_view bytes)
 {
-    if (! skipDigits (p, longestIntegerDigits))
-        return false;
-    if (*p == '.')
+    const auto lead = (unsigned char) bytes[0];
+    if (lead != 0 && lead < 0x80)
+        return 1;
+    for (const auto& row : utf8Leads)
     {
-        ++p;
-        while (isDigit (*p))
-            ++p;
-    }
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-        if (*p == '+' || *p == '-')
-            ++p;
-        return skipDigits (p, longestExponentDigits);
-    }
-    return true;
-}
-
-// Walks the text as the structure check does and refuses what the framework's parser mishandles.
-bool screened (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    bool inString = false, escaped = false, rootSeen = false;
-    int depth = 0;
-
-    while (! p.isEmpty())
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            ++p;
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+        if (lead < row.first || lead > row.last)
             continue;
-        }
-
-        if (rootSeen && depth == 0 && ! isJsonWhiteSpace (c))
-            return false;
-
-        if (isDigit (c))
+        if (bytes.size() <= (size_t) row.following)
+            return 0;
+        for (int i = 1; i <= row.following; ++i)
         {
-            if (! skipNumber (p))
-                return false;
-            continue;
+            const auto b = (unsigned char) bytes[(size_t) i];
+            if (b < (i == 1 ? row.secondLow : 0x80) || b > (i == 1 ? row.secondHigh : 0xbf))
+                return 0;
         }
-
-        ++p;
-        if (c == '\'')
-            return false;
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if (c == ']' || c == '}')
-        {
-            if (--depth == 0)
-                rootSeen = true;
-            if (depth < 0)
-                return false;
-        }
+        return (size_t) row.following + 1;
     }
-    return true;
+    return 0;
 }
 } // namespace
 
 bool boundedJson (const juce::String& text, unsigned maximumBytes)
 {
-    if (text.getNumBytesAsUTF8() > maximumBytes)
+    // Every character that matters here is ASCII, which never occurs inside a longer UTF-8 sequence.
+    const std::string_view bytes (text.toRawUTF8());
+    if (bytes.size() > maximumBytes)
         return false;
 
     bool inString = false, escaped = false;
     int depth = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (const char c : bytes)
     {
-        const auto c = *p;
         if (inString)
         {
             if (escaped)
@@ -122,7 +77,7 @@ bool boundedJson (const juce::String& text, unsigned maximumBytes)
             inString = true;
         else if (c == '[' || c == '{')
         {
-            if (depth == deepestNesting)
+            if (depth == deepestJsonNesting)
                 return false;
             ++depth;
         }
@@ -136,23 +91,21 @@ bool boundedJson (const juce::String& text, unsigned maximumBytes)
     return ! inString && depth == 0;
 }
 
-juce::var parseStrictJson (const juce::String& text)
-{
-    if (! screened (text))
-        return {};
-    juce::var result;
-    if (juce::JSON::parse (text, result).failed())
-        return {};
-    return result;
-}
-
 std::optional<juce::String> decodeUtf8 (const void* data, size_t numBytes)
 {
-    const auto* bytes = static_cast<const char*> (data);
-    if (numBytes > (size_t) std::numeric_limits<int>::max() || std::memchr (bytes, 0, numBytes) != nullptr)
+    if (numBytes == 0)
+        return juce::String();
+    if (numBytes > (size_t) std::numeric_limits<int>::max())
         return std::nullopt;
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
-        return std::nullopt;
-    return juce::String::fromUTF8 (bytes, (int) numBytes);
+
+    const std::string_view bytes (static_cast<const char*> (data), numBytes);
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const auto length = utf8SequenceLength (bytes.substr (at));
+        if (length == 0)
+            return std::nullopt;
+        at += length;
+    }
+    return juce::String::fromUTF8 (bytes.data(), (int) numBytes);
 }
 } // namespace tesk::updates

@@ -1,8 +1,7 @@
 #pragma once
 
-// Outside bytes that become JSON for the update checker (the fetched manifest, the cache file) pass here
-// before the framework's parser sees them: a cheap size and nesting check, and a screen for what the
-// framework's parser gets wrong.
+// Outside bytes on their way to the update checker's JSON reader: a cheap size and nesting check that tells
+// an oversized or unbalanced manifest from an invalid one, and the decoding of fetched bytes into text.
 //
 // Threads: pure functions; any thread.
 
@@ -13,15 +12,11 @@
 namespace tesk::updates
 {
 /** The text's UTF-8 size is at most maximumBytes, and its brackets outside double-quoted strings balance
-    without nesting deeper than 16, ending outside a string. */
+    without nesting deeper than deepestJsonNesting, ending outside a string. Reads the text byte by byte, so
+    any text is safe here, even one whose bytes are not UTF-8. */
 bool boundedJson (const juce::String& text, unsigned maximumBytes);
 
-/** Parses JSON as juce::JSON::parse does, but refuses (returns a void var) what that parser mishandles: text
-    other than white space after the root, single-quoted strings (which the structure check cannot see
-    into), a number whose integer digits exceed 18 (the parser's 64-bit accumulator would overflow) or whose
-    exponent digits exceed 9 (its int exponent would). Run boundedJson first. */
-juce::var parseStrictJson (const juce::String& text);
-
-/** The bytes as text when they are valid UTF-8 without a zero byte (which would silently end the text). */
+/** The bytes as text when they are well-formed UTF-8 (no overlong form, no surrogate, nothing above
+    U+10FFFF) without a zero byte, which would silently end the text. */
 std::optional<juce::String> decodeUtf8 (const void* data, size_t numBytes);
 } // namespace tesk::updates

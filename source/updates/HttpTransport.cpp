@@ -116,10 +116,9 @@ Response HttpTransport::transfer (juce::WebInputStream& stream)
     if (stream.isError() || body.getDataSize() > (size_t) largestBody || status == 0)
         return failure;
 
-    const auto text = decodeUtf8 (body.getData(), body.getDataSize());
-    if (! text)
-        return failure;
-    return { status, *text, {} };
+    // The transfer itself completed: bytes that are not text are the server's fault, and as an empty body
+    // they fail as an invalid manifest, or as the status says.
+    return { status, decodeUtf8 (body.getData(), body.getDataSize()).value_or (juce::String()), {} };
 }
 
 void HttpTransport::cancel()

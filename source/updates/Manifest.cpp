@@ -2,6 +2,7 @@
 
 #include "updates/BoundedJson.h"
 #include "updates/OfficialUrl.h"
+#include "updates/StrictJson.h"
 #include "updates/Version.h"
 
 #include <optional>
@@ -104,9 +105,9 @@ Snapshot evaluate (const juce::String& manifest, const Config& config)
     if (! boundedJson (manifest, largestManifestBytes))
         return error (oversized);
 
-    const auto root = parseStrictJson (manifest);
-    const auto* object = root.getDynamicObject();
-    if (object == nullptr || root.isArray())
+    const auto root = parseStrictJson (manifest.toRawUTF8());
+    const auto* object = root ? root->getDynamicObject() : nullptr;
+    if (object == nullptr || root->isArray())
         return error (invalidManifest);
     const auto& schema = object->getProperty ("schemaVersion");
     const auto* releases = object->getProperty ("releases").getArray();

@@ -11,7 +11,7 @@ namespace tesk::updates
 struct Response
 {
     int statusCode = 0;  // 0 when there was none
-    juce::String body;   // decoded as UTF-8
+    juce::String body;   // decoded as UTF-8; empty when the bytes are not UTF-8 text
     juce::String error;  // empty when the transfer completed; otherwise the text to show
 };
 

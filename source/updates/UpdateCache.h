@@ -19,7 +19,9 @@ struct CacheContent
 /** The most an accepted manifest can take once written: JSON escapes a byte as up to six characters. */
 inline constexpr unsigned largestCacheBytes = 6 * 32768 + 4096;
 
-/** A missing, oversized, malformed or unreadable file reads as the empty cache. */
+/** A missing, oversized, malformed or unreadable file, or anything in its place that is not a regular file,
+    reads as the empty cache; so does one that is not strict JSON. Times that are not numbers read as 0, a
+    manifest that is not a string as none. Reading never changes the file. */
 CacheContent readCache (const juce::File& file);
 
 /** Replaces the file whole (creating its folder); a failure is ignored, as the cache is only a hint. */

@@ -1,4 +1,5 @@
 #include "updates/HttpTransport.h"
+#include "updates/Manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,10 @@ private:
             body = "{\"a\": \"\xff\"}";
         else if (path == "/zero-byte")
             body = std::string ("{}\0{}", 5);
+        else if (path == "/surrogate")
+            body = "{\"a\": \"\xed\xa0\x80\"}";
+        else if (path == "/missing-not-utf8")
+            status = 404, body = "\xff";
         else
             status = 500;
 
@@ -128,14 +133,17 @@ protected:
 
 TEST_F (Transport, ReturnsStatusAndBodyAndRefusesWhatIsTooLargeOrNotText)
 {
+    // A body that is not UTF-8 text arrives as none, which no manifest is.
     const struct { const char* path; int status; std::string body; juce::String error; } cases[] = {
         { "/manifest.json", 200, "{\"schemaVersion\": 1, \"releases\": []}", {} },
         { "/missing", 404, "not here", {} },
         { "/moved", 302, "", {} }, // the redirect is not followed
         { "/exact", 200, std::string (32768, 'x'), {} },
         { "/oversized", 0, "", couldNotCheck },
-        { "/not-utf8", 0, "", couldNotCheck },
-        { "/zero-byte", 0, "", couldNotCheck },
+        { "/not-utf8", 200, "", {} },
+        { "/zero-byte", 200, "", {} },
+        { "/surrogate", 200, "", {} },
+        { "/missing-not-utf8", 404, "", {} },
     };
     for (const auto& c : cases)
     {
@@ -147,6 +155,11 @@ TEST_F (Transport, ReturnsStatusAndBodyAndRefusesWhatIsTooLargeOrNotText)
         EXPECT_EQ (r.body, juce::String (c.body));
         EXPECT_EQ (r.error, c.error);
         EXPECT_EQ (server.requestCount(), before + 1);
+        if (c.status == 200 && c.body.empty())
+        {
+            EXPECT_EQ (tesk::updates::evaluate (r.body, { "1.4.0", "stable", "", "", "", "", "linux", "" }).message,
+                       "Invalid update manifest.");
+        }
     }
 }
 

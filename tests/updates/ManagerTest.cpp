@@ -2,6 +2,10 @@
 
 #include "support/HelperProcess.h"
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace update_fixtures;
 using tesk::updates::CacheContent;
 using tesk::updates::Config;
@@ -251,9 +255,10 @@ TEST_F (UpdateManager, ACachedManifestNoLongerValidIsForgotten)
 
 TEST_F (UpdateManager, ACacheOfTheLargestEscapedManifestReadsBack)
 {
-    // 32,768 bytes of manifest, most of them control characters, which the cache writes as six each.
+    // 32,768 bytes of manifest, most of them DEL characters: JSON lets a string hold them as they are, and
+    // the cache writes each as six.
     const auto head = manifestOffering ("1.5.0", ", \"pad\": \"\"");
-    const auto body = head.replace ("\"pad\": \"\"", "\"pad\": \"" + juce::String::repeatedString ("\x01", 32768 - (int) head.getNumBytesAsUTF8()) + "\"");
+    const auto body = head.replace ("\"pad\": \"\"", "\"pad\": \"" + juce::String::repeatedString ("\x7f", 32768 - (int) head.getNumBytesAsUTF8()) + "\"");
     ASSERT_EQ (body.getNumBytesAsUTF8(), 32768u);
     answer ({ 200, body, {} });
     const auto fetched = settled (*makeManager());
@@ -278,6 +283,8 @@ TEST_F (UpdateManager, ADamagedCacheFileCountsAsEmpty)
         "{\"lastAttempt\": 1, \"lastSuccess\": 0, \"manifest\": \"\"} trailing",
         "\xff\xfe{}",
         "[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]",
+        "{\"lastAttempt\": 01, \"lastSuccess\": 0, \"manifest\": \"\",}",
+        "{\"lastAttempt\": \"-9223372036854775808\", \"lastSuccess\": 0, \"manifest\": \"\\q\"}",
     };
     answer ({ 200, manifestOffering ("1.5.0"), {} });
     int expectedRequests = 0;
@@ -291,6 +298,17 @@ TEST_F (UpdateManager, ADamagedCacheFileCountsAsEmpty)
         EXPECT_EQ (s.state, Snapshot::updateAvailable);
     }
 
+    // Files a worker must not open or read on: it would wait for a writer, or read without end.
+    for (const auto& make : { std::function<int (const char*)> ([] (const char* path) { return ::mkfifo (path, 0600); }),
+                              std::function<int (const char*)> ([] (const char* path) { return ::symlink ("/dev/zero", path); }) })
+    {
+        cacheFile().deleteFile();
+        ASSERT_EQ (make (cacheFile().getFullPathName().toRawUTF8()), 0);
+        const auto s = settled (*makeManager());
+        EXPECT_EQ (server->requestCount(), ++expectedRequests);
+        EXPECT_EQ (s.state, Snapshot::updateAvailable);
+    }
+
     // Too large to read at all, even though well formed.
     const auto big = "{\"lastAttempt\": " + juce::String (now()) + ", \"lastSuccess\": 0, \"manifest\": \""
                      + juce::String::repeatedString ("a", (int) tesk::updates::largestCacheBytes) + "\"}";
@@ -298,6 +316,23 @@ TEST_F (UpdateManager, ADamagedCacheFileCountsAsEmpty)
     const auto s = settled (*makeManager());
     EXPECT_EQ (server->requestCount(), ++expectedRequests);
     EXPECT_EQ (s.state, Snapshot::updateAvailable);
+}
+
+TEST_F (UpdateManager, TextBeyondTheBasicPlaneShowsTheSameFromTheCache)
+{
+    const auto body = manifestOffering ("1.5.0").replace ("Release 1.5.0 notes.", "New \\ud83c\\udfb9 keys, \\ud834\\udd1e");
+    const auto message = juce::String::fromUTF8 ("New \xf0\x9f\x8e\xb9 keys, \xf0\x9d\x84\x9e");
+    answer ({ 200, body, {} });
+    const auto fetched = settled (*makeManager());
+    ASSERT_EQ (fetched.state, Snapshot::updateAvailable);
+    EXPECT_EQ (fetched.release.message, message);
+
+    // Another process a moment later is throttled and shows what the cache holds.
+    const auto cached = settled (*makeManager());
+    EXPECT_EQ (server->requestCount(), 1);
+    ASSERT_EQ (cached.state, Snapshot::updateAvailable);
+    EXPECT_EQ (cached.release.message, message);
+    EXPECT_EQ (readCache().manifest, body);
 }
 
 TEST_F (UpdateManager, DestructionDuringATransferCancelsItPromptly)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using tesk::updates::Config;
 using tesk::updates::evaluate;
 using tesk::updates::Snapshot;
@@ -103,8 +105,9 @@ TEST (Manifest, EvaluatesEveryRuleToItsStateAndMessage)
         { "schema 2", manifest ({}, "2"), Snapshot::failed, invalid },
         { "schema as text", manifest ({}, "\"1\""), Snapshot::failed, invalid },
         { "schema wrapping to 1", manifest ({}, "18446744073709551617"), Snapshot::failed, invalid },
-        { "schema of 19 digits", manifest ({}, "0000000000000000001"), Snapshot::failed, invalid },
-        { "schema of 18 digits", manifest ({}, "000000000000000001"), Snapshot::noCompatibleRelease, none },
+        { "schema with leading zeros", manifest ({}, "0000000000000000001"), Snapshot::failed, invalid },
+        { "schema of 19 digits", manifest ({}, "1000000000000000001"), Snapshot::failed, invalid },
+        { "schema beyond 64 bits", manifest ({}, "-18446744073709551615"), Snapshot::failed, invalid },
         { "no schema", "{\"releases\": []}", Snapshot::failed, invalid },
         { "releases not an array", "{\"schemaVersion\": 1, \"releases\": {}}", Snapshot::failed, invalid },
         { "no releases member", "{\"schemaVersion\": 1}", Snapshot::failed, invalid },
@@ -226,6 +229,92 @@ TEST (Manifest, AnInstalledVersionThatDoesNotParseFailsAfterTheStructure)
     EXPECT_EQ (evaluate (manifest ({}, "2"), installed ("1.4")).message, invalid);
 }
 
+TEST (Manifest, TextThatIsNotJsonIsAnInvalidManifest)
+{
+    // Each fault sits in a manifest that is valid without it, as the value of a member nobody reads or in the
+    // release message, so the fault alone decides. The bytes go into the text as they are, valid UTF-8 or not.
+    const auto raw = [] (const std::string& bytes) {
+        return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+    };
+    const auto spliced = [&] (const juce::String& pattern, const std::string& bytes) {
+        auto text = pattern.toStdString();
+        return raw (text.replace (text.find ("@"), 1, bytes));
+    };
+    const auto withValue = [&] (const std::string& value) { return spliced (manifest ({ release ({}, "\"extra\": @") }), value); };
+    const auto withMessage = [&] (const std::string& text) {
+        return spliced (manifest ({ release ({ { "message", "\"@\"" } }) }), text);
+    };
+    const auto base = manifest ({ release() }).toStdString();
+
+    ASSERT_EQ (evaluate (withValue ("[1, -0, 2.5e-3, 1E+2, 1e-400, 18446744073709551616, \"\\ud83c\\udfb9\", {\"\\u00e9\": null}]"),
+                         installed()).state, Snapshot::updateAvailable);
+    ASSERT_EQ (evaluate (withMessage ("Caf\xc3\xa9 \xf0\x9f\x8e\xb9 \x7f"), installed()).state, Snapshot::updateAvailable);
+
+    const struct { const char* what; juce::String text; } cases[] = {
+        { "trailing comma in an array", withValue ("[1, 2,]") },
+        { "trailing comma in an object", withValue ("{\"a\": 1,}") },
+        { "trailing comma after the last release", raw (manifest ({ release() + "," }).toStdString()) },
+        { "unknown escape", withMessage ("a\\qb") },
+        { "raw control character", withMessage ("a\x01" "b") },
+        { "raw tab", withMessage ("a\tb") },
+        { "leading zero", withValue ("01") },
+        { "leading zero after a minus", withValue ("-01") },
+        { "'-,,' as a number", withValue ("[-,,]") },
+        { "a minus before a non-digit", withValue ("[-~999999999999999999]") },
+        { "plus sign", withValue ("+1") },
+        { "fraction without digits", withValue ("1.") },
+        { "fraction without integer", withValue (".5") },
+        { "exponent without digits", withValue ("1e+") },
+        { "hexadecimal", withValue ("0x1F") },
+        { "NaN", withValue ("NaN") },
+        { "infinity", withValue ("-Infinity") },
+        { "number beyond a double", withValue ("1e400") },
+        { "capitalised literal", withValue ("True") },
+        { "comment", withValue ("1 /* note */") },
+        { "single-quoted member name", withValue ("{'a': 1}") },
+        { "member without colon", withValue ("{\"a\" 1}") },
+        { "empty member name", withValue ("{\"\": 1}") },
+        { "U+0000 escape", withMessage ("a\\u0000b") },
+        { "encoded surrogate", withMessage ("a\xed\xa0\x80" "b") },
+        { "lone high surrogate escape", withMessage ("a\\ud800b") },
+        { "lone low surrogate escape", withMessage ("a\\udc00b") },
+        { "reversed surrogate escapes", withMessage ("\\udf39\\ud83c") },
+        { "byte that is never UTF-8", withMessage ("a\xff") },
+        { "truncated sequence", withMessage ("caf\xc3") },
+        { "overlong sequence", withMessage ("\xc0\xaf") },
+        { "code point above U+10FFFF", withMessage ("\xf4\x90\x80\x80") },
+        { "lone continuation byte", withMessage ("\x80") },
+        { "non-ASCII outside a string", withValue ("\xc3\xa9") },
+        { "truncated sequence ending the text", raw (base + "\xf0") },
+        { "byte-order mark twice", raw ("\xef\xbb\xbf\xef\xbb\xbf" + base) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        const auto s = evaluate (c.text, installed());
+        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1)) << c.what;
+        EXPECT_EQ (s.state, Snapshot::failed) << c.what;
+        EXPECT_EQ (s.message, invalid) << c.what;
+        EXPECT_TRUE (s.release.version.isEmpty()) << c.what;
+    }
+}
+
+TEST (Manifest, TextBeyondTheBasicPlaneReadsAsWritten)
+{
+    // A surrogate-pair escape is one character, the same as the character written out.
+    const auto expected = juce::String::fromUTF8 ("Keys \xf0\x9f\x8e\xb9 and \xf0\x9d\x84\x9e clefs");
+    for (const auto& written : { juce::String ("Keys \\ud83c\\udfb9 and \\ud834\\udd1e clefs"), expected })
+    {
+        const auto s = evaluate (manifest ({ release ({ { "message", quoted (written) } }) }), installed());
+        ASSERT_EQ (s.state, Snapshot::updateAvailable) << written;
+        EXPECT_EQ (s.release.message, expected);
+    }
+
+    const auto pianos = [] (int count) { return quoted (juce::String::repeatedString ("\\ud83c\\udfb9", count)); };
+    EXPECT_EQ (evaluate (manifest ({ release ({ { "message", pianos (240) } }) }), installed()).release.message.length(), 240);
+    EXPECT_EQ (evaluate (manifest ({ release ({ { "message", pianos (241) } }) }), installed()).message, metadata);
+}
+
 TEST (BoundedJson, CountsOnlyBracketsOutsideStrings)
 {
     using tesk::updates::boundedJson;
@@ -251,37 +340,6 @@ TEST (BoundedJson, CountsOnlyBracketsOutsideStrings)
         EXPECT_EQ (boundedJson (c.text, c.limit), c.accepted) << c.text;
 }
 
-TEST (StrictJson, RefusesWhatTheFrameworkParserMishandles)
-{
-    using tesk::updates::parseStrictJson;
-    const struct { const char* text; bool parses; } cases[] = {
-        { "{\"a\": 1}", true },
-        { "  {\"a\": 1}  \r\n", true },
-        { "{\"a\": 1} x", false },
-        { "{\"a\": 1}{}", false },
-        { "{\"a\": 1},", false },
-        { "{\"a\": 'x'}", false },
-        { "{\"a\": \"it's\"}", true },
-        { "{\"a\": 123456789012345678}", true },
-        { "{\"a\": 1234567890123456789}", false },
-        { "{\"a\": -18446744073709551617}", false },
-        { "{\"a\": 12345678901234567890.5}", false },
-        { "{\"a\": 0.12345678901234567890123}", true },
-        { "{\"a\": 1e999999999}", true },
-        { "{\"a\": 1e-2147483649}", false },
-        { "{\"a\": 1E+99999999999}", false },
-        { "{\"a\": \"1234567890123456789012345\"}", true },
-        { "{\"a\": [1, 2, 3]}", true },
-        { "{\"a\": }", false },
-        { "", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (parseStrictJson (c.text).getDynamicObject() != nullptr, c.parses) << c.text;
-
-    EXPECT_EQ ((juce::int64) parseStrictJson ("{\"a\": 123456789012345678}").getProperty ("a", {}), 123456789012345678LL);
-    EXPECT_TRUE (std::isinf ((double) parseStrictJson ("{\"a\": 1e999999999}").getProperty ("a", {})));
-}
-
 TEST (StrictJson, DecodesOnlyValidUtf8WithoutZeroBytes)
 {
     using tesk::updates::decodeUtf8;
@@ -292,7 +350,19 @@ TEST (StrictJson, DecodesOnlyValidUtf8WithoutZeroBytes)
         { "caf\xc3", false },
         { "\xc3\x28", false },
         { "\xff", false },
-        { "\xed\xa0\x80", true }, // a lone surrogate: the framework's check lets it pass, and it stays text
+        { "\xed\xa0\x80", false }, // an encoded surrogate, which the framework's own check lets pass
+        { "\xed\x9f\xbf\xee\x80\x80", true }, // U+D7FF and U+E000, either side of the surrogates
+        { "\xf4\x8f\xbf\xbf", true }, // U+10FFFF, the last code point
+        { "\xf4\x90\x80\x80", false },
+        { "\xf5\x80\x80\x80", false },
+        { "\xc0\xaf", false }, // overlong forms
+        { "\xe0\x80\xaf", false },
+        { "\xf0\x80\x80\xaf", false },
+        { "\xc2\x80", true }, // and the shortest forms right above them
+        { "\xe0\xa0\x80", true },
+        { "\xf0\x90\x80\x80", true },
+        { "\x80", false },
+        { "a\xf0\x9f\x8e", false },
         { std::string ("{}\0{}", 5), false },
     };
     for (const auto& c : cases)

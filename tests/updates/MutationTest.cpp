@@ -7,6 +7,7 @@
 #include "updates/Manifest.h"
 #include "updates/OfficialUrl.h"
 
+#include <fstream>
 #include <random>
 
 using namespace update_fixtures;
@@ -36,10 +37,10 @@ std::string mutate (std::string bytes, std::mt19937& random)
 
 juce::String sample()
 {
-    const juce::String second ("{\"version\": \"2.0.0-beta.3\", \"channel\": \"beta\", \"platform\": \"macos\", "
-                               "\"updateUrl\": \"https://updates.example.com/b\", \"releaseNotesUrl\": \"https://updates.example.com/n\", "
-                               "\"message\": \"Beta \\u00e9 \\\"quoted\\\" [x]\", \"mandatory\": false, \"securityUpdate\": true, "
-                               "\"minimumSupportedVersion\": \"1.0.0\", \"extra\": [1, -2.5e3, {\"deep\": [null, true]}]}");
+    const auto second = juce::String::fromUTF8 ("{\"version\": \"2.0.0-beta.3\", \"channel\": \"beta\", \"platform\": \"macos\", "
+        "\"updateUrl\": \"https://updates.example.com/b\", \"releaseNotesUrl\": \"https://updates.example.com/n\", "
+        "\"message\": \"Beta \\u00e9 \\ud83c\\udfb9 \xf0\x9d\x84\x9e \\\"quoted\\\" [x]\", \"mandatory\": false, \"securityUpdate\": true, "
+        "\"minimumSupportedVersion\": \"1.0.0\", \"extra\": [1, -2.5e3, {\"deep\": [null, true]}]}");
     return manifestOffering ("1.5.0").replace ("}]}", "}, " + second + "]}");
 }
 } // namespace
@@ -53,13 +54,20 @@ TEST (DamagedInput, ManifestsNeverCrashAndWhatPassesFollowsTheRules)
 
     std::mt19937 random (20261215);
     int accepted = 0;
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 4000; ++i)
     {
         const auto bytes = mutate (original, random);
+        // As fetched (decoded first, as the transport does) and as bytes handed on unchecked: the evaluation
+        // must hold either way, and take only what is UTF-8 text.
         const auto text = tesk::updates::decodeUtf8 (bytes.data(), bytes.size());
-        if (! text)
-            continue;
-        const auto s = tesk::updates::evaluate (*text, config);
+        const auto unchecked = juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        const auto s = tesk::updates::evaluate (text ? *text : unchecked, config);
+        if (! text && bytes.find ('\0') == std::string::npos) // a zero byte would end the text early
+        {
+            ASSERT_EQ (s.state, Snapshot::failed) << "bytes that are not UTF-8 were taken: " << bytes;
+        }
+
         ASSERT_TRUE (s.state >= Snapshot::upToDate && s.state <= Snapshot::failed) << bytes;
         if (s.state == Snapshot::failed)
             continue;
@@ -71,6 +79,8 @@ TEST (DamagedInput, ManifestsNeverCrashAndWhatPassesFollowsTheRules)
             ASSERT_LE (s.release.message.length(), 240);
         }
     }
+    const auto log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ (log.find ("JUCE Assertion failure"), std::string::npos) << log;
     EXPECT_GT (accepted, 0) << "no mutation kept a valid manifest: the mutations test nothing but refusals";
 }
 
@@ -85,16 +95,29 @@ TEST (DamagedInput, CacheFilesNeverCrashAndAreNeverRewrittenByReading)
     ASSERT_EQ (tesk::updates::readCache (file).manifest, sample());
 
     std::mt19937 random (1512);
+    int read = 0;
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 1500; ++i)
     {
         const auto bytes = mutate (original, random);
-        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        {
+            std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+            out.write (bytes.data(), (std::streamsize) bytes.size()); // no bytes: an empty file
+        }
         const auto content = tesk::updates::readCache (file);
         if (content.manifest.isNotEmpty())
+        {
+            ++read;
             ASSERT_LE (content.manifest.getNumBytesAsUTF8(), tesk::updates::largestCacheBytes);
-        // Reading never repairs or rewrites: the file is exactly as damaged as it was (no bytes: no file).
+            ASSERT_TRUE (juce::CharPointer_UTF8::isValidString (content.manifest.toRawUTF8(), (int) content.manifest.getNumBytesAsUTF8()));
+        }
+        // Reading never repairs or rewrites: the file is exactly as damaged as it was.
         juce::MemoryBlock after;
-        ASSERT_EQ (file.loadFileAsData (after), ! bytes.empty());
+        ASSERT_TRUE (file.existsAsFile());
+        file.loadFileAsData (after);
         ASSERT_EQ (std::string ((const char*) after.getData(), after.getSize()), bytes);
     }
+    const auto log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ (log.find ("JUCE Assertion failure"), std::string::npos) << log;
+    EXPECT_GT (read, 0) << "no mutation kept a readable cache: the mutations test nothing but refusals";
 }

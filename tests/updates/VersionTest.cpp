@@ -29,7 +29,7 @@ TEST (Version, AcceptsAndRefusesTexts)
         { "1.2.3-", false },        { "1.2.3-a..b", false }, { "1.2", false },
         { "1.2.3.4", false },       { "v1.2.3", false },     { " 1.2.3", false },
         { "1.2.3\n", false },       { "", false },           { "1.2.3+", false },
-        { "1.2.3-\xc3\xa9", false }, { "1.2.3+build.01", true },
+        { juce::String::fromUTF8 ("1.2.3-\xc3\xa9"), false }, { "1.2.3+build.01", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (Version::parse (juce::String::fromUTF8 (c.text.toRawUTF8())).has_value(), c.parses) << c.text;
