@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 
 #include <cmath>
+#include <optional>
 
 namespace ui
 {
@@ -32,6 +33,52 @@ std::optional<double> modulatedValue (const juce::Slider& slider)
     if (dial == nullptr || ! (std::abs (dial->modulationOffset) > modulationThreshold))
         return {};
     return juce::jlimit (slider.getMinimum(), slider.getMaximum(), slider.getValue() + (double) dial->modulationOffset);
+}
+
+/** Where a bipolar control's fill starts: zero's proportion of its travel. A range with zero strictly inside
+    it is an amount that can point either way, so it fills from zero, not from its minimum; nothing for a
+    range that starts at zero or above (or ends at zero or below). */
+std::optional<float> bipolarZero (juce::Slider& slider)
+{
+    if (! (slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0))
+        return {};
+    return (float) slider.valueToProportionOfLength (0.0);
+}
+
+/** The framework's bar-less linear track, thumb and all, with the value track running from zero to the
+    value instead of from the minimum. */
+void drawBipolarLinear (juce::Graphics& g, juce::Rectangle<float> area, float sliderPos, float zero,
+                        juce::Slider& slider, float thumbDiameter)
+{
+    const bool horizontal = slider.isHorizontal();
+    const auto trackWidth = juce::jmin (6.0f, horizontal ? area.getHeight() * 0.25f : area.getWidth() * 0.25f);
+    const auto along = [&] (float position)
+    {
+        return horizontal ? juce::Point<float> (position, area.getCentreY())
+                          : juce::Point<float> (area.getCentreX(), position);
+    };
+    const auto start = horizontal ? area.getX() : area.getBottom();
+    const auto end = horizontal ? area.getRight() : area.getY();
+    const auto zeroPos = start + zero * (end - start);
+    const juce::PathStrokeType stroke (trackWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    juce::Path track;
+    track.startNewSubPath (along (start));
+    track.lineTo (along (end));
+    g.setColour (slider.findColour (juce::Slider::backgroundColourId));
+    g.strokePath (track, stroke);
+
+    if (std::abs (sliderPos - zeroPos) >= 0.5f) // less is under the thumb: no fill at zero
+    {
+        juce::Path value;
+        value.startNewSubPath (along (zeroPos));
+        value.lineTo (along (sliderPos));
+        g.setColour (slider.findColour (juce::Slider::trackColourId));
+        g.strokePath (value, stroke);
+    }
+
+    g.setColour (slider.findColour (juce::Slider::thumbColourId));
+    g.fillEllipse (juce::Rectangle<float> (thumbDiameter, thumbDiameter).withCentre (along (sliderPos)));
 }
 } // namespace
 
@@ -148,7 +195,12 @@ void Look::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int hei
                              float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                              juce::Slider& slider)
 {
-    LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+    const bool singleValue = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearVertical;
+    if (const auto zero = bipolarZero (slider); zero && singleValue)
+        drawBipolarLinear (g, juce::Rectangle<int> (x, y, width, height).toFloat(), sliderPos, *zero, slider,
+                           (float) getSliderThumbRadius (slider));
+    else
+        LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 
     if (style != juce::Slider::LinearHorizontal)
         return;
@@ -175,7 +227,17 @@ void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int hei
     g.setColour (p.outline);
     strokeArc (g, centre, r, rotaryStartAngle, rotaryEndAngle, 2.5f);
     g.setColour (fill);
-    strokeArc (g, centre, r, rotaryStartAngle, angle, 2.5f);
+    if (const auto zero = bipolarZero (slider))
+    {
+        // Either way from zero; at zero itself no fill.
+        const auto zeroAngle = rotaryStartAngle + *zero * (rotaryEndAngle - rotaryStartAngle);
+        if (std::abs (angle - zeroAngle) > 0.0001f)
+            strokeArc (g, centre, r, juce::jmin (zeroAngle, angle), juce::jmax (zeroAngle, angle), 2.5f);
+    }
+    else
+    {
+        strokeArc (g, centre, r, rotaryStartAngle, angle, 2.5f);
+    }
 
     if (const auto modulated = modulatedValue (slider))
     {

@@ -31,6 +31,8 @@ public:
         5-pixel inset: narrow boxes keep
         their words. */
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    /** Sliders and dials whose range has zero inside it (amounts that point either way) fill from zero
+        towards the value, and not at all at zero; every other range fills from its minimum. */
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
                            juce::Slider&) override;

@@ -95,6 +95,11 @@ public:
 
     TeskProcessor& processor;
     WorkshopEdits edits;
+    // The drags of the step value and the three breakpoint sliders. Declared before the sliders, so they
+    // outlive them: a slider destroyed mid-drag still reports its drag end.
+    WorkshopEdits::Drag stepValueDrag { edits };
+    std::array<WorkshopEdits::Drag, 3> pointDrags { WorkshopEdits::Drag { edits }, WorkshopEdits::Drag { edits },
+                                                    WorkshopEdits::Drag { edits } };
     Graph graph { *this };
     int source = 0;
     int selectedStep = 0;

@@ -110,6 +110,7 @@ void WorkshopEdits::beginEdit()
     historyCurrent();
     beforeEdit = snapshot();
     editOpen = true;
+    ++editsOpened;
     shapePublished = false;
     gestured.clear();
 }
@@ -300,4 +301,30 @@ void WorkshopEdits::redoEdit()
     const auto state = std::move (redoList.back());
     redoList.pop_back();
     restore (state);
+}
+
+void WorkshopEdits::Drag::start()
+{
+    owner.beginEdit();
+    edit = owner.editNumber();
+    holding = true;
+}
+
+void WorkshopEdits::Drag::end()
+{
+    if (! holding)
+        return;
+    holding = false;
+    if (ownsOpenEdit())
+        owner.endEdit();
+}
+
+bool WorkshopEdits::Drag::current()
+{
+    return holding && ownsOpenEdit() && owner.editCurrent();
+}
+
+bool WorkshopEdits::Drag::ownsOpenEdit() const noexcept
+{
+    return owner.editing() && owner.editNumber() == edit;
 }

@@ -39,6 +39,32 @@ public:
     using Snapshot = WorkshopSnapshot;
     static constexpr int maxSteps = 24;
 
+    /** One slider's drag and the edit its start opened. The drag's changes act only while that very edit
+        is open and current: once it has closed under the drag (a publish from elsewhere made it stale,
+        Escape, undo) the rest of the drag changes nothing until the next press, rather than open an edit,
+        and an undo step, per mouse move. A value typed into the slider's box arrives as a drag too. */
+    class Drag
+    {
+    public:
+        explicit Drag (WorkshopEdits& edits) noexcept : owner (edits) {}
+
+        /** The slider's drag start: opens the drag's edit (closing any other first). */
+        void start();
+        /** The slider's drag end: closes the drag's edit if it is still open; another edit is left alone. */
+        void end();
+        /** Between the drag's start and end. */
+        bool held() const noexcept { return holding; }
+        /** The drag's own edit is open and current; a stale one is closed here. */
+        bool current();
+
+    private:
+        bool ownsOpenEdit() const noexcept;
+
+        WorkshopEdits& owner;
+        uint64_t edit = 0;
+        bool holding = false;
+    };
+
     explicit WorkshopEdits (TeskProcessor& processor);
     /** Closes an open edit, so no gesture outlives the workshop. */
     ~WorkshopEdits();
@@ -61,6 +87,8 @@ public:
     void redoEdit();
 
     bool editing() const noexcept { return editOpen; }
+    /** Counts the edits opened so far: tells one open edit from a later one. */
+    uint64_t editNumber() const noexcept { return editsOpened; }
     bool shapeEdited() const noexcept { return shapePublished; }
     const std::vector<Snapshot>& undoSteps() const noexcept { return undoList; }
     const std::vector<Snapshot>& redoSteps() const noexcept { return redoList; }
@@ -86,6 +114,7 @@ private:
     Snapshot currentSnapshot;
     Snapshot beforeEdit;
     uint32_t generation = 0;
+    uint64_t editsOpened = 0;
     bool editOpen = false;
     bool shapePublished = false;
 };

@@ -60,8 +60,8 @@ void ModulationWorkshop::setUpSourceControls()
     stepValueSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     stepValueSlider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 105, 20);
     stepValueSlider.setNumDecimalPlacesToDisplay (3);
-    stepValueSlider.onDragStart = [this] { beginEdit(); };
-    stepValueSlider.onDragEnd = [this] { endEdit(); };
+    stepValueSlider.onDragStart = [this] { stepValueDrag.start(); };
+    stepValueSlider.onDragEnd = [this] { stepValueDrag.end(); };
     stepValueSlider.onValueChange = [this] { stepValueChanged(); };
 
     convertButton.setComponentID ("convertModulationMode");
@@ -92,8 +92,8 @@ void ModulationWorkshop::setUpSourceControls()
         { return text.trimCharactersAtStart ("TVC ").getDoubleValue(); };
         slider.updateText();
         slider.setTooltip (tips[k]);
-        slider.onDragStart = [this] { beginEdit(); };
-        slider.onDragEnd = [this] { endEdit(); };
+        slider.onDragStart = [this, k] { pointDrags[(size_t) k].start(); };
+        slider.onDragEnd = [this, k] { pointDrags[(size_t) k].end(); };
         slider.onValueChange = [this, k] { pointChanged (k); };
     }
 }
@@ -170,9 +170,14 @@ void ModulationWorkshop::configure()
 void ModulationWorkshop::addControl (int param, const juce::String& label, juce::StringArray options)
 {
     auto row = std::make_unique<WorkshopControl> (processor, param, label, std::move (options));
-    row->onBegin = [this] { beginEdit(); };
-    row->onEnd = [this] { endEdit(); };
-    row->onChange = [this, param] (float value) { write (param, value); };
+    auto drag = std::make_shared<WorkshopEdits::Drag> (edits);
+    row->onBegin = [drag] { drag->start(); };
+    row->onEnd = [drag] { drag->end(); };
+    row->onChange = [this, drag, param] (float value)
+    {
+        if (drag->current())
+            write (param, value);
+    };
     addAndMakeVisible (*row);
     controls.push_back (std::move (row));
 }
@@ -234,8 +239,8 @@ void ModulationWorkshop::stepChosen()
 
 void ModulationWorkshop::stepValueChanged()
 {
-    if (updating || ! edits.editing())
-        return; // outside an edit the next refresh shows the published value again
+    if (updating || ! stepValueDrag.current())
+        return; // outside its drag's edit: the next refresh shows the published value again
     const auto published = processor.currentShape (tesk::sequencerSource);
     if (published == nullptr || selectedStep < 0 || selectedStep >= (int) published->size())
         return;
@@ -297,11 +302,14 @@ void ModulationWorkshop::pointChanged (int k)
 {
     if (updating || ! tesk::isLfoSource (source))
         return;
-    const bool ownEdit = ! edits.editing();
+    // A change outside a drag (arrow keys, an assistive tool) is an edit of its own. One inside a drag
+    // belongs to the drag's edit, and once that has closed the rest of the drag changes nothing.
+    auto& drag = pointDrags[(size_t) k];
+    const bool ownEdit = ! drag.held();
     if (ownEdit)
         beginEdit();
-    else if (! edits.editCurrent())
-        return; // a stale edit closed: the change is dropped
+    else if (! drag.current())
+        return;
 
     auto c = processor.readBreakpoints (source);
     const int i = selectedPoint;

@@ -331,3 +331,35 @@ TEST_F (Edits, DestroyingTheModelEndsAnOpenEditsGestures)
     EXPECT_EQ (gestures.ends[176], 1);
     EXPECT_EQ (gestures.ends[90], 1);
 }
+
+// A drag speaks for the edit its own start opened, never for a later one.
+TEST_F (Edits, ADragActsOnlyInsideTheEditItOpened)
+{
+    WorkshopEdits::Drag first (edits), second (edits);
+    EXPECT_FALSE (first.current()) << "not pressed";
+
+    first.start();
+    EXPECT_TRUE (first.held());
+    EXPECT_TRUE (first.current());
+    second.start(); // closes the first drag's edit and opens its own
+    EXPECT_TRUE (first.held());
+    EXPECT_FALSE (first.current());
+    EXPECT_TRUE (second.current());
+
+    first.end();
+    EXPECT_FALSE (first.held());
+    EXPECT_TRUE (edits.editing()) << "the other drag's edit stays open";
+    second.end();
+    EXPECT_FALSE (edits.editing());
+
+    // A publish from elsewhere leaves the drag held but its edit gone for good.
+    first.start();
+    processor->publishShape (ramp (0.1f), 0);
+    EXPECT_FALSE (first.current());
+    EXPECT_FALSE (edits.editing());
+    edits.beginEdit();
+    EXPECT_FALSE (first.current()) << "a later edit is not the drag's";
+    first.end();
+    EXPECT_TRUE (edits.editing());
+    edits.endEdit();
+}
