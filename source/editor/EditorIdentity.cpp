@@ -7,10 +7,19 @@
 #include "editor/PresetNames.h"
 #include "library/FactoryLibrary.h"
 #include "processor/Processor.h"
+#include "ui/TextFit.h"
 
 namespace
 {
 const juce::String userPatch ("User patch");
+
+/** A label cut short carries its whole text as tooltip, before whatever else its tooltip says. */
+juce::String tipForCut (const juce::Label& label, const juce::String& otherwise)
+{
+    if (ui::labelShowsWholeText (label))
+        return otherwise;
+    return otherwise.isEmpty() ? label.getText() : label.getText() + "\n" + otherwise;
+}
 } // namespace
 
 juce::ValueTree TeskEditor::state() const
@@ -175,8 +184,8 @@ void TeskEditor::updateTitle()
         tip = s["userPresetNotes"].toString().substring (0, UserPresetStore::maxNotesLength);
     else if (currentRow >= tesk::firstLibraryFactoryIndex && currentRow < factoryCount)
         tip = tesk::factoryLibrary()[(size_t) (currentRow - tesk::firstLibraryFactoryIndex)].description;
-    patchTitle.setTooltip (tip);
     patchTitle.setText (edited ? displayName + "  *" : displayName, juce::dontSendNotification);
+    patchTitle.setTooltip (tipForCut (patchTitle, tip));
 
     juce::String mark ("  /  FACTORY");
     if (edited)
@@ -184,6 +193,7 @@ void TeskEditor::updateTitle()
     else if (user || displayCategory == userPatch)
         mark = "  /  LOCAL";
     patchCategoryLabel.setText (displayCategory.toUpperCase() + mark, juce::dontSendNotification);
+    patchCategoryLabel.setTooltip (tipForCut (patchCategoryLabel, {}));
 }
 
 // Identity properties changed by something that did not take them in itself (another window writing a

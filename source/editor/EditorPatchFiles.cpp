@@ -104,7 +104,8 @@ void TeskEditor::saveUserVariation()
     presetSearch.setText ({}, false);
     refreshBrowser();
     report ("Saved " + saved.name + " to User presets. Original retained.");
-    statusMessage.setTooltip (saved.notes);
+    if (saved.notes.isNotEmpty())
+        statusMessage.setTooltip (saved.notes); // as a loaded sound's description does
     savePanel->setVisible (false);
 }
 
