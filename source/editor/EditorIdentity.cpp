@@ -12,14 +12,6 @@
 namespace
 {
 const juce::String userPatch ("User patch");
-
-/** A label cut short carries its whole text as tooltip, before whatever else its tooltip says. */
-juce::String tipForCut (const juce::Label& label, const juce::String& otherwise)
-{
-    if (ui::labelShowsWholeText (label))
-        return otherwise;
-    return otherwise.isEmpty() ? label.getText() : label.getText() + "\n" + otherwise;
-}
 } // namespace
 
 juce::ValueTree TeskEditor::state() const
@@ -185,7 +177,7 @@ void TeskEditor::updateTitle()
     else if (currentRow >= tesk::firstLibraryFactoryIndex && currentRow < factoryCount)
         tip = tesk::factoryLibrary()[(size_t) (currentRow - tesk::firstLibraryFactoryIndex)].description;
     patchTitle.setText (edited ? displayName + "  *" : displayName, juce::dontSendNotification);
-    patchTitle.setTooltip (tipForCut (patchTitle, tip));
+    patchTitle.setTooltip (ui::tooltipWhenCut (patchTitle, tip));
 
     juce::String mark ("  /  FACTORY");
     if (edited)
@@ -193,7 +185,7 @@ void TeskEditor::updateTitle()
     else if (user || displayCategory == userPatch)
         mark = "  /  LOCAL";
     patchCategoryLabel.setText (displayCategory.toUpperCase() + mark, juce::dontSendNotification);
-    patchCategoryLabel.setTooltip (tipForCut (patchCategoryLabel, {}));
+    patchCategoryLabel.setTooltip (ui::tooltipWhenCut (patchCategoryLabel, {}));
 }
 
 // Identity properties changed by something that did not take them in itself (another window writing a

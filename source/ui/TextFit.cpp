@@ -129,6 +129,13 @@ bool labelShowsWholeText (const juce::Label& label)
                        text);
 }
 
+juce::String tooltipWhenCut (const juce::Label& label, const juce::String& otherwise)
+{
+    if (labelShowsWholeText (label))
+        return otherwise;
+    return otherwise.isEmpty() ? label.getText() : label.getText() + "\n" + otherwise;
+}
+
 juce::Font fittingFont (const juce::Font& font, const juce::String& text, float width)
 {
     const float needed = font.getStringWidthFloat (text);

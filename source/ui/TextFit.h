@@ -33,6 +33,10 @@ juce::GlyphArrangement layOutLabel (const juce::Label& label);
 /** Whether the label shows its whole text at the font's own width (neither cut nor narrowed). */
 bool labelShowsWholeText (const juce::Label& label);
 
+/** What a label's tooltip should say: `otherwise` while the label shows its whole text at the font's own
+    width; else the label's whole text first, then `otherwise` on a line of its own (when not empty). */
+juce::String tooltipWhenCut (const juce::Label& label, const juce::String& otherwise);
+
 /** The font made smaller, down to nine tenths of its height, until the text fits width at its own width
     (a caption a pixel or two too long for its fixed column); the font itself when the text fits or when
     even that would not do. */

@@ -12,6 +12,7 @@
 #include "editor/Editor.h"
 #include "library/FactoryLibrary.h"
 #include "processor/Processor.h"
+#include "support/TemporaryFolder.h"
 #include "ui/TextFit.h"
 
 namespace
@@ -151,4 +152,32 @@ TEST_F (StatusLine, StaysReadableAtTheSmallestSize)
         editor->report ("Draw a waveform. Shape it. Make it move.");
         EXPECT_TRUE (showsWholeUnnarrowed());
     }
+}
+
+// A saved variation's notes take the tooltip, as a loaded sound's description does; a sentence the line
+// cuts (a long name) comes first there, whole.
+TEST_F (StatusLine, ASavedVariationKeepsItsSentenceInTheTooltipWhenTheLineCutsIt)
+{
+    const auto folder = tesk::test::uniqueTemporaryFolder ("vintrel-status");
+    editor = std::make_unique<TeskEditor> (*processor, folder.getChildFile ("favorites.txt"), folder.getChildFile ("User Presets"));
+    struct Case
+    {
+        const char* name;
+        bool cut;
+    };
+    for (const auto c : { Case { "Bass", false }, Case { "Warm evolving pad for the long winter evenings by the sea", true } })
+    {
+        SCOPED_TRACE (c.name);
+        editor->showUserSave();
+        ASSERT_NE (editor->savePanel, nullptr);
+        editor->savePanel->userPresetName.setText (c.name, false);
+        editor->savePanel->userPresetNotes.setText ("Round.", false);
+        editor->saveUserVariation();
+        auto& status = editor->statusMessage;
+        ASSERT_EQ (status.getText(), "Saved " + juce::String (c.name) + " to User presets. Original retained.");
+        EXPECT_EQ (ui::showsWhole (ui::layOutLabel (status), status.getText()), ! c.cut);
+        EXPECT_EQ (status.getTooltip(), c.cut ? status.getText() + "\nRound." : juce::String ("Round."));
+    }
+    editor.reset();
+    folder.deleteRecursively();
 }
