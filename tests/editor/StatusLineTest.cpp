@@ -159,6 +159,7 @@ TEST_F (StatusLine, StaysReadableAtTheSmallestSize)
 TEST_F (StatusLine, ASavedVariationKeepsItsSentenceInTheTooltipWhenTheLineCutsIt)
 {
     const auto folder = tesk::test::uniqueTemporaryFolder ("vintrel-status");
+    editor.reset(); // one window at a time on a processor
     editor = std::make_unique<TeskEditor> (*processor, folder.getChildFile ("favorites.txt"), folder.getChildFile ("User Presets"));
     struct Case
     {
