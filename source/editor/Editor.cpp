@@ -50,7 +50,8 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     statusMessage.setComponentID ("statusMessage");
     statusMessage.setFont (ui::font (11.0f));
     statusMessage.setColour (juce::Label::textColourId, ui::activePalette.dimText);
-    statusMessage.setText (initialStatus, juce::dontSendNotification);
+    statusMessage.setBorderSize ({ 1, 0, 1, 0 }); // the line's whole width holds text
+    report (initialStatus);
     canvas.addAndMakeVisible (statusMessage);
     canvas.addAndMakeVisible (importA);
     canvas.addAndMakeVisible (importB);
@@ -98,7 +99,6 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
     resetComparisonIfStale();
     edited = teskProcessor.comparisonEdited[teskProcessor.activeComparison == 0 ? 0 : 1];
     refreshComparisonButtons();
-    updateTitle();
     buildShapeBoxes();
     buildCables();
 
@@ -107,6 +107,7 @@ TeskEditor::TeskEditor (TeskProcessor& owner, juce::File favouritesFile, juce::F
                      designWidth * maximumScale / 100, designHeight * maximumScale / 100);
     appliedScale = scale;
     setSize (designWidth * scale / 100, designHeight * scale / 100);
+    updateTitle(); // laid out first: whether the title is cut decides its tooltip
 
     ui::themeObservers.add (this);
     startTimerHz (24);
@@ -269,9 +270,11 @@ void TeskEditor::captureComparison()
     p.comparisonSlots[slot] = std::move (info);
 }
 
+// A sentence longer than the line's two lines is narrowed, then cut; the tooltip always carries it whole.
 void TeskEditor::report (const juce::String& text)
 {
     statusMessage.setText (text, juce::dontSendNotification);
+    statusMessage.setTooltip (text);
 }
 
 void TeskEditor::paint (juce::Graphics& g)

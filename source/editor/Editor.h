@@ -38,6 +38,7 @@
 #include "editor/UserSavePanel.h"
 #include "ui/Appearance.h"
 #include "ui/Canvas.h"
+#include "ui/Card.h"
 #include "ui/DrawingOverlay.h"
 #include "ui/EnvelopeView.h"
 #include "ui/Look.h"
@@ -347,6 +348,10 @@ private:
     void buildReesePanel();
     void buildSelectors();
     void placeFixed();
+    std::vector<ui::CardLine> canvasLines() const;
+    std::vector<ui::CardLine> headingLines() const;
+    /** Where the canvas's own texts fall, as far as the art knows now. */
+    std::vector<juce::Rectangle<float>> canvasTextAreas() const;
     void placeOscillators();
     void placeInteractions();
     void placeEnvelopes();
@@ -396,6 +401,8 @@ private:
     void pressWire (const juce::MouseEvent&);
     void dragWire (const juce::MouseEvent&);
     void releaseCable();
+    juce::Rectangle<float> badgeOn (const juce::Path& wire, float preferred, float width) const;
+    std::vector<juce::Rectangle<float>> shownTextAreas() const;
     void paintWire (juce::Graphics&, int slot, const WireGeometry&);
     void paintCableFeedback (juce::Graphics&);
 

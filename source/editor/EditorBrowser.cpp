@@ -62,6 +62,9 @@ void TeskEditor::buildBrowser()
     patchCategoryLabel.setComponentID ("patchCategoryLabel");
     patchCategoryLabel.setFont (ui::font (10.0f, juce::Font::bold));
     patchCategoryLabel.setColour (juce::Label::textColourId, palette.dimText);
+    // A name or category too long is cut with an ellipsis, never narrowed; its tooltip then carries it whole.
+    patchTitle.setMinimumHorizontalScale (1.0f);
+    patchCategoryLabel.setMinimumHorizontalScale (1.0f);
     emptyBrowserLabel.setText ("No matching presets", juce::dontSendNotification);
     emptyBrowserLabel.setFont (ui::font (12.0f));
     emptyBrowserLabel.setColour (juce::Label::textColourId, palette.dimText);
@@ -252,7 +255,8 @@ void TeskEditor::reportLoaded (const Preset& p)
 {
     const juce::String description = p.userId.isNotEmpty() ? p.notes : juce::String (libraryDescription (p.factoryIndex));
     report (description.isNotEmpty() ? description.replaceCharacters ("\r\n", "  ") : "Loaded " + displayName);
-    statusMessage.setTooltip (description);
+    if (description.isNotEmpty())
+        statusMessage.setTooltip (description); // the whole description, with its own line breaks
 }
 
 void TeskEditor::stepPreset (int delta)
@@ -356,7 +360,8 @@ void TeskEditor::placeBrowser()
 {
     previousPreset.setBounds (248, 20, 32, 30);
     patchTitle.setBounds (299, 13, 240, 32);
-    patchCategoryLabel.setBounds (300, 43, 495, 15);
+    // As wide as the title: the wire source box and "Show wiring" stand right of both.
+    patchCategoryLabel.setBounds (300, 43, 240, 15);
     compareA.setBounds (826, 20, 32, 30);
     compareB.setBounds (862, 20, 32, 30);
     copyAtoB.setBounds (900, 20, 42, 30);

@@ -10,6 +10,8 @@
 #include "processor/Processor.h"
 #include "ui/Fonts.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int firstFilterFxTarget = 288;
@@ -35,6 +37,27 @@ constexpr auto jackCursor = juce::MouseCursor::DraggingHandCursor;
 const juce::PathStrokeType stroke (float thickness)
 {
     return { thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt };
+}
+
+// Where along its wire a badge may move to keep clear of a text: not into the last eighth at either end,
+// where the wire meets its jack or its control.
+constexpr float badgeSearchStep = 0.02f, badgeNearestEnd = 0.12f;
+
+/** The point of a rectangle's edge nearest to a point inside it. */
+juce::Point<float> nearestEdgePoint (juce::Rectangle<float> r, juce::Point<float> p)
+{
+    const float left = p.x - r.getX(), right = r.getRight() - p.x, top = p.y - r.getY(), bottom = r.getBottom() - p.y;
+    const float nearest = juce::jmin (juce::jmin (left, right), juce::jmin (top, bottom));
+    if (nearest == left)
+        return { r.getX(), p.y };
+    if (nearest == right)
+        return { r.getRight(), p.y };
+    return { p.x, nearest == top ? r.getY() : r.getBottom() };
+}
+
+bool coversAny (juce::Rectangle<float> badge, const std::vector<juce::Rectangle<float>>& texts)
+{
+    return std::any_of (texts.begin(), texts.end(), [badge] (const auto& text) { return text.intersects (badge); });
 }
 
 juce::Path cable (juce::Point<float> start, juce::Point<float> end, float laneOffset)
@@ -110,14 +133,87 @@ bool TeskEditor::wireGeometry (int slot, WireGeometry& g) const
                 g.start = centreOf (cableSource[(size_t) (4 + slot)]);
             break;
     }
+    // The panel hides the jack: the wire comes out from under the panel's nearest edge.
+    if (const auto panel = filterFxPanel->getBounds().toFloat(); filterFxPanel->isVisible() && panel.contains (g.start))
+        g.start = nearestEdgePoint (panel, g.start);
     g.end = centreOf (*controlOf (g.target));
     const int lane = slot % 4;
     g.path = cable (g.start, g.end, 9.0f * (float) lane);
 
-    const auto q = g.path.getPointAlongPath (g.path.getLength() * (0.42f + 0.045f * (float) lane));
     const float w = slot == wireGesture.route || tesk::slotMuted (teskProcessor, slot) ? badgeWide : badgeNarrow;
-    g.badge = { q.x - w / 2.0f, q.y - 9.0f, w, 18.0f };
+    g.badge = badgeOn (g.path, 0.42f + 0.045f * (float) lane, w);
     return true;
+}
+
+// The badge at its place along the wire, unless it would cover a text there: then at the nearest place
+// along the wire that covers none, if the wire has one.
+juce::Rectangle<float> TeskEditor::badgeOn (const juce::Path& path, float preferred, float width) const
+{
+    const float length = path.getLength();
+    const auto at = [&] (float fraction)
+    {
+        const auto q = path.getPointAlongPath (length * fraction);
+        return juce::Rectangle<float> (q.x - width / 2.0f, q.y - 9.0f, width, 18.0f);
+    };
+    const auto badge = at (preferred);
+    const auto texts = shownTextAreas();
+    if (! coversAny (badge, texts))
+        return badge;
+    for (float step = badgeSearchStep; step < 1.0f; step += badgeSearchStep)
+        for (const float fraction : { preferred - step, preferred + step })
+            if (fraction >= badgeNearestEnd && fraction <= 1.0f - badgeNearestEnd)
+                if (const auto moved = at (fraction); ! coversAny (moved, texts))
+                    return moved;
+    return badge;
+}
+
+// Every text the canvas shows now, in canvas coordinates: its own lines, and the captions, values, labels,
+// buttons and boxes of its controls; while the filter and effects panel is open, the panel's instead of
+// what it hides.
+std::vector<juce::Rectangle<float>> TeskEditor::shownTextAreas() const
+{
+    std::vector<juce::Rectangle<float>> areas;
+    const bool panelOpen = filterFxPanel->isVisible();
+    const auto panel = filterFxPanel->getBounds().toFloat();
+    const auto hidden = [&] (juce::Rectangle<float> area) { return panelOpen && panel.intersects (area); };
+
+    for (const auto& area : canvasTextAreas())
+        if (! hidden (area))
+            areas.push_back (area);
+    const auto addControls = [&] (const juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible() || child == &wireOverlay)
+                continue;
+            const auto bounds = canvasBounds (*child).toFloat();
+            if (&parent == &canvas && hidden (bounds))
+                continue;
+            if (const auto* control = dynamic_cast<const ParameterControl*> (child))
+            {
+                // The caption is what the dial leaves of the control; the value is the dial's text box.
+                const auto& dial = control->dial;
+                areas.push_back (control->horizontal ? bounds.withWidth ((float) dial.getX())
+                                                     : bounds.withHeight ((float) dial.getY()));
+                for (auto* box : dial.getChildren())
+                    if (box->isVisible() && dynamic_cast<const juce::Label*> (box) != nullptr)
+                        areas.push_back (canvasBounds (*box).toFloat());
+            }
+            else if (dynamic_cast<const juce::Label*> (child) != nullptr || dynamic_cast<const juce::Button*> (child) != nullptr
+                     || dynamic_cast<const juce::ComboBox*> (child) != nullptr)
+            {
+                areas.push_back (bounds);
+            }
+        }
+    };
+    addControls (canvas);
+    if (panelOpen)
+    {
+        for (const auto& line : FilterFxPanel::lines())
+            areas.push_back (ui::inkArea (line) + panel.getPosition());
+        addControls (*filterFxPanel);
+    }
+    return areas;
 }
 
 int TeskEditor::wireAt (juce::Point<float> p) const

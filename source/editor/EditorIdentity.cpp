@@ -7,6 +7,7 @@
 #include "editor/PresetNames.h"
 #include "library/FactoryLibrary.h"
 #include "processor/Processor.h"
+#include "ui/TextFit.h"
 
 namespace
 {
@@ -175,8 +176,8 @@ void TeskEditor::updateTitle()
         tip = s["userPresetNotes"].toString().substring (0, UserPresetStore::maxNotesLength);
     else if (currentRow >= tesk::firstLibraryFactoryIndex && currentRow < factoryCount)
         tip = tesk::factoryLibrary()[(size_t) (currentRow - tesk::firstLibraryFactoryIndex)].description;
-    patchTitle.setTooltip (tip);
     patchTitle.setText (edited ? displayName + "  *" : displayName, juce::dontSendNotification);
+    patchTitle.setTooltip (ui::tooltipWhenCut (patchTitle, tip));
 
     juce::String mark ("  /  FACTORY");
     if (edited)
@@ -184,6 +185,7 @@ void TeskEditor::updateTitle()
     else if (user || displayCategory == userPatch)
         mark = "  /  LOCAL";
     patchCategoryLabel.setText (displayCategory.toUpperCase() + mark, juce::dontSendNotification);
+    patchCategoryLabel.setTooltip (ui::tooltipWhenCut (patchCategoryLabel, {}));
 }
 
 // Identity properties changed by something that did not take them in itself (another window writing a

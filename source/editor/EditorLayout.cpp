@@ -3,6 +3,7 @@
 #include "editor/Editor.h"
 
 #include "processor/Processor.h"
+#include "ui/Fonts.h"
 
 #include <cmath>
 
@@ -49,6 +50,8 @@ void TeskEditor::resized()
     canvas.setBounds (0, 0, designWidth, designHeight);
     canvas.setTransform (juce::AffineTransform::scale (s).translated (((float) w - designWidth * s) / 2.0f,
                                                                       ((float) h - designHeight * s) / 2.0f));
+    // Two lines of the status line's font fit its height down to 70 %, where 11 units would read 7.7 pixels.
+    statusMessage.setFont (ui::readableFont (11.0f, juce::Component::getApproximateScaleFactorForComponent (&statusMessage)));
     placeFixed();
     placeWaveButtons();
     placeOscillators();

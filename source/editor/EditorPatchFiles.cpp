@@ -5,6 +5,7 @@
 
 #include "processor/BinaryXml.h"
 #include "processor/Processor.h"
+#include "ui/TextFit.h"
 
 namespace
 {
@@ -104,7 +105,9 @@ void TeskEditor::saveUserVariation()
     presetSearch.setText ({}, false);
     refreshBrowser();
     report ("Saved " + saved.name + " to User presets. Original retained.");
-    statusMessage.setTooltip (saved.notes);
+    // The notes, as a loaded sound's description; after the sentence itself when the line cuts it.
+    if (saved.notes.isNotEmpty())
+        statusMessage.setTooltip (ui::tooltipWhenCut (statusMessage, saved.notes));
     savePanel->setVisible (false);
 }
 

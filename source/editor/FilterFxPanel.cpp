@@ -5,7 +5,6 @@
 #include "processor/ParameterTable.h"
 #include "processor/Processor.h"
 #include "ui/Appearance.h"
-#include "ui/Fonts.h"
 
 namespace
 {
@@ -15,14 +14,6 @@ constexpr int numTargets = 20;
 // The four effect cards: their first and last parameter.
 constexpr int sectionFirst[] { 303, 308, 316, 324 };
 constexpr int sectionLast[] { 307, 315, 323, 330 };
-
-void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> area, float height, bool bold,
-           juce::Colour colour)
-{
-    g.setColour (colour);
-    g.setFont (ui::font (height, bold ? juce::Font::bold : juce::Font::plain));
-    g.drawText (s, area, juce::Justification::centredLeft, true);
-}
 
 void card (juce::Graphics& g, juce::Rectangle<int> area)
 {
@@ -110,37 +101,48 @@ void FilterFxPanel::connect()
                          juce::dontSendNotification);
 }
 
-void FilterFxPanel::paint (juce::Graphics& g)
+namespace
+{
+struct Card
+{
+    juce::Rectangle<int> area;
+    const char* heading;
+    juce::Rectangle<int> headingArea;
+};
+
+const Card cards[] {
+    { { 16, 49, 544, 163 }, "FILTER 1", { 28, 55, 220, 25 } },
+    { { 576, 49, 544, 163 }, "FILTER 2", { 588, 55, 220, 25 } },
+    { { 16, 268, 264, 404 }, "DISTORTION", { 28, 276, 240, 26 } },
+    { { 296, 268, 264, 404 }, "MOD FX", { 308, 276, 240, 26 } },
+    { { 576, 268, 264, 404 }, "DELAY", { 588, 276, 240, 26 } },
+    { { 856, 268, 264, 404 }, "REVERB", { 868, 276, 240, 26 } },
+};
+} // namespace
+
+std::vector<ui::CardLine> FilterFxPanel::lines()
 {
     const auto& p = ui::activePalette;
-    g.fillAll (p.background);
-    text (g, "FILTER + FX", { 18, 8, 600, 32 }, 22.0f, true, p.text);
-
-    struct Card
-    {
-        juce::Rectangle<int> area;
-        juce::String heading;
-        juce::Rectangle<int> headingArea;
-    };
-    const Card cards[] {
-        { { 16, 49, 544, 163 }, "FILTER " + juce::String (1), { 28, 55, 220, 25 } },
-        { { 576, 49, 544, 163 }, "FILTER " + juce::String (2), { 588, 55, 220, 25 } },
-        { { 16, 268, 264, 404 }, "DISTORTION", { 28, 276, 240, 26 } },
-        { { 296, 268, 264, 404 }, "MOD FX", { 308, 276, 240, 26 } },
-        { { 576, 268, 264, 404 }, "DELAY", { 588, 276, 240, 26 } },
-        { { 856, 268, 264, 404 }, "REVERB", { 868, 276, 240, 26 } },
+    std::vector<ui::CardLine> lines {
+        { "FILTER + FX", 22.0f, true, p.text, { 18, 8, 600, 32 } },
+        { "VOICE MIX > DUAL FILTERS > AMP", 12.0f, true, p.dimText, { 25, 225, 410, 27 } },
+        { "Parallel averages both branches", 12.0f, false, p.dimText, { 715, 225, 390, 27 } },
+        { "GLOBAL CHAIN: DISTORTION > MOD FX > DELAY > REVERB", 11.0f, false, p.dimText, { 20, 673, 1080, 22 } },
+        { "Filters follow each voice. Global FX modulation follows the last evaluated voice. Delay sync is capped "
+          "at 8 seconds.",
+          11.0f, false, p.dimText, { 20, 733, 1090, 23 } },
     };
     for (const auto& c : cards)
-    {
+        lines.push_back ({ c.heading, 16.0f, true, p.accent1, c.headingArea });
+    return lines;
+}
+
+void FilterFxPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (ui::activePalette.background);
+    for (const auto& c : cards)
         card (g, c.area);
-        text (g, c.heading, c.headingArea, 16.0f, true, p.accent1);
-    }
-    text (g, "VOICE MIX > DUAL FILTERS > AMP", { 25, 225, 410, 27 }, 12.0f, true, p.dimText);
-    text (g, "Parallel averages both branches", { 715, 225, 390, 27 }, 12.0f, false, p.dimText);
-    text (g, "GLOBAL CHAIN: DISTORTION > MOD FX > DELAY > REVERB", { 20, 673, 1080, 22 }, 11.0f, false, p.dimText);
-    text (g, "Filters follow each voice. Global FX modulation follows the last evaluated voice. Delay sync is capped "
-             "at 8 seconds.",
-          { 20, 733, 1090, 23 }, 11.0f, false, p.dimText);
+    ui::paintLines (g, lines());
 }
 
 bool FilterFxPanel::keyPressed (const juce::KeyPress& key)

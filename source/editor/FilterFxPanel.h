@@ -10,6 +10,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
+
+#include "ui/Card.h"
 
 class TeskProcessor;
 
@@ -29,6 +32,9 @@ public:
 
     /** Routes the chosen source to the chosen target and reports the route, or that none is free. */
     void connect();
+
+    /** The panel's own lines of text (title, card headings, notes), in panel coordinates. */
+    static std::vector<ui::CardLine> lines();
 
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;

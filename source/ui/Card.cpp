@@ -20,14 +20,31 @@ void paintVeilAndCard (juce::Graphics& g, float veilAlpha, juce::Rectangle<float
     g.drawRoundedRectangle (card.reduced (0.5f), 9.0f, 1.0f);
 }
 
-void paintLines (juce::Graphics& g, std::initializer_list<CardLine> lines)
+namespace
+{
+juce::Font lineFont (const CardLine& line)
+{
+    return font (line.height, line.bold ? juce::Font::bold : juce::Font::plain);
+}
+} // namespace
+
+void paintLines (juce::Graphics& g, const std::vector<CardLine>& lines)
 {
     for (const auto& line : lines)
     {
         g.setColour (line.colour);
-        g.setFont (font (line.height, line.bold ? juce::Font::bold : juce::Font::plain));
+        g.setFont (lineFont (line));
         g.drawText (line.text, line.area, juce::Justification::centredLeft, true);
     }
+}
+
+juce::Rectangle<float> inkArea (const CardLine& line)
+{
+    const auto f = lineFont (line);
+    const auto area = line.area.toFloat();
+    const float height = juce::jmin (area.getHeight(), f.getHeight());
+    return { area.getX(), area.getCentreY() - height / 2.0f,
+             juce::jmin (area.getWidth(), f.getStringWidthFloat (line.text)), height };
 }
 
 HistoryKey historyKey (const juce::KeyPress& key)

@@ -7,7 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <initializer_list>
+#include <vector>
 
 namespace ui
 {
@@ -25,7 +25,10 @@ struct CardLine
     juce::Rectangle<int> area;
 };
 
-void paintLines (juce::Graphics&, std::initializer_list<CardLine> lines);
+void paintLines (juce::Graphics&, const std::vector<CardLine>& lines);
+
+/** Where a line's glyphs fall: its area narrowed to the text's own width and to one line of its font. */
+juce::Rectangle<float> inkArea (const CardLine&);
 
 /** What a key does to an edit history: Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes. */
 enum class HistoryKey

@@ -3,6 +3,7 @@
 #include "ui/Appearance.h"
 #include "ui/Dial.h"
 #include "ui/Fonts.h"
+#include "ui/TextFit.h"
 
 #include <cmath>
 #include <optional>
@@ -154,6 +155,33 @@ void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const 
 juce::Font Look::getTextButtonFont (juce::TextButton&, int)
 {
     return font (12.0f, juce::Font::bold);
+}
+
+void Look::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const auto font = getTextButtonFont (button, button.getHeight());
+    g.setFont (font);
+    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
+                                                            : juce::TextButton::textColourOffId)
+                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    if (const auto area = buttonTextArea (button, font); area.getWidth() > 0)
+        g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 2);
+}
+
+void Look::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    auto* parent = label.getParentComponent();
+    if (dynamic_cast<juce::ComboBox*> (parent) != nullptr || dynamic_cast<juce::Slider*> (parent) != nullptr
+        || label.isBeingEdited())
+    {
+        LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    layOutLabel (label).draw (g);
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.drawRect (label.getLocalBounds());
 }
 
 juce::Font Look::getPopupMenuFont()

@@ -23,6 +23,13 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool highlighted, bool down) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    /** The framework's button text, except that a text that would have to be narrowed takes room from the
+        indents first (see ui::buttonTextArea). */
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+    /** The framework's label, except that a text too long for one line is wrapped at its spaces onto the
+        lines the label holds before anything is narrowed or cut (see ui::layOutText). The text of a combo
+        box or a slider's value box keeps the framework's own fitting. */
+    void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getPopupMenuFont() override;
     void drawComboBox (juce::Graphics&, int width, int height, bool buttonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;

@@ -170,7 +170,9 @@ void OutputMeter::paint (juce::Graphics& g)
         }
     }
 
-    g.setFont (ui::font (7.0f));
+    // Drawn smaller than the design size, the scale grows to stay readable: its digits sit below the bars
+    // and above the body's edge up to about 11.5 units, the height 70 % asks for.
+    g.setFont (ui::readableFont (7.0f, getApproximateScaleFactorForComponent (this)));
     g.setColour (palette.dimText);
     g.drawText ("-60", juce::Rectangle<int> (17, 41, 22, 9), juce::Justification::centredLeft, false);
     g.drawText ("0 dBFS", juce::Rectangle<int> (66, 41, 38, 9), juce::Justification::centredRight, false);

@@ -17,6 +17,7 @@ UpdatePanel::UpdatePanel (tesk::updates::Manager& m)
     viewUpdate.setComponentID ("viewUpdate");
     updateReleaseNotes.setComponentID ("updateReleaseNotes");
     status.setFont (ui::font (14.0f));
+    status.setBorderSize ({ 1, 0, 1, 0 }); // flush with the button and the card's texts above it
 
     for (auto* child : std::initializer_list<juce::Component*> { &checkForUpdates, &viewUpdate, &updateReleaseNotes, &status })
         addAndMakeVisible (child);

@@ -62,6 +62,7 @@ void MorphPanel::setUpControls()
 
     messageLabel.setColour (juce::Label::textColourId, ui::activePalette.text);
     messageLabel.setFont (ui::font (12.0f));
+    messageLabel.setBorderSize ({ 1, 0, 1, 0 }); // flush with the headings above it, not a label's 5 pixels in
 
     for (auto* box : { &startShapeBox, &endShapeBox })
     {

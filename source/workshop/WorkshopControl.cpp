@@ -4,6 +4,7 @@
 #include "ui/ParameterHelp.h"
 #include "ui/Appearance.h"
 #include "ui/Fonts.h"
+#include "ui/TextFit.h"
 
 WorkshopControl::WorkshopControl (TeskProcessor& processor, int parameterIndex, const juce::String& caption,
                                   juce::StringArray options)
@@ -15,6 +16,7 @@ WorkshopControl::WorkshopControl (TeskProcessor& processor, int parameterIndex, 
     label.setText (caption, juce::dontSendNotification);
     label.setColour (juce::Label::textColourId, ui::activePalette.dimText);
     label.setFont (ui::font (11.0f, juce::Font::bold));
+    label.setBorderSize ({ 1, 4, 1, 0 }); // the caption starts where the dial and the box below it do
     addAndMakeVisible (label);
 
     auto& parameterObject = *processor.parameterObjects[(size_t) param];
@@ -89,6 +91,8 @@ void WorkshopControl::resized()
 {
     const int w = getWidth();
     label.setBounds (0, 0, w, 22);
+    // A caption a few pixels too long for the row ("LOOP / ATTACK + DECAY") is set a little smaller, not cut.
+    label.setFont (ui::fittingFont (ui::font (11.0f, juce::Font::bold), label.getText(), (float) (w - 4)));
     dial.setBounds (4, 24, w - 8, 52);
     choice.setBounds (4, 30, w - 8, 28);
 }

@@ -24,6 +24,9 @@ constexpr SequencerRow sequencerRows[] { { "VALUE", 0.0f, 0.48f, &ui::Palette::a
                                          { "CHANCE", 0.68f, 0.88f, &ui::Palette::accent3 },
                                          { "TIE", 0.88f, 1.0f, &ui::Palette::accent1 } };
 
+// The row labels keep the plot's own distance from the graph's left edge.
+constexpr float labelInset = 8.0f;
+
 float parameter (const ModulationWorkshop& w, int param)
 {
     return w.processor.parameterValues[(size_t) param]->load();
@@ -67,7 +70,8 @@ void paintSequencer (const ModulationWorkshop& w, juce::Graphics& g, juce::Recta
         const auto& band = sequencerRows[row];
         const float ry = r.getY() + band.top * r.getHeight(), rh = (band.bottom - band.top) * r.getHeight();
         g.setColour (palette.dimText);
-        g.drawText (band.label, juce::Rectangle<float> (0.0f, ry, 58.0f, rh).toNearestInt(), juce::Justification::centredLeft, true);
+        g.drawText (band.label, juce::Rectangle<float> (labelInset, ry, 58.0f - labelInset, rh).toNearestInt(),
+                    juce::Justification::centredLeft, true);
 
         const float it = ry + 3.0f, ih = rh - 6.0f, ib = it + std::max (0.0f, ih);
         for (int i = 0; i < n; ++i)
@@ -88,8 +92,10 @@ void paintSequencer (const ModulationWorkshop& w, juce::Graphics& g, juce::Recta
             }
             if (row == 0)
             {
+                // Above the plot, where no bar reaches: a full step's bar would cover a number inside its cell.
                 g.setColour (palette.text);
-                g.drawText (juce::String (i + 1), juce::Rectangle<float> (cx, ry, s, 18.0f), juce::Justification::centred, false);
+                g.drawText (juce::String (i + 1), juce::Rectangle<float> (cx, r.getY() - 18.0f, s, 18.0f),
+                            juce::Justification::centred, false);
             }
         }
     }

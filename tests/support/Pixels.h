@@ -60,6 +60,17 @@ public:
                       { return c.getAlpha() > 0 && closeTo (c.withAlpha (1.0f), colour.withAlpha (1.0f), tolerance); });
     }
 
+    /** The leftmost column of an area (clipped to the image) holding a pixel within tolerance of a colour,
+        or -1: where a text begins. */
+    int leftmostNear (juce::Rectangle<int> area, juce::Colour colour, int tolerance = 24) const
+    {
+        area = area.getIntersection (image.getBounds());
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (countNear ({ x, area.getY(), 1, area.getHeight() }, colour, tolerance) > 0)
+                return x;
+        return -1;
+    }
+
     /** How many pixels of an area are painted at all (alpha above zero). */
     int countPainted (juce::Rectangle<int> area) const
     {
