@@ -37,4 +37,9 @@ struct StateReading
 
 /** Reads a state or preset information block. */
 StateReading readState (const void* data, int sizeInBytes);
+
+/** Checks a block exactly as readState does, but makes no sound: no bank is made or built, so a check
+    costs a parse and a pass over the samples. Null when a load would take the block, else why not; the
+    tree readState would hand over goes to checkedTree when one is given and the block is taken. */
+const char* checkState (const void* data, int sizeInBytes, juce::ValueTree* checkedTree = nullptr);
 } // namespace tesk

@@ -108,12 +108,15 @@ juce::MemoryBlock richPreset (const juce::String& id)
     auto xml = presetXml ({ id, juce::String::fromUTF8 ("Caf\xc3\xa9 & \"Bass\""), "Keys", "Two\nlines" });
     for (int i = 0; i < 3; ++i)
     {
-        auto* child = xml.createNewChildElement ("Bank");
+        auto* child = xml.createNewChildElement ("Extra");
         child->setAttribute ("slot", i);
         const uint8_t data[] { 1, 2, 3, (uint8_t) i };
         child->setAttribute ("base64:samples", tesk::encodeBase64 (data, sizeof (data)));
     }
-    xml.createNewChildElement ("MidiMapping")->setAttribute ("cc", 7);
+    auto* mapping = xml.createNewChildElement ("MidiMapping");
+    mapping->setAttribute ("parameter", "aScan");
+    mapping->setAttribute ("cc", 7);
+    mapping->setAttribute ("channel", 1);
     return bytesOf (xml);
 }
 } // namespace
