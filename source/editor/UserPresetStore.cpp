@@ -84,18 +84,19 @@ bool sameListing (const std::vector<UserPresetStore::Entry>& a, const std::vecto
     });
 }
 
-/** The preset information of a state block as a tree, or an invalid tree when the block is no sound. */
+/** The preset information of a state block as a tree, or an invalid tree when the block is no sound the
+    processor takes: a preset it would refuse could never be listed, so it is not saved either. */
 juce::ValueTree presetTree (const juce::MemoryBlock& state)
 {
     if (! inSizeRange ((juce::int64) state.getSize()))
         return {};
-    auto reduced = state;
-    tesk::reduceToPresetInformation (reduced);
-    // A preset the processor would refuse could never be listed, so it is not saved either.
-    if (tesk::checkState (reduced.getData(), (int) reduced.getSize()) != nullptr)
+    const auto xml = readSound (state);
+    if (xml == nullptr)
         return {};
-    const auto xml = readSound (reduced);
-    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    tesk::reduceToPresetInformation (*xml);
+    if (tesk::checkState (*xml) != nullptr)
+        return {};
+    return juce::ValueTree::fromXml (*xml);
 }
 
 bool hasLineBreakOrTab (const juce::String& text)
@@ -186,11 +187,11 @@ juce::String UserPresetStore::saveVariation (const juce::MemoryBlock& state, juc
     writeMetadata (tree, entry);
 
     juce::MemoryBlock encoded;
-    if (const auto xml = tree.createXml())
+    const auto xml = tree.createXml();
+    if (xml != nullptr)
         tesk::writeBinaryXml (*xml, encoded);
     // The identity adds text the reader counts against the whole state's limit.
-    if (! inSizeRange ((juce::int64) encoded.getSize())
-        || tesk::checkState (encoded.getData(), (int) encoded.getSize()) != nullptr)
+    if (! inSizeRange ((juce::int64) encoded.getSize()) || xml == nullptr || tesk::checkState (*xml) != nullptr)
         return "Sound file is too large.";
     if (! writeVerified (entry.file, encoded))
         return "Could not save the preset. Your existing sounds are unchanged.";

@@ -1,6 +1,6 @@
 #include "processor/BinaryXml.h"
 
-#include "processor/XmlScreen.h"
+#include "processor/PlainXml.h"
 
 namespace tesk
 {
@@ -33,14 +33,10 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInByt
     if (stringLength <= 0)
         return {};
 
-    // The framework builds strings from UTF-8 without checking it (it only asserts in debug builds), so the
-    // screen sees the bytes before any string is made of them.
     const auto* textStart = static_cast<const char*> (data) + 8;
     int textBytes = juce::jmin (sizeInBytes - 8, stringLength);
     while (textBytes > 0 && textStart[textBytes - 1] == 0)
         --textBytes; // a length that counts the closing zero byte: the framework's text ends there too
-    if (! isPlainXml (textStart, (size_t) textBytes))
-        return {};
-    return juce::parseXML (juce::String::fromUTF8 (textStart, textBytes));
+    return readPlainXml (textStart, (size_t) textBytes);
 }
 } // namespace tesk

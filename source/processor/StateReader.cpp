@@ -71,11 +71,16 @@ public:
         const auto xml = readBinaryXml (data, sizeInBytes);
         if (xml == nullptr)
             return "container or XML";
-        if (! xml->getTagName().equalsIgnoreCase ("Vintrel"))
+        return read (*xml);
+    }
+
+    const char* read (const juce::XmlElement& xml)
+    {
+        if (! xml.getTagName().equalsIgnoreCase ("Vintrel"))
             return "root tag";
-        if (const char* refusal = base64AttributeRefusal (*xml))
+        if (const char* refusal = base64AttributeRefusal (xml))
             return refusal;
-        tree = juce::ValueTree::fromXml (*xml);
+        tree = juce::ValueTree::fromXml (xml);
 
         for (auto step : { &Reader::settings, &Reader::version, &Reader::contours, &Reader::banks, &Reader::shapes,
                            &Reader::parameters, &Reader::missingParameters, &Reader::midiMap })
@@ -165,10 +170,11 @@ private:
                 return "bank samples";
 
             auto bank = making ? makeEmptyBank() : nullptr;
+            const uint8_t* samples = bytes.data();
             for (int f = 0; f < Bank::maxFrames; ++f)
                 for (int s = 0; s < Bank::frameSize; ++s)
                 {
-                    const float v = floatFromLittleEndian (&bytes[(size_t) (f * Bank::frameSize + s) * 4]);
+                    const float v = floatFromLittleEndian (samples + (size_t) (f * Bank::frameSize + s) * 4);
                     if (! std::isfinite (v) || std::abs (v) > 1.01f)
                         return "bank sample value";
                     if (bank != nullptr)
@@ -320,5 +326,11 @@ const char* checkState (const void* data, int sizeInBytes, juce::ValueTree* chec
     if (refusal == nullptr && checkedTree != nullptr)
         *checkedTree = state.tree;
     return refusal;
+}
+
+const char* checkState (const juce::XmlElement& sound)
+{
+    LoadedState state;
+    return Reader (state, false).read (sound);
 }
 } // namespace tesk

@@ -60,23 +60,22 @@ public:
         if (peek() != '"')
             return false;
         advance();
-        while (! atEnd())
+        // Values can be long (a bank's samples are 87 kB of text): jump from one quote or ampersand to the next.
+        for (;;)
         {
-            const char c = *p;
-            if (c == '"')
+            const auto* quote = static_cast<const char*> (std::memchr (p, '"', (size_t) (end - p)));
+            if (quote == nullptr)
+                return false;
+            const auto* ampersand = static_cast<const char*> (std::memchr (p, '&', (size_t) (quote - p)));
+            if (ampersand == nullptr)
             {
-                advance();
+                p = quote + 1;
                 return true;
             }
-            if (c == '&')
-            {
-                if (! reference())
-                    return false;
-                continue;
-            }
-            advance();
+            p = ampersand;
+            if (! reference())
+                return false;
         }
-        return false;
     }
 
 private:

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "processor/OutsideFile.h"
+#include "processor/PlainXml.h"
 #include "processor/StateBase64.h"
-#include "processor/XmlScreen.h"
 #include "workshop/ModulationPreset.h"
 
 namespace tesk
@@ -78,11 +78,9 @@ ModulationFileRead readModulationFile (const juce::File& file)
     const auto read = readOutsideFile (file, (std::size_t) largestModulationPreset);
     if (read.status == OutsideFile::Status::tooLarge)
         return { {}, presetMessages::tooLarge };
-    const auto* text = static_cast<const char*> (read.bytes.getData());
-    const auto size = read.bytes.getSize();
-    if (! read.wasRead() || ! isPlainXml (text, size))
+    if (! read.wasRead())
         return { {}, presetMessages::invalid };
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+    const auto xml = readPlainXml (static_cast<const char*> (read.bytes.getData()), read.bytes.getSize());
     // The tree conversion sizes memory from every "base64:" attribute's count before decoding it.
     if (xml == nullptr || base64AttributeRefusal (*xml) != nullptr)
         return { {}, presetMessages::invalid };

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "processor/PlainXml.h"
 #include "processor/StateBase64.h"
 #include "processor/XmlScreen.h"
 
@@ -19,15 +21,32 @@ bool screened (const std::string& text)
     return tesk::isPlainXml (text.data(), text.size());
 }
 
-/** What the framework prints on stderr while it builds the string, parses it and turns it into a tree, as
-    the readers of outside bytes do after the screen. */
-std::string frameworkComplaints (const std::string& text)
+/** What the framework prints on stderr while the work runs. */
+template <typename Work>
+std::string complaintsDuring (Work&& work)
 {
     testing::internal::CaptureStderr();
-    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size())))
-        if (tesk::base64AttributeRefusal (*xml) == nullptr)
-            juce::ValueTree::fromXml (*xml);
+    work();
     return testing::internal::GetCapturedStderr();
+}
+
+/** The tree conversion the readers run on what they parsed: only with no "base64:" attribute it refuses. */
+void toTree (const std::unique_ptr<juce::XmlElement>& xml)
+{
+    if (xml != nullptr && tesk::base64AttributeRefusal (*xml) == nullptr)
+        juce::ValueTree::fromXml (*xml);
+}
+
+/** The framework on its own: the string built from the bytes, parsed and turned into a tree. */
+std::string frameworkComplaints (const std::string& text)
+{
+    return complaintsDuring ([&] { toTree (juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()))); });
+}
+
+/** The readers' own road: the screen, then the framework on what passed. */
+std::string readerComplaints (const std::string& text)
+{
+    return complaintsDuring ([&] { toTree (tesk::readPlainXml (text.data(), text.size())); });
 }
 
 bool asserts (const std::string& log)
@@ -63,6 +82,7 @@ TEST (XmlScreenHazards, RefusesWhatTheFrameworkAssertsOnAndTextThatWouldNotReadB
     for (const auto& c : cases)
     {
         EXPECT_FALSE (screened (c.text)) << c.what;
+        EXPECT_EQ (tesk::readPlainXml (c.text.data(), c.text.size()), nullptr) << c.what;
 #if JUCE_DEBUG
         EXPECT_EQ (asserts (frameworkComplaints (c.text)), c.frameworkAsserts) << c.what;
 #endif
@@ -74,7 +94,8 @@ TEST (XmlScreenHazards, RefusesWhatTheFrameworkAssertsOnAndTextThatWouldNotReadB
                               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><V/>" })
     {
         EXPECT_TRUE (screened (fine)) << fine;
-        EXPECT_FALSE (asserts (frameworkComplaints (fine))) << fine;
+        EXPECT_NE (tesk::readPlainXml (fine, std::strlen (fine)), nullptr) << fine;
+        EXPECT_FALSE (asserts (readerComplaints (fine))) << fine;
     }
 }
 
@@ -141,7 +162,7 @@ TEST (XmlScreenMutation, WhatPassesTheScreenNeverMakesTheFrameworkAssert)
         if (! screened (text))
             continue;
         ++passed;
-        const auto log = frameworkComplaints (text);
+        const auto log = readerComplaints (text);
         ASSERT_FALSE (asserts (log)) << "case " << i << ": " << text << "\n" << log;
     }
     EXPECT_GT (passed, 200) << "enough damage leaves plain XML for the framework to be tried on it";

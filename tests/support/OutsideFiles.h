@@ -65,6 +65,13 @@ inline void makeOddity (Oddity oddity, const juce::File& file, juce::int64 limit
     }
 }
 
+/** Makes the file hold exactly these bytes: an empty file for none (the framework's replace would delete
+    it instead). */
+inline bool writeExactly (const juce::File& file, const void* data, size_t size)
+{
+    return size == 0 ? file.deleteFile() && file.create().wasOk() : file.replaceWithData (data, size);
+}
+
 /** Every entry under a folder, links not followed and pipes never opened. */
 class FolderPicture
 {
