@@ -10,6 +10,7 @@
 
 #include "editor/FavoritesStore.h"
 #include "editor/UserPresetStore.h"
+#include "processor/Processor.h"
 
 using namespace storetest;
 
@@ -158,6 +159,14 @@ TEST (StoreDamage, DamagedPresetFilesAreListedOnlyWhenTheyStillObeyTheRules)
         if (readable)
         {
             EXPECT_EQ (data, bytes) << context;
+        }
+        // A listed preset is one the processor takes (a load builds banks, so only now and then).
+        if (entries.size() == 2 && listed % 64 == 1)
+        {
+            TeskProcessor loader;
+            const auto generation = loader.presetGeneration.load();
+            loader.setPresetInformation (data.getData(), (int) data.getSize());
+            EXPECT_NE (loader.presetGeneration.load(), generation) << context << ": a listed preset loads";
         }
     }
     EXPECT_GT (listed, 50) << "some damage leaves a preset whole (inside a text, say)";

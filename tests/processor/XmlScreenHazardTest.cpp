@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -13,6 +12,7 @@
 #include "processor/PlainXml.h"
 #include "processor/StateBase64.h"
 #include "processor/XmlScreen.h"
+#include "support/TextDamage.h"
 
 namespace
 {
@@ -122,43 +122,16 @@ TEST (XmlScreenMutation, WhatPassesTheScreenNeverMakesTheFrameworkAssert)
         root.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString(),
     };
 
-    static const char meaningful[] = "<>\"'&;#=/!?:._-0123456789xX \t\r\n\0\x80\xbf\xc0\xc3\xed\xef\xf4\xf8\xff";
-    const std::string characters (meaningful, sizeof (meaningful) - 1);
-    const std::string pieces[] { "&#xD800;", "&#0;", "&#1114112;", "&#x10FFFF;", "<!--", "-->", "<?xml version=\"1.0\" encoding=\"latin1\"?>",
-                                 "base64:", "base64:=\"5.AAAA\" ", " 1a=\"x\"", "<1/>", "\xc0\xa0", "\xed\xa0\x80", "\xef\xbb\xbf",
-                                 "<!DOCTYPE V [<!ENTITY e \"<a/>\">]>", "&e;", "<![CDATA[x]]>", "</Vintrel>", "<Point/>" };
-    std::mt19937 rng (5031);
-    const auto pick = [&rng] (size_t n) { return n == 0 ? (size_t) 0 : (size_t) (rng() % n); };
+    tesk::test::TextDamage damage (5031, tesk::test::charactersOf ("<>\"'&;#=/!?:._-0123456789xX \t\r\n\0\x80\xbf\xc0\xc3\xed\xef\xf4\xf8\xff"),
+                                   { "&#xD800;", "&#0;", "&#1114112;", "&#x10FFFF;", "<!--", "-->",
+                                     "<?xml version=\"1.0\" encoding=\"latin1\"?>", "base64:", "base64:=\"5.AAAA\" ", " 1a=\"x\"",
+                                     "<1/>", "\xc0\xa0", "\xed\xa0\x80", "\xef\xbb\xbf", "<!DOCTYPE V [<!ENTITY e \"<a/>\">]>", "&e;",
+                                     "<![CDATA[x]]>", "</Vintrel>", "<Point/>" });
 
     int passed = 0;
     for (int i = 0; i < 4000; ++i)
     {
-        auto text = seeds[pick (std::size (seeds))];
-        for (int n = 1 + (int) pick (3); --n >= 0;)
-        {
-            switch (pick (6))
-            {
-                case 0:
-                    for (int k = 1 + (int) pick (4); ! text.empty() && --k >= 0;)
-                        text[pick (text.size())] ^= (char) (1 << pick (8));
-                    break;
-                case 1: text.resize (pick (text.size() + 1)); break;
-                case 2: text.insert (pick (text.size() + 1), 1, characters[pick (characters.size())]); break;
-                case 3: text.insert (pick (text.size() + 1), pieces[pick (std::size (pieces))]); break;
-                case 4:
-                {
-                    const auto from = pick (text.size() + 1);
-                    text.erase (from, 1 + pick (32));
-                    break;
-                }
-                default:
-                {
-                    const auto from = pick (text.size() + 1);
-                    text.insert (pick (text.size() + 1), text.substr (from, 1 + pick (32)));
-                    break;
-                }
-            }
-        }
+        const auto text = damage.apply (seeds[damage.pick (std::size (seeds))]);
         if (! screened (text))
             continue;
         ++passed;

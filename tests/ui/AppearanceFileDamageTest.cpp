@@ -6,12 +6,12 @@
 
 #include <cctype>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "support/OutsideFiles.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextDamage.h"
 #include "ui/Appearance.h"
 
 namespace
@@ -113,32 +113,13 @@ TEST (AppearanceFileDamage, WhatIsNoSmallRegularFileGivesTheDefaultAtOnceAndStay
 TEST (AppearanceFileDamage, DamagedFilesGiveTheirPairOnlyInTheWritersForm)
 {
     const std::string seeds[] { "6 2", "3\r\n4", " \t3 4\r\n\t ", "\xef\xbb\xbf" "7 5", "1" };
-    static const char meaningful[] = "0123456789 \t\r\n\v\f\0\xc0\xa0\xc2\xef\xbb\xbf\xff-+x,";
-    const std::string characters (meaningful, sizeof (meaningful) - 1);
-    std::mt19937 rng (3101);
-    const auto pick = [&rng] (size_t n) { return n == 0 ? (size_t) 0 : (size_t) (rng() % n); };
+    tesk::test::TextDamage damage (3101, tesk::test::charactersOf ("0123456789 \t\r\n\v\f\0\xc0\xa0\xc2\xef\xbb\xbf\xff-+x,"));
 
     AppearanceFolder folder;
     int taken = 0;
     for (int i = 0; i < 3000; ++i)
     {
-        auto bytes = seeds[pick (std::size (seeds))];
-        for (int n = 1 + (int) pick (3); --n >= 0;)
-        {
-            switch (pick (4))
-            {
-                case 0:
-                    for (int k = 1 + (int) pick (3); ! bytes.empty() && --k >= 0;)
-                        bytes[pick (bytes.size())] ^= (char) (1 << pick (8));
-                    break;
-                case 1: bytes.resize (pick (bytes.size() + 1)); break;
-                case 2: bytes.insert (pick (bytes.size() + 1), 1, characters[pick (characters.size())]); break;
-                default:
-                    if (! bytes.empty())
-                        bytes[pick (bytes.size())] = characters[pick (characters.size())];
-                    break;
-            }
-        }
+        const auto bytes = damage.apply (seeds[damage.pick (std::size (seeds))]);
         const auto file = folder.holding (bytes);
         const auto pair = pairOf (ui::readAppearance (file));
         const auto form = writersForm (bytes);

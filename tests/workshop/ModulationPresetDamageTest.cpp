@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "WorkshopFixture.h"
 #include "support/OutsideFiles.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextDamage.h"
 #include "workshop/ModulationPreset.h"
 #include "workshop/ModulationPresetFile.h"
 #include "workshop/ModulationStarters.h"
@@ -150,45 +150,19 @@ TEST_F (DamageBench, ThousandsOfDamagedPresetsLoadWholeOrChangeNothing)
         seeds.push_back (savedStarter (source, 3));
     }
 
-    static const char meaningful[] = "<>\"'&;#=/!?:._-0123456789eE \t\r\n\0\x80\xbf\xc0\xc3\xed\xef\xf4\xff";
-    const std::string characters (meaningful, sizeof (meaningful) - 1);
-    const std::string pieces[] { "&#xD800;", "&#0;", "&amp;", "\"1e39\" ", "base64:=\"3.AAAA\" ", "base64:p=\"99999999.A\" ",
-                                 " 1a=\"x\"", "<1/>", "<Setting value=\"0\"/>", "\xc0\xa0", "\xed\xa0\x80", "\xef\xbb\xbf",
-                                 "<!--", "<?xml version=\"1.0\" encoding=\"latin1\"?>", "</TeskModulation>" };
-    std::mt19937 rng (6108);
-    const auto pick = [&rng] (size_t n) { return n == 0 ? (size_t) 0 : (size_t) (rng() % n); };
+    tesk::test::TextDamage damage (6108, tesk::test::charactersOf ("<>\"'&;#=/!?:._-0123456789eE \t\r\n\0\x80\xbf\xc0\xc3\xed\xef\xf4\xff"),
+                                   { "&#xD800;", "&#0;", "&amp;", "\"1e39\" ", "base64:=\"3.AAAA\" ", "base64:p=\"99999999.A\" ",
+                                     " 1a=\"x\"", "<1/>", "<Setting value=\"0\"/>", "\xc0\xa0", "\xed\xa0\x80", "\xef\xbb\xbf",
+                                     "<!--", "<?xml version=\"1.0\" encoding=\"latin1\"?>", "</TeskModulation>" });
     const auto file = folder.getChildFile ("damaged.preset");
 
     int loaded = 0;
     constexpr int rounds = 3000;
     for (int i = 0; i < rounds; ++i)
     {
-        const auto seed = pick (seeds.size());
+        const auto seed = damage.pick (seeds.size());
         auto& w = *workshops[seed / 2];
-        auto bytes = seeds[seed];
-        for (int n = 1 + (int) pick (3); --n >= 0;)
-        {
-            switch (pick (6))
-            {
-                case 0:
-                    for (int k = 1 + (int) pick (4); ! bytes.empty() && --k >= 0;)
-                        bytes[pick (bytes.size())] ^= (char) (1 << pick (8));
-                    break;
-                case 1: bytes.resize (pick (bytes.size() + 1)); break;
-                case 2:
-                    if (! bytes.empty())
-                        bytes[pick (bytes.size())] = characters[pick (characters.size())];
-                    break;
-                case 3: bytes.insert (pick (bytes.size() + 1), pieces[pick (std::size (pieces))]); break;
-                case 4: bytes.erase (pick (bytes.size() + 1), 1 + pick (32)); break;
-                default:
-                {
-                    const auto from = pick (bytes.size() + 1);
-                    bytes.insert (pick (bytes.size() + 1), bytes.substr (from, 1 + pick (64)));
-                    break;
-                }
-            }
-        }
+        const auto bytes = damage.apply (seeds[seed]);
         ASSERT_TRUE (tesk::test::writeExactly (file, bytes.data(), bytes.size()));
         const auto before = w.snapshot();
         const auto steps = w.edits.undoSteps().size();
