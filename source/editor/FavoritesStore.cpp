@@ -13,10 +13,6 @@ namespace
 {
 constexpr int lockTimeoutMs = 1000;
 
-// Far more stars than the browser has rows (a user preset's key is 37 bytes), and little enough to read
-// whole on the message thread.
-constexpr std::size_t largestFavoritesFile = 1024 * 1024;
-
 /** The keys of the file's bytes: lines split at any line end, blank lines and lines that are not clean
     UTF-8 dropped, each key once, in plain character order. Keys are not trimmed. */
 juce::StringArray parseKeys (const juce::MemoryBlock& bytes)
@@ -52,7 +48,7 @@ juce::StringArray parseKeys (const juce::MemoryBlock& bytes)
     whole (a folder, a pipe, a device, a file past the limit), so that it is never replaced. */
 std::optional<juce::StringArray> readKeys (const juce::File& file)
 {
-    const auto read = tesk::readOutsideFile (file, largestFavoritesFile);
+    const auto read = tesk::readOutsideFile (file, FavoritesStore::largestFile);
     if (read.status == tesk::OutsideFile::Status::missing)
         return juce::StringArray();
     if (! read.wasRead())
@@ -106,7 +102,7 @@ bool FavoritesStore::set (const juce::String& key, bool favourite)
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
     const auto text = list.joinIntoString ("\r\n");
-    if (text.getNumBytesAsUTF8() > largestFavoritesFile)
+    if (text.getNumBytesAsUTF8() > FavoritesStore::largestFile)
         return false; // it could not be read back
     if (! tesk::replaceFileVerified (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;

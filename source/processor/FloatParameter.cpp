@@ -34,8 +34,16 @@ float FloatParameter::getValue() const
 void FloatParameter::setValue (float newValue)
 {
     if (! std::isfinite (newValue))
+    {
+        triggerAsyncUpdate();
         return;
+    }
     value.store (convertFrom0to1 (juce::jlimit (0.0f, 1.0f, newValue)));
+}
+
+void FloatParameter::handleAsyncUpdate()
+{
+    sendValueChangedMessageToListeners (getValue());
 }
 
 float FloatParameter::getDefaultValue() const

@@ -15,9 +15,6 @@ namespace
 constexpr int bankSlots = 6;
 constexpr int maxImportChannels = 64;
 
-// Sixteen frames of 8,192 samples in 64 channels of 32 bits are 32 MiB: this leaves room for metadata.
-constexpr std::size_t maxSoundFileBytes = 64 * 1024 * 1024;
-
 ImportedWave refused (const char* text)
 {
     return { nullptr, juce::String (text) };
@@ -124,7 +121,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
     if (format == nullptr)
         return nullptr;
 
-    auto read = readOutsideFile (file, maxSoundFileBytes);
+    auto read = readOutsideFile (file, largestSoundFile);
     if (! read.wasRead())
         return nullptr;
     if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr)

@@ -10,6 +10,7 @@
 //
 // Threads: message thread. Opens and reads the file and allocates; never on the audio thread.
 
+#include <cstddef>
 #include <memory>
 
 #include <juce_core/juce_core.h>
@@ -25,6 +26,10 @@ namespace tesk
 {
 inline constexpr int minImportFrameSize = 32;
 inline constexpr int maxImportFrameSize = 8192;
+
+/** The largest file read: sixteen frames of 8,192 samples in 64 channels of 32 bits are 32 MiB, which leaves
+    room for metadata. */
+inline constexpr std::size_t largestSoundFile = 64 * 1024 * 1024;
 
 struct ImportedWave
 {

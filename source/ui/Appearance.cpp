@@ -34,10 +34,6 @@ void notifyObservers()
             observer->appearanceChanged();
 }
 
-// The writer's three bytes, with room for a hand-edited file's stray blanks and line ends; anything longer
-// is no appearance file and falls back like any other damaged one.
-constexpr std::size_t largestAppearanceFile = 256;
-
 bool isPlainBlank (char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';

@@ -13,8 +13,6 @@ namespace
 using OddFiles = browsertest::BrowserFixture;
 using tesk::test::FolderPicture;
 using tesk::test::Oddity;
-
-constexpr juce::int64 largestFavoritesFile = 1024 * 1024;
 } // namespace
 
 TEST_F (OddFiles, APatchFileThatIsNoSmallRegularFileIsRefusedAtOnce)
@@ -65,7 +63,7 @@ TEST_F (OddFiles, AFavouritesFileThatIsNoSmallRegularFileGivesNoStarsAndIsNeverR
 {
     for (const auto& c : tesk::test::everyOddity)
     {
-        tesk::test::makeOddity (c.oddity, favouritesFile, largestFavoritesFile);
+        tesk::test::makeOddity (c.oddity, favouritesFile, (juce::int64) FavoritesStore::largestFile);
         const FolderPicture files (space.folder);
 
         EXPECT_LT (tesk::test::secondsFor ([&] { reopen(); }), 1.0) << c.what;

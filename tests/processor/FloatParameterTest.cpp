@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "processor/FloatParameter.h"
 #include "processor/Processor.h"
@@ -63,6 +65,15 @@ TEST (FloatParameter, BehavesAsTheFrameworksFloatParameterForEveryValueAHostMean
 TEST (FloatParameter, AValueAHostCannotMeanIsIgnoredWithoutAnAssertionAndTheSoundStaysFinite)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+#if JUCE_DEBUG
+    {
+        // What the framework's own float parameter does with such a value: its range conversion asserts.
+        juce::AudioParameterFloat theirs ({ "aScan", 1 }, "A scan", rangeOf (0), 0.0f);
+        testing::internal::CaptureStderr();
+        asHostSees (theirs).setValueNotifyingHost (nan);
+        EXPECT_NE (testing::internal::GetCapturedStderr().find ("JUCE Assertion failure in juce_NormalisableRange.h"), std::string::npos);
+    }
+#endif
     auto processor = std::make_unique<TeskProcessor>();
     processor->prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
@@ -113,4 +124,38 @@ TEST (FloatParameter, AValueAHostCannotMeanIsIgnoredWithoutAnAssertionAndTheSoun
             EXPECT_TRUE (std::isfinite (fromText)) << context;
             EXPECT_TRUE (finiteBlock (buffer)) << context;
         }
+}
+
+// The framework tells the listeners what the host sent even when the parameter ignored it; the parameter
+// then tells them the value it kept, so a control never keeps showing a value that is not a number.
+TEST (FloatParameter, ListenersToldOfAnIgnoredValueAreToldTheValueKeptNext)
+{
+    struct Recorder final : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<float> heard;
+        void parameterValueChanged (int, float v) override { heard.push_back (v); }
+        void parameterGestureChanged (int, bool) override {}
+    };
+
+    tesk::FloatParameter parameter ({ "lfoRate", 1 }, "LFO rate", rangeOf (30), tesk::specs[30].defaultValue);
+    parameter.setValue (0.3f);
+    Recorder recorder;
+    parameter.addListener (&recorder);
+
+    // As a host's automation comes: from its audio thread.
+    std::thread host ([&] { parameter.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN()); });
+    host.join();
+    ASSERT_EQ (recorder.heard.size(), 1u);
+    EXPECT_TRUE (std::isnan (recorder.heard.back())) << "the framework passes on what the host sent";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_EQ (recorder.heard.size(), 2u);
+    EXPECT_EQ (recorder.heard.back(), parameter.getValue());
+    EXPECT_NEAR (parameter.getValue(), 0.3f, 1e-6f);
+
+    // A finite value is told once, as always.
+    parameter.setValueNotifyingHost (0.6f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (recorder.heard.size(), 3u);
+    parameter.removeListener (&recorder);
 }

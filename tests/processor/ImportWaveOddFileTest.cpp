@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/Processor.h"
+#include "processor/WaveImport.h"
 #include "support/OutsideFiles.h"
 #include "support/TemporaryFolder.h"
 
@@ -14,14 +15,13 @@ TEST (ImportWaveOddFile, EveryOddityIsRefusedAtOnceAndChangesNothing)
     auto p = std::make_unique<TeskProcessor>();
     const auto bank = p->currentBank (0);
     const auto generation = p->stateGeneration.load();
-    constexpr juce::int64 largestSoundFile = 64 * 1024 * 1024;
 
     int n = 0;
     for (const char* extension : { ".wav", ".aiff", ".flac", ".ogg" })
         for (const auto& c : tesk::test::everyOddity)
         {
             const auto file = folder.getChildFile ("odd" + juce::String (++n) + extension);
-            tesk::test::makeOddity (c.oddity, file, largestSoundFile);
+            tesk::test::makeOddity (c.oddity, file, (juce::int64) tesk::largestSoundFile);
             const tesk::test::FolderPicture before (folder);
             juce::String message;
             const auto seconds = tesk::test::secondsFor ([&] { message = p->importWave (0, file, 256); });

@@ -97,7 +97,7 @@ TEST (AppearanceFileDamage, WhatIsNoSmallRegularFileGivesTheDefaultAtOnceAndStay
     const auto file = folder.root.getChildFile ("ui-theme.txt");
     for (const auto& c : tesk::test::everyOddity)
     {
-        tesk::test::makeOddity (c.oddity, file, 256);
+        tesk::test::makeOddity (c.oddity, file, (juce::int64) ui::largestAppearanceFile);
         const tesk::test::FolderPicture before (folder.root);
         std::uint64_t packed = 1;
         EXPECT_LT (tesk::test::secondsFor ([&] { packed = ui::readAppearance (file); }), 1.0) << c.what;
