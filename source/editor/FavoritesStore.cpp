@@ -5,51 +5,13 @@
 #include <vector>
 
 #include "editor/VerifiedReplace.h"
+#include "processor/OutsideFile.h"
+#include "processor/StrictUtf8.h"
 #include "processor/UserDataFolder.h"
 
 namespace
 {
 constexpr int lockTimeoutMs = 1000;
-
-/** Well-formed UTF-8 without a zero byte: no overlong forms, surrogates or code points past U+10FFFF. The
-    framework would turn such bytes into other characters (and stop a text at an encoded zero), so a line
-    holding them names no preset. */
-bool isCleanUtf8 (const unsigned char* p, size_t n)
-{
-    for (size_t i = 0; i < n;)
-    {
-        const unsigned lead = p[i];
-        if (lead == 0)
-            return false;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        uint32_t code = 0, smallest = 0;
-        if ((lead & 0xe0) == 0xc0)
-            extra = 1, code = lead & 0x1f, smallest = 0x80;
-        else if ((lead & 0xf0) == 0xe0)
-            extra = 2, code = lead & 0x0f, smallest = 0x800;
-        else if ((lead & 0xf8) == 0xf0)
-            extra = 3, code = lead & 0x07, smallest = 0x10000;
-        else
-            return false;
-        if (n - i - 1 < extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (p[i + k] & 0x3f);
-        }
-        if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += 1 + extra;
-    }
-    return true;
-}
 
 /** The keys of the file's bytes: lines split at any line end, blank lines and lines that are not clean
     UTF-8 dropped, each key once, in plain character order. Keys are not trimmed. */
@@ -66,7 +28,8 @@ juce::StringArray parseKeys (const juce::MemoryBlock& bytes)
         size_t end = start;
         while (end < n && p[end] != '\r' && p[end] != '\n')
             ++end;
-        if (end > start && isCleanUtf8 (p + start, end - start))
+        // A line the framework could not give back exactly (not UTF-8, or holding a zero) names no preset.
+        if (end > start && tesk::isStrictUtf8 (p + start, end - start))
             if (auto line = juce::String::fromUTF8 ((const char*) p + start, (int) (end - start)); line.trim().isNotEmpty())
                 lines.push_back (std::move (line));
         start = end + 1;
@@ -81,20 +44,16 @@ juce::StringArray parseKeys (const juce::MemoryBlock& bytes)
     return keys;
 }
 
-/** The keys in the file; none when it is missing or empty; nothing when it is there but cannot be read. */
+/** The keys in the file; none when it is missing; nothing when something is there that cannot be read
+    whole (a folder, a pipe, a device, a file past the limit), so that it is never replaced. */
 std::optional<juce::StringArray> readKeys (const juce::File& file)
 {
-    if (! file.exists())
+    const auto read = tesk::readOutsideFile (file, FavoritesStore::largestFile);
+    if (read.status == tesk::OutsideFile::Status::missing)
         return juce::StringArray();
-    if (! file.existsAsFile())
+    if (! read.wasRead())
         return std::nullopt;
-    // An empty size is not opened: a pipe reports none, and opening one would wait for a writer.
-    if (file.getSize() == 0)
-        return juce::StringArray();
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return std::nullopt;
-    return parseKeys (bytes);
+    return parseKeys (read.bytes);
 }
 
 void sortPlain (juce::StringArray& list)
@@ -143,6 +102,8 @@ bool FavoritesStore::set (const juce::String& key, bool favourite)
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
     const auto text = list.joinIntoString ("\r\n");
+    if (text.getNumBytesAsUTF8() > FavoritesStore::largestFile)
+        return false; // it could not be read back
     if (! tesk::replaceFileVerified (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
     keys = list;

@@ -11,9 +11,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+
 class FavoritesStore
 {
 public:
+    /** The largest favourites file read (far more stars than the browser has rows: a user preset's key is 37
+        bytes); a larger one is left as it is, never read and never replaced. */
+    static constexpr std::size_t largestFile = 1024 * 1024;
+
     /** An empty file selects "favorites.txt" in the per-user data folder. Reads it once; creates nothing. */
     explicit FavoritesStore (juce::File file);
 

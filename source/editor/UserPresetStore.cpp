@@ -4,8 +4,9 @@
 
 #include "editor/VerifiedReplace.h"
 #include "processor/BinaryXml.h"
-#include "processor/StateBase64.h"
+#include "processor/OutsideFile.h"
 #include "processor/StateContent.h"
+#include "processor/StateReader.h"
 #include "processor/StateWriter.h"
 #include "processor/UserDataFolder.h"
 
@@ -23,7 +24,8 @@ bool inSizeRange (juce::int64 size)
     return size >= 1 && size <= tesk::maxStateBytes;
 }
 
-/** The same root rule as the state loader's, so that every listed preset is one the processor can take. */
+/** The state loader's root rule: what a read hands over is at least a sound's container. Whether the
+    processor takes the sound is the state reader's to say (the scan asks it). */
 std::unique_ptr<juce::XmlElement> readSound (const juce::MemoryBlock& data)
 {
     auto xml = tesk::readBinaryXml (data.getData(), (int) data.getSize());
@@ -37,6 +39,10 @@ bool isStoredText (const juce::String& text, int maxLength)
     return text.trim().isNotEmpty() && text.length() <= maxLength;
 }
 
+/** A file's record. Listed only when the processor's own state reader takes the sound (as loading it will
+    ask again) and the identity obeys the scanning rules, so the browser offers only presets that load. The
+    check parses the file and passes over its samples but builds nothing: a few milliseconds for a
+    preset, paid once per new or changed file, since the cache keeps the record until the file changes. */
 UserPresetStore::Cached examine (const juce::File& file, juce::Time modified, juce::int64 size)
 {
     UserPresetStore::Cached record;
@@ -44,18 +50,19 @@ UserPresetStore::Cached examine (const juce::File& file, juce::Time modified, ju
     record.modified = modified;
     record.size = size;
 
+    // Only a file named by an identifier can be listed: no other is read at all.
     juce::MemoryBlock data;
-    if (! inSizeRange (size) || ! UserPresetStore::readSoundFile (file, data))
+    if (! isIdentifier (file.getFileNameWithoutExtension()) || ! UserPresetStore::readSoundFile (file, data))
         return record;
-    const auto xml = readSound (data);
-    if (xml == nullptr)
+    juce::ValueTree sound;
+    if (tesk::checkState (data.getData(), (int) data.getSize(), &sound) != nullptr)
         return record;
 
-    record.id = xml->getStringAttribute ("userPresetId");
-    record.name = xml->getStringAttribute ("userPresetName");
-    record.category = xml->getStringAttribute ("userPresetCategory");
-    record.notes = xml->getStringAttribute ("userPresetNotes");
-    record.valid = isIdentifier (record.id) && record.id == file.getFileNameWithoutExtension()
+    record.id = sound["userPresetId"].toString();
+    record.name = sound["userPresetName"].toString();
+    record.category = sound["userPresetCategory"].toString();
+    record.notes = sound["userPresetNotes"].toString();
+    record.valid = record.id == file.getFileNameWithoutExtension()
                    && isStoredText (record.name, UserPresetStore::maxNameLength)
                    && isStoredText (record.category, UserPresetStore::maxCategoryLength)
                    && record.notes.length() <= UserPresetStore::maxNotesLength;
@@ -77,16 +84,17 @@ bool sameListing (const std::vector<UserPresetStore::Entry>& a, const std::vecto
     });
 }
 
-/** The preset information of a state block as a tree, or an invalid tree when the block is no sound. */
+/** The preset information of a state block as a tree, or an invalid tree when the block is no sound the
+    processor takes: a preset it would refuse could never be listed, so it is not saved either. */
 juce::ValueTree presetTree (const juce::MemoryBlock& state)
 {
     if (! inSizeRange ((juce::int64) state.getSize()))
         return {};
-    auto reduced = state;
-    tesk::reduceToPresetInformation (reduced);
-    const auto xml = readSound (reduced);
-    // The tree conversion sizes memory from every "base64:" attribute's count before decoding it.
-    if (xml == nullptr || tesk::base64AttributeRefusal (*xml) != nullptr)
+    const auto xml = readSound (state);
+    if (xml == nullptr)
+        return {};
+    tesk::reduceToPresetInformation (*xml);
+    if (tesk::checkState (*xml) != nullptr)
         return {};
     return juce::ValueTree::fromXml (*xml);
 }
@@ -179,9 +187,11 @@ juce::String UserPresetStore::saveVariation (const juce::MemoryBlock& state, juc
     writeMetadata (tree, entry);
 
     juce::MemoryBlock encoded;
-    if (const auto xml = tree.createXml())
+    const auto xml = tree.createXml();
+    if (xml != nullptr)
         tesk::writeBinaryXml (*xml, encoded);
-    if (! inSizeRange ((juce::int64) encoded.getSize()))
+    // The identity adds text the reader counts against the whole state's limit.
+    if (! inSizeRange ((juce::int64) encoded.getSize()) || xml == nullptr || tesk::checkState (*xml) != nullptr)
         return "Sound file is too large.";
     if (! writeVerified (entry.file, encoded))
         return "Could not save the preset. Your existing sounds are unchanged.";
@@ -227,19 +237,12 @@ void UserPresetStore::writeMetadata (juce::ValueTree state, const Entry& entry)
 
 bool UserPresetStore::readSoundFile (const juce::File& file, juce::MemoryBlock& data)
 {
+    auto read = tesk::readOutsideFile (file, (std::size_t) tesk::maxStateBytes);
     data.reset();
-    // The size first: a pipe reports none, and opening one would wait for a writer.
-    if (! file.existsAsFile() || ! inSizeRange (file.getSize()))
+    if (! read.wasRead() || read.bytes.isEmpty())
         return false;
-
-    juce::FileInputStream in (file);
-    if (in.failedToOpen() || ! inSizeRange (in.getTotalLength()))
-        return false;
-    in.readIntoMemoryBlock (data, (ssize_t) tesk::maxStateBytes + 1);
-    if (inSizeRange ((juce::int64) data.getSize()) && in.getStatus().wasOk())
-        return true;
-    data.reset();
-    return false;
+    data = std::move (read.bytes);
+    return true;
 }
 
 bool UserPresetStore::writeVerified (const juce::File& target, const juce::MemoryBlock& data)

@@ -47,7 +47,8 @@ public:
     /** Scans the folder again; true when the listed presets changed (order, identity, texts, time or size). */
     bool reload();
 
-    /** The valid presets, by name ignoring case, then by identifier. */
+    /** The valid presets (each one the processor's state reader takes), by name ignoring case, then by
+        identifier. */
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
     const juce::File& getFolder() const noexcept { return folder; }
 
@@ -63,7 +64,8 @@ public:
     /** Puts the user-preset identity of entry on the tree's root (the tree is shared: the caller's changes). */
     static void writeMetadata (juce::ValueTree state, const Entry& entry);
 
-    /** Reads a whole file of 1 to 2,097,152 bytes; false, with data empty, for anything else. */
+    /** Reads a whole regular file (links followed) of 1 to 2,097,152 bytes; false, with data empty, for
+        anything else: a pipe, a device or a folder is never opened. */
     static bool readSoundFile (const juce::File& file, juce::MemoryBlock& data);
 
     /** Replaces the target whole through a temporary file that is read back and compared first; false for

@@ -1,5 +1,7 @@
 #include "editor/VerifiedReplace.h"
 
+#include "processor/OutsideFile.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -21,12 +23,10 @@ bool writeWhole (const juce::File& file, const void* data, size_t numBytes)
 // A short write can leave the stream's status clean, so the bytes on disk are what decides.
 bool holdsExactly (const juce::File& file, const void* data, size_t numBytes)
 {
-    if (file.getSize() != (juce::int64) numBytes)
+    const auto back = readOutsideFile (file, numBytes);
+    if (! back.wasRead() || back.bytes.getSize() != numBytes)
         return false;
-    juce::MemoryBlock back;
-    if (! file.loadFileAsData (back) || back.getSize() != numBytes)
-        return false;
-    return numBytes == 0 || std::memcmp (back.getData(), data, numBytes) == 0;
+    return numBytes == 0 || std::memcmp (back.bytes.getData(), data, numBytes) == 0;
 }
 } // namespace
 

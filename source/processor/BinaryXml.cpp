@@ -1,6 +1,6 @@
 #include "processor/BinaryXml.h"
 
-#include "processor/XmlScreen.h"
+#include "processor/PlainXml.h"
 
 namespace tesk
 {
@@ -33,15 +33,10 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInByt
     if (stringLength <= 0)
         return {};
 
-    // The framework builds strings from UTF-8 without checking it (it only asserts in debug builds).
     const auto* textStart = static_cast<const char*> (data) + 8;
-    const int textBytes = juce::jmin (sizeInBytes - 8, stringLength);
-    if (! juce::CharPointer_UTF8::isValidString (textStart, textBytes))
-        return {};
-
-    const auto text = juce::String::fromUTF8 (textStart, textBytes);
-    if (! isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-        return {};
-    return juce::parseXML (text);
+    int textBytes = juce::jmin (sizeInBytes - 8, stringLength);
+    while (textBytes > 0 && textStart[textBytes - 1] == 0)
+        --textBytes; // a length that counts the closing zero byte: the framework's text ends there too
+    return readPlainXml (textStart, (size_t) textBytes);
 }
 } // namespace tesk

@@ -14,7 +14,7 @@ namespace tesk
 /** Replaces destData with the element in the container layout, byte for byte as the framework writes it. */
 void writeBinaryXml (const juce::XmlElement& xml, juce::MemoryBlock& destData);
 
-/** The element in a container, read as the framework reads it, but only when the text is valid UTF-8 and
+/** The element in a container, read as the framework reads it, but only when the text is strict UTF-8 and
     plain XML that nests at most maxXmlDepth deep (see XmlScreen.h); nothing otherwise. */
 std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes);
 } // namespace tesk

@@ -1,5 +1,6 @@
 #include "processor/OutsideFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,15 +35,19 @@ Status screen (const struct stat& info, std::size_t maxBytes)
     return Status::read;
 }
 
-/** Reads until the end of the file or until one byte more than the limit has come. */
-Status readAll (int fd, std::size_t maxBytes, juce::MemoryBlock& bytes)
+/** Reads until the end of the file or until one byte more than the limit has come. Memory follows what the
+    file holds (its size when opened, grown only if it grows meanwhile), not the reader's limit, so a large
+    limit costs nothing for a small file. */
+Status readAll (int fd, std::size_t sizeWhenOpened, std::size_t maxBytes, juce::MemoryBlock& bytes)
 {
     const auto capacity = maxBytes + 1;
-    bytes.setSize (capacity, false);
+    bytes.setSize (std::min (sizeWhenOpened + 1, capacity), false);
     std::size_t filled = 0;
     while (filled < capacity)
     {
-        const auto got = ::read (fd, static_cast<char*> (bytes.getData()) + filled, capacity - filled);
+        if (filled == bytes.getSize())
+            bytes.setSize (std::min (filled * 2, capacity), false);
+        const auto got = ::read (fd, static_cast<char*> (bytes.getData()) + filled, bytes.getSize() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -90,7 +95,7 @@ OutsideFile readOutsideFile (const juce::File& file, std::size_t maxBytes)
     if (result.status = screen (info, maxBytes); result.status != Status::read)
         return result;
 
-    result.status = readAll (opened.fd, maxBytes, result.bytes);
+    result.status = readAll (opened.fd, (std::size_t) info.st_size, maxBytes, result.bytes);
     if (result.status != Status::read)
         result.bytes.reset();
     return result;

@@ -1,5 +1,7 @@
 #include "processor/Processor.h"
 
+#include "processor/FloatParameter.h"
+
 juce::AudioProcessorValueTreeState::ParameterLayout TeskProcessor::layout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout result;
@@ -9,10 +11,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout TeskProcessor::layout()
         juce::NormalisableRange<float> range (spec.min, spec.max, tesk::discreteParam (i) ? 1.0f : 0.0f);
         if (const auto centre = tesk::skewCentreOf (i))
             range.setSkewForCentre (*centre);
-        result.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 },
-                                                                 spec.name,
-                                                                 range,
-                                                                 spec.defaultValue));
+        result.add (std::make_unique<tesk::FloatParameter> (juce::ParameterID { spec.id, 1 },
+                                                           spec.name,
+                                                           range,
+                                                           spec.defaultValue));
     }
     return result;
 }

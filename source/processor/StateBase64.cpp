@@ -83,23 +83,28 @@ bool decodeBase64 (const juce::String& text, size_t expectedBytes, std::vector<u
     if (std::string (split.digitsBegin, split.digitsEnd) != std::to_string (expectedBytes))
         return false;
 
-    std::vector<uint8_t> bytes (expectedBytes, 0);
+    out.assign (expectedBytes, 0);
+    // Six bits per counted character, lowest first; each byte is written once, when its eight bits are in,
+    // and bits past the end are dropped. A bank's 87,382 characters pass through here on every load and scan.
+    const int* table = decodeTable.data();
+    uint8_t* bytes = out.data();
     const size_t numBits = expectedBytes * 8;
-    size_t position = 0;
+    size_t position = 0, written = 0;
+    uint32_t held = 0;
+    int heldBits = 0;
     for (const char* p = split.characters; *p != 0 && position < numBits; ++p)
     {
-        const int value = decodeTable[(unsigned char) *p];
+        const int value = table[(unsigned char) *p];
         if (value < 0)
             continue;
-        // Six bits from `position` on, spread over at most two bytes; bits past the end are dropped.
-        const uint32_t shifted = (uint32_t) value << (position % 8);
-        const size_t byte = position / 8;
-        bytes[byte] |= (uint8_t) shifted;
-        if (byte + 1 < expectedBytes)
-            bytes[byte + 1] |= (uint8_t) (shifted >> 8);
+        held |= (uint32_t) value << heldBits;
+        heldBits += 6;
         position += 6;
+        for (; heldBits >= 8 && written < expectedBytes; heldBits -= 8, held >>= 8)
+            bytes[written++] = (uint8_t) held;
     }
-    out = std::move (bytes);
+    if (heldBits > 0 && written < expectedBytes)
+        bytes[written] = (uint8_t) held;
     return true;
 }
 

@@ -60,7 +60,8 @@ size_t carriedContentBytes (const juce::ValueTree& tree)
 class Reader
 {
 public:
-    explicit Reader (LoadedState& s) : state (s) {}
+    /** With makeSound false the block is only checked: no bank is made or built. */
+    Reader (LoadedState& s, bool makeSound) : state (s), making (makeSound) {}
 
     const char* read (const void* data, int sizeInBytes)
     {
@@ -70,11 +71,16 @@ public:
         const auto xml = readBinaryXml (data, sizeInBytes);
         if (xml == nullptr)
             return "container or XML";
-        if (! xml->getTagName().equalsIgnoreCase ("Vintrel"))
+        return read (*xml);
+    }
+
+    const char* read (const juce::XmlElement& xml)
+    {
+        if (! xml.getTagName().equalsIgnoreCase ("Vintrel"))
             return "root tag";
-        if (const char* refusal = base64AttributeRefusal (*xml))
+        if (const char* refusal = base64AttributeRefusal (xml))
             return refusal;
-        tree = juce::ValueTree::fromXml (*xml);
+        tree = juce::ValueTree::fromXml (xml);
 
         for (auto step : { &Reader::settings, &Reader::version, &Reader::contours, &Reader::banks, &Reader::shapes,
                            &Reader::parameters, &Reader::missingParameters, &Reader::midiMap })
@@ -90,7 +96,7 @@ public:
 
         // Built only once the whole block is known good: a refused block costs no transforms.
         for (size_t k = 0; k < unbuilt.size(); ++k)
-            if (unbuilt[k])
+            if (unbuilt[k] && making)
                 state.banks[k]->build (false);
 
         state.tree = tree;
@@ -156,35 +162,39 @@ private:
                 continue;
             const auto index = integerProperty (child, ids::index, 0);
             const auto frames = integerProperty (child, ids::frames, 0);
-            if (! index || *index < 0 || *index >= numStateBanks || state.banks[(size_t) *index] != nullptr)
+            if (! index || *index < 0 || *index >= numStateBanks || seenBank[(size_t) *index])
                 return "bank index";
             if (! frames || *frames < 1 || *frames > Bank::maxFrames)
                 return "bank frames";
             if (! decodeBase64 (child.getProperty (ids::samples).toString(), bankSampleBytes, bytes))
                 return "bank samples";
 
-            auto bank = makeEmptyBank();
-            bank->frames = *frames;
+            auto bank = making ? makeEmptyBank() : nullptr;
+            const uint8_t* samples = bytes.data();
             for (int f = 0; f < Bank::maxFrames; ++f)
                 for (int s = 0; s < Bank::frameSize; ++s)
                 {
-                    const float v = floatFromLittleEndian (&bytes[(size_t) (f * Bank::frameSize + s) * 4]);
+                    const float v = floatFromLittleEndian (samples + (size_t) (f * Bank::frameSize + s) * 4);
                     if (! std::isfinite (v) || std::abs (v) > 1.01f)
                         return "bank sample value";
-                    bank->samples[f][s] = v;
+                    if (bank != nullptr)
+                        bank->samples[f][s] = v;
                 }
+            if (bank != nullptr)
+                bank->frames = *frames;
             state.banks[(size_t) *index] = std::move (bank);
-            unbuilt[(size_t) *index] = true;
+            seenBank[(size_t) *index] = unbuilt[(size_t) *index] = true;
         }
 
-        if (state.banks[0] == nullptr || state.banks[1] == nullptr)
+        if (! seenBank[0] || ! seenBank[1])
             return "bank missing";
         for (int k = 2; k < numStateBanks; ++k)
-            if (state.banks[(size_t) k] == nullptr)
+            if (! seenBank[(size_t) k])
             {
                 if (formatVersion >= 5)
                     return "bank missing";
-                state.banks[(size_t) k] = Bank::factory();
+                if (making)
+                    state.banks[(size_t) k] = Bank::factory();
             }
         return nullptr;
     }
@@ -293,7 +303,9 @@ private:
     juce::ValueTree tree;
     int formatVersion = 0;
     std::array<bool, numParams> seenParameter {};
+    std::array<bool, numStateBanks> seenBank {};
     std::array<bool, numStateBanks> unbuilt {};
+    const bool making;
 };
 } // namespace
 
@@ -301,9 +313,24 @@ StateReading readState (const void* data, int sizeInBytes)
 {
     StateReading reading;
     LoadedState state;
-    reading.refusal = Reader (state).read (data, sizeInBytes);
+    reading.refusal = Reader (state, true).read (data, sizeInBytes);
     if (reading.refusal == nullptr)
         reading.state = std::move (state);
     return reading;
+}
+
+const char* checkState (const void* data, int sizeInBytes, juce::ValueTree* checkedTree)
+{
+    LoadedState state;
+    const char* refusal = Reader (state, false).read (data, sizeInBytes);
+    if (refusal == nullptr && checkedTree != nullptr)
+        *checkedTree = state.tree;
+    return refusal;
+}
+
+const char* checkState (const juce::XmlElement& sound)
+{
+    LoadedState state;
+    return Reader (state, false).read (sound);
 }
 } // namespace tesk

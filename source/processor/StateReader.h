@@ -37,4 +37,13 @@ struct StateReading
 
 /** Reads a state or preset information block. */
 StateReading readState (const void* data, int sizeInBytes);
+
+/** Checks a block exactly as readState does, but makes no sound: no bank is made or built, so a check
+    costs a parse and a pass over the samples. Null when a load would take the block, else why not; the
+    tree readState would hand over goes to checkedTree when one is given and the block is taken. */
+const char* checkState (const void* data, int sizeInBytes, juce::ValueTree* checkedTree = nullptr);
+
+/** The same for a sound already parsed from a block (as readBinaryXml gives it, so already screened) or
+    about to be written as one: everything but the block's size and container. */
+const char* checkState (const juce::XmlElement& sound);
 } // namespace tesk

@@ -151,14 +151,17 @@ void reduceToPresetInformation (juce::MemoryBlock& block)
     auto xml = readBinaryXml (block.getData(), (int) block.getSize());
     if (xml == nullptr)
         return;
-
-    for (const auto* name : { "uiScale", "maxPolyphony", "pitchBendRange" })
-        xml->removeAttribute (name);
-    for (int i = xml->getNumChildElements(); --i >= 0;)
-        if (auto* child = xml->getChildElement (i); child->hasTagName ("MidiMapping"))
-            xml->removeChildElement (child, true);
-
+    reduceToPresetInformation (*xml);
     writeBinaryXml (*xml, block);
+}
+
+void reduceToPresetInformation (juce::XmlElement& sound)
+{
+    for (const auto* name : { "uiScale", "maxPolyphony", "pitchBendRange" })
+        sound.removeAttribute (name);
+    for (int i = sound.getNumChildElements(); --i >= 0;)
+        if (auto* child = sound.getChildElement (i); child->hasTagName ("MidiMapping"))
+            sound.removeChildElement (child, true);
 }
 
 size_t regeneratedBytesBound()

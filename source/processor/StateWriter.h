@@ -36,6 +36,9 @@ void writeState (juce::ValueTree parameterState, const SoundDescription& sound, 
     it is. */
 void reduceToPresetInformation (juce::MemoryBlock& block);
 
+/** The same on a sound already parsed from a block. */
+void reduceToPresetInformation (juce::XmlElement& sound);
+
 /** An upper bound of the bytes the writer adds or rewrites itself (declaration, root tag, every "PARAM" id and
     value, settings, MIDI map, contours, banks, shapes), whatever the sound. A loaded state must leave this
     much room beside its other content, so that writing it again stays within maxStateBytes. */

@@ -5,6 +5,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "processor/OutsideFile.h"
 #include "processor/SoundChunks.h"
 
 namespace tesk
@@ -13,9 +14,6 @@ namespace
 {
 constexpr int bankSlots = 6;
 constexpr int maxImportChannels = 64;
-
-// Sixteen frames of 8,192 samples in 64 channels of 32 bits are 32 MiB: this leaves room for metadata.
-constexpr juce::int64 maxSoundFileBytes = 64 * 1024 * 1024;
 
 ImportedWave refused (const char* text)
 {
@@ -97,17 +95,10 @@ juce::MemoryBlock soundOnlyImage (const juce::MemoryBlock& file, SoundContainer 
     return image;
 }
 
-/** A reader for a WAV or AIFF file whose layout passes the walk, over its sound-only image. */
-std::unique_ptr<juce::AudioFormatReader> openSoundFile (const juce::File& file, SoundContainer expected,
-                                                        juce::AudioFormat& format)
+/** A reader for WAV or AIFF bytes whose layout passes the walk, over their sound-only image. */
+std::unique_ptr<juce::AudioFormatReader> openSoundBytes (const juce::MemoryBlock& bytes, SoundContainer expected,
+                                                         juce::AudioFormat& format)
 {
-    juce::FileInputStream stream (file);
-    juce::MemoryBlock bytes;
-    if (stream.failedToOpen() || stream.getTotalLength() > maxSoundFileBytes
-        || (juce::int64) stream.readIntoMemoryBlock (bytes, (ssize_t) maxSoundFileBytes + 1) != stream.getTotalLength()
-        || (juce::int64) bytes.getSize() > maxSoundFileBytes)
-        return nullptr;
-
     const auto* data = static_cast<const uint8_t*> (bytes.getData());
     if (soundContainerOf (data, bytes.getSize()) != expected)
         return nullptr;
@@ -119,8 +110,9 @@ std::unique_ptr<juce::AudioFormatReader> openSoundFile (const juce::File& file, 
     return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (image.release(), true));
 }
 
-/** The reader the framework's basic formats pick by the file's extension; WAV and AIFF files go through the
-    chunk walk first. */
+/** The reader the framework's basic formats pick by the file's extension, over the file's bytes read whole
+    (a regular file only: a pipe would hold the dialog's callback, a device never end); WAV and AIFF bytes
+    go through the chunk walk first. */
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
     juce::AudioFormatManager formats;
@@ -128,11 +120,16 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
     auto* format = formats.findFormatForFileExtension (file.getFileExtension());
     if (format == nullptr)
         return nullptr;
+
+    auto read = readOutsideFile (file, largestSoundFile);
+    if (! read.wasRead())
+        return nullptr;
     if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr)
-        return openSoundFile (file, SoundContainer::wav, *format);
+        return openSoundBytes (read.bytes, SoundContainer::wav, *format);
     if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr)
-        return openSoundFile (file, SoundContainer::aiff, *format);
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+        return openSoundBytes (read.bytes, SoundContainer::aiff, *format);
+    auto stream = std::make_unique<juce::MemoryInputStream> (std::move (read.bytes));
+    return std::unique_ptr<juce::AudioFormatReader> (format->createReaderFor (stream.release(), true));
 }
 } // namespace
 

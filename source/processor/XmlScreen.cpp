@@ -1,5 +1,7 @@
 #include "processor/XmlScreen.h"
 
+#include "processor/StrictUtf8.h"
+
 #include <cstring>
 #include <initializer_list>
 
@@ -41,13 +43,15 @@ public:
         return false;
     }
 
-    /** A name of the characters the framework's parser takes for names (ASCII only here). */
+    /** A name of the characters the framework's parser takes for names (ASCII only here), starting as the
+        framework's element insists (it asserts on a name that starts with a digit, '-' or '.'). */
     bool name() noexcept
     {
-        const char* start = p;
+        if (atEnd() || ! isNameStart (*p))
+            return false;
         while (! atEnd() && isNameChar (*p))
             ++p;
-        return p != start;
+        return true;
     }
 
     /** A double-quoted attribute value whose ampersands are all standard references. */
@@ -56,26 +60,30 @@ public:
         if (peek() != '"')
             return false;
         advance();
-        while (! atEnd())
+        // Values can be long (a bank's samples are 87 kB of text): jump from one quote or ampersand to the next.
+        for (;;)
         {
-            const char c = *p;
-            if (c == '"')
+            const auto* quote = static_cast<const char*> (std::memchr (p, '"', (size_t) (end - p)));
+            if (quote == nullptr)
+                return false;
+            const auto* ampersand = static_cast<const char*> (std::memchr (p, '&', (size_t) (quote - p)));
+            if (ampersand == nullptr)
             {
-                advance();
+                p = quote + 1;
                 return true;
             }
-            if (c == '&')
-            {
-                if (! reference())
-                    return false;
-                continue;
-            }
-            advance();
+            p = ampersand;
+            if (! reference())
+                return false;
         }
-        return false;
     }
 
 private:
+    static bool isNameStart (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+
     static bool isNameChar (char c) noexcept
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
@@ -113,7 +121,8 @@ private:
                 return false;
             code = code * (hex ? 16 : 10) + v;
         }
-        if (atEnd() || digits == 0 || code < 1 || code > 0x10FFFF)
+        // A surrogate on its own is no character: the text it would make is not UTF-8.
+        if (atEnd() || digits == 0 || code < 1 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
         advance(); // the semicolon
         return true;
@@ -126,6 +135,10 @@ private:
 
 bool isPlainXml (const char* text, size_t length, int maxDepth) noexcept
 {
+    // All of it, also what follows the root: the framework builds its string from every byte.
+    if (! isStrictUtf8 (text, length))
+        return false;
+
     Scanner s (text, length);
     s.skipBlanks();
     if (s.startsWith ("<?xml") && ! s.skipPast ("?>"))

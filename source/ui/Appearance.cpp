@@ -1,6 +1,11 @@
 #include "ui/Appearance.h"
 
+#include "processor/OutsideFile.h"
 #include "processor/UserDataFolder.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace ui
 {
@@ -29,10 +34,32 @@ void notifyObservers()
             observer->appearanceChanged();
 }
 
-// One decimal digit, nothing else.
-bool singleDigit (const juce::String& token)
+bool isPlainBlank (char c) noexcept
 {
-    return token.length() == 1 && juce::CharacterFunctions::isDigit (token[0]);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/** The digits of the text, each a token of its own between plain blanks; nothing when anything else is
+    there (another character, a digit run, more than two tokens). A leading UTF-8 byte-order mark, which an
+    editor may add, is passed over. */
+std::optional<std::vector<int>> digitTokens (const juce::MemoryBlock& bytes)
+{
+    const auto* p = static_cast<const char*> (bytes.getData());
+    std::size_t n = bytes.getSize(), i = 0;
+    if (n >= 3 && std::memcmp (p, "\xef\xbb\xbf", 3) == 0)
+        i = 3;
+
+    std::vector<int> digits;
+    for (; i < n; ++i)
+    {
+        if (isPlainBlank (p[i]))
+            continue;
+        const bool alone = i + 1 == n || isPlainBlank (p[i + 1]);
+        if (p[i] < '0' || p[i] > '9' || ! alone || digits.size() == 2)
+            return std::nullopt;
+        digits.push_back (p[i] - '0');
+    }
+    return digits;
 }
 } // namespace
 
@@ -69,20 +96,13 @@ void setAppearance (int theme, int accent, bool persist)
 
 std::uint64_t readAppearance (const juce::File& file)
 {
-    juce::StringArray tokens;
-    tokens.addTokens (file.loadFileAsString().trim(), " \r\n\t", "");
-    tokens.removeEmptyStrings();
-
-    if (tokens.isEmpty() || tokens.size() > 2)
+    const auto read = tesk::readOutsideFile (file, largestAppearanceFile);
+    const auto digits = read.wasRead() ? digitTokens (read.bytes) : std::nullopt;
+    if (! digits || digits->empty())
         return 0;
 
-    for (const auto& token : tokens)
-        if (! singleDigit (token))
-            return 0;
-
-    const auto theme = tokens[0].getIntValue();
-    const auto accent = tokens.size() == 2 ? tokens[1].getIntValue() : 0;
-
+    const auto theme = (*digits)[0];
+    const auto accent = digits->size() == 2 ? (*digits)[1] : 0;
     if (theme >= numThemes || accent >= numAccents)
         return 0;
 

@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/Palette.h"
@@ -55,8 +56,14 @@ void setAppearance (int theme, int accent, bool persist);
 /** "ui-theme.txt" in the per-user data folder. */
 juce::File appearanceFile();
 
-/** The (theme, accent) pair a file holds, theme in the lower 32 bits and accent in the upper 32;
-    (0, 0) for a missing, unreadable, empty or malformed file or an out-of-range value. */
+/** The largest appearance file read: the writer's three bytes, with room for a hand editor's stray blanks
+    and line ends. */
+inline constexpr std::size_t largestAppearanceFile = 256;
+
+/** The (theme, accent) pair a file holds, theme in the lower 32 bits and accent in the upper 32. Only
+    single digits among plain blanks (space, tab, carriage return, line feed) are taken, after a UTF-8
+    byte-order mark an editor may add; (0, 0) for anything else, for an out-of-range value, and for what is
+    not a regular file of at most largestAppearanceFile bytes (a pipe or a device is never opened). */
 std::uint64_t readAppearance (const juce::File& file);
 
 /** Writes the clamped pair as "theme accent" (three bytes), creating the folder; false when that failed. */

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "processor/XmlScreen.h"
+#include "processor/OutsideFile.h"
+#include "processor/PlainXml.h"
+#include "processor/StateBase64.h"
 #include "workshop/ModulationPreset.h"
 
 namespace tesk
@@ -31,8 +33,8 @@ bool writeVerified (const juce::File& target, const juce::String& text)
         if (out.getStatus().failed())
             return false;
     }
-    juce::MemoryBlock back;
-    if (! temporary.getFile().loadFileAsData (back) || back.getSize() != size || std::memcmp (back.getData(), bytes, size) != 0)
+    const auto back = readOutsideFile (temporary.getFile(), size);
+    if (! back.wasRead() || back.bytes.getSize() != size || std::memcmp (back.bytes.getData(), bytes, size) != 0)
         return false;
     return temporary.overwriteTargetFileWithTemporary();
 }
@@ -71,19 +73,16 @@ juce::String saveModulationFile (const juce::File& file, const juce::ValueTree& 
 
 ModulationFileRead readModulationFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return { {}, presetMessages::invalid };
-    // One read of one stream decides both the size rule and the text, so a file that grows meanwhile
-    // cannot slip past the limit.
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, largestModulationPreset + 1);
-    if ((juce::int64) bytes.getSize() > largestModulationPreset)
+    // One read of a regular file decides both the size rule and the text, so a file that grows meanwhile
+    // cannot slip past the limit, and a pipe or a device is never opened.
+    const auto read = readOutsideFile (file, (std::size_t) largestModulationPreset);
+    if (read.status == OutsideFile::Status::tooLarge)
         return { {}, presetMessages::tooLarge };
-    if (! isPlainXml (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+    if (! read.wasRead())
         return { {}, presetMessages::invalid };
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
-    if (xml == nullptr)
+    const auto xml = readPlainXml (static_cast<const char*> (read.bytes.getData()), read.bytes.getSize());
+    // The tree conversion sizes memory from every "base64:" attribute's count before decoding it.
+    if (xml == nullptr || base64AttributeRefusal (*xml) != nullptr)
         return { {}, presetMessages::invalid };
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())

@@ -39,7 +39,8 @@ struct ModulationFileRead
     juce::String message;
 };
 
-/** Reads a preset file into a tree: at most largestModulationPreset bytes, plain XML only. The tree is not
-    yet checked against a source (ModulationPreset::decode does that). */
+/** Reads a preset file into a tree: a regular file (a pipe or a device is never opened) of at most
+    largestModulationPreset bytes, plain XML in strict UTF-8 only. The tree is not yet checked against a
+    source (ModulationPreset::decode does that). */
 ModulationFileRead readModulationFile (const juce::File& file);
 } // namespace tesk

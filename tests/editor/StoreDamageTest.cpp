@@ -10,6 +10,7 @@
 
 #include "editor/FavoritesStore.h"
 #include "editor/UserPresetStore.h"
+#include "processor/Processor.h"
 
 using namespace storetest;
 
@@ -108,12 +109,15 @@ juce::MemoryBlock richPreset (const juce::String& id)
     auto xml = presetXml ({ id, juce::String::fromUTF8 ("Caf\xc3\xa9 & \"Bass\""), "Keys", "Two\nlines" });
     for (int i = 0; i < 3; ++i)
     {
-        auto* child = xml.createNewChildElement ("Bank");
+        auto* child = xml.createNewChildElement ("Extra");
         child->setAttribute ("slot", i);
         const uint8_t data[] { 1, 2, 3, (uint8_t) i };
         child->setAttribute ("base64:samples", tesk::encodeBase64 (data, sizeof (data)));
     }
-    xml.createNewChildElement ("MidiMapping")->setAttribute ("cc", 7);
+    auto* mapping = xml.createNewChildElement ("MidiMapping");
+    mapping->setAttribute ("parameter", "aScan");
+    mapping->setAttribute ("cc", 7);
+    mapping->setAttribute ("channel", 1);
     return bytesOf (xml);
 }
 } // namespace
@@ -155,6 +159,14 @@ TEST (StoreDamage, DamagedPresetFilesAreListedOnlyWhenTheyStillObeyTheRules)
         if (readable)
         {
             EXPECT_EQ (data, bytes) << context;
+        }
+        // A listed preset is one the processor takes (a load builds banks, so only now and then).
+        if (entries.size() == 2 && listed % 64 == 1)
+        {
+            TeskProcessor loader;
+            const auto generation = loader.presetGeneration.load();
+            loader.setPresetInformation (data.getData(), (int) data.getSize());
+            EXPECT_NE (loader.presetGeneration.load(), generation) << context << ": a listed preset loads";
         }
     }
     EXPECT_GT (listed, 50) << "some damage leaves a preset whole (inside a text, say)";

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small pieces the store tests share: a temporary folder with HOME pointed elsewhere, preset files built
-// from a few attributes, and a second process that holds a named lock.
+// from the smallest sound the processor takes, and a second process that holds a named lock.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "processor/BinaryXml.h"
 #include "processor/StateBase64.h"
+#include "processor/StateContent.h"
 #include "support/HelperProcess.h"
 #include "support/TemporaryHome.h"
 
@@ -40,21 +42,46 @@ struct PresetText
     juce::String root = "Vintrel";
 };
 
-/** What a preset file holds: a small sound with the identity properties on its root. */
+/** The smallest sound the processor takes: a first-format state with its 44 parameters at their defaults,
+    two silent banks and one drawing (about 180 kB, nearly all of it the banks' text). */
+inline const juce::XmlElement& smallestSound()
+{
+    static const juce::XmlElement sound = []
+    {
+        juce::XmlElement root ("Vintrel");
+        root.setAttribute ("version", 1);
+        const float drawing[32] {};
+        root.setAttribute ("lfo", tesk::encodeBase64 (drawing, sizeof (drawing)));
+        for (int p = 0; p < tesk::requiredParameterCount (1); ++p)
+        {
+            auto* param = root.createNewChildElement ("PARAM");
+            param->setAttribute ("id", tesk::specs[(size_t) p].id);
+            param->setAttribute ("value", (double) tesk::specs[(size_t) p].defaultValue);
+        }
+        const std::vector<uint8_t> silence ((size_t) tesk::bankSampleBytes, 0);
+        for (int k = 0; k < 2; ++k)
+        {
+            auto* bank = root.createNewChildElement ("Bank");
+            bank->setAttribute ("index", k);
+            bank->setAttribute ("frames", 1);
+            bank->setAttribute ("samples", tesk::encodeBase64 (silence.data(), silence.size()));
+        }
+        return root;
+    }();
+    return sound;
+}
+
+/** What a preset file holds: a sound the processor takes with the identity properties on its root (and
+    the root named as the text says, to show what the root rule does). */
 inline juce::XmlElement presetXml (const PresetText& t)
 {
-    juce::XmlElement root (t.root);
-    root.setAttribute ("version", 11);
-    const float shape[] { 0.25f, -0.5f, 1.0f };
-    root.setAttribute ("base64:shape0", tesk::encodeBase64 (shape, sizeof (shape)));
+    auto root = smallestSound();
+    root.setTagName (t.root);
     root.setAttribute ("factoryIndex", -1);
     root.setAttribute ("userPresetId", t.id);
     root.setAttribute ("userPresetName", t.name);
     root.setAttribute ("userPresetCategory", t.category);
     root.setAttribute ("userPresetNotes", t.notes);
-    auto* param = root.createNewChildElement ("PARAM");
-    param->setAttribute ("id", "aScan");
-    param->setAttribute ("value", 0.5);
     return root;
 }
 

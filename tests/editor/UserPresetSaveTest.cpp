@@ -16,17 +16,14 @@ const float shape[] { 0.25f, -0.5f, 1.0f };
     assignment, and the identity of the factory sound it came from. */
 juce::XmlElement soundXml()
 {
-    juce::XmlElement root ("Vintrel");
-    root.setAttribute ("version", 11);
+    auto root = smallestSound();
     root.setAttribute ("uiScale", 150);
     root.setAttribute ("maxPolyphony", 4);
     root.setAttribute ("pitchBendRange", 12);
     root.setAttribute ("factoryIndex", 70);
     root.setAttribute ("factoryRevision", 3);
     root.setAttribute ("base64:shape0", tesk::encodeBase64 (shape, sizeof (shape)));
-    auto* param = root.createNewChildElement ("PARAM");
-    param->setAttribute ("id", "aScan");
-    param->setAttribute ("value", 0.75);
+    root.getChildByAttribute ("id", "aScan")->setAttribute ("value", 0.75);
     auto* midi = root.createNewChildElement ("MidiMapping");
     midi->setAttribute ("parameter", "aScan");
     midi->setAttribute ("cc", 1);

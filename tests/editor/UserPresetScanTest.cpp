@@ -12,15 +12,13 @@ namespace
 {
 const auto goodId = idFor (0xc0ffee);
 
-/** A preset of exactly `size` bytes: the sound padded by an attribute of plain letters. */
+/** A preset of exactly `size` bytes: the sound, then filler past the text its container counts (which the
+    reader never looks at, so the sound stays one the processor takes). */
 juce::MemoryBlock presetOfSize (size_t size)
 {
-    auto xml = presetXml ({ goodId });
-    auto* pad = xml.createNewChildElement ("Pad");
-    pad->setAttribute ("fill", juce::String());
-    const auto base = bytesOf (xml).getSize();
-    pad->setAttribute ("fill", juce::String::repeatedString ("x", (int) (size - base)));
-    auto bytes = bytesOf (xml);
+    auto bytes = presetBytes ({ goodId });
+    const juce::MemoryBlock filler (size - bytes.getSize(), true);
+    bytes.append (filler.getData(), filler.getSize());
     EXPECT_EQ (bytes.getSize(), size);
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/FloatParameter.h"
 #include "processor/Processor.h"
 
 namespace
@@ -10,9 +11,9 @@ struct Layout : testing::Test
     static void SetUpTestSuite() { processor = std::make_unique<TeskProcessor>(); }
     static void TearDownTestSuite() { processor.reset(); }
 
-    static juce::AudioParameterFloat& param (const char* id)
+    static tesk::FloatParameter& param (const char* id)
     {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (processor->parameters.getParameter (id));
+        auto* p = dynamic_cast<tesk::FloatParameter*> (processor->parameters.getParameter (id));
         if (p == nullptr)
             throw std::runtime_error (std::string ("missing parameter ") + id);
         return *p;
@@ -34,7 +35,7 @@ TEST_F (Layout, OneFloatParameterPerRowInIndexOrder)
     ASSERT_EQ (all.size(), tesk::numParams);
     for (int i = 0; i < tesk::numParams; ++i)
     {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (all[i]);
+        auto* p = dynamic_cast<tesk::FloatParameter*> (all[i]);
         ASSERT_NE (p, nullptr);
         const auto& spec = tesk::specs[(size_t) i];
         EXPECT_EQ (p->getParameterID(), juce::String (spec.id));
