@@ -40,16 +40,18 @@ void TeskEditor::resized()
 {
     const int w = getWidth(), h = getHeight();
     const float s = juce::jmin ((float) w / (float) designWidth, (float) h / (float) designHeight);
+    canvas.setBounds (0, 0, designWidth, designHeight);
+    // An empty window (a host may size it so while it hides it) keeps the last scale: a scale of zero has no
+    // inverse, and every conversion of a point through the canvas would divide by it.
     if (w > 0 && h > 0)
     {
         // Stored clamped, so a host that keeps the window outside the limits still saves a size we can open at;
         // the canvas itself takes the true factor.
         appliedScale = juce::jlimit (minimumScale, maximumScale, (int) std::lround (100.0f * s));
         teskProcessor.uiScale = appliedScale;
+        canvas.setTransform (juce::AffineTransform::scale (s).translated (((float) w - designWidth * s) / 2.0f,
+                                                                          ((float) h - designHeight * s) / 2.0f));
     }
-    canvas.setBounds (0, 0, designWidth, designHeight);
-    canvas.setTransform (juce::AffineTransform::scale (s).translated (((float) w - designWidth * s) / 2.0f,
-                                                                      ((float) h - designHeight * s) / 2.0f));
     // Two lines of the status line's font fit its height down to 70 %, where 11 units would read 7.7 pixels.
     statusMessage.setFont (ui::readableFont (11.0f, juce::Component::getApproximateScaleFactorForComponent (&statusMessage)));
     placeFixed();

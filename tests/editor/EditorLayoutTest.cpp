@@ -70,8 +70,13 @@ TEST_F (EditorLayout, TheCanvasScalesIntoTheWindow)
         EXPECT_EQ (editor->canvas.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     }
     processor->uiScale = 90;
+    const auto transform = editor->canvas.getTransform();
+    testing::internal::CaptureStderr();
     editor->setSize (0, 940);
+    const auto log = testing::internal::GetCapturedStderr();
     EXPECT_EQ (processor->uiScale.load(), 90);
+    EXPECT_TRUE (editor->canvas.getTransform() == transform) << "an empty window keeps the last scale";
+    EXPECT_EQ (log.find ("JUCE Assertion failure"), std::string::npos) << log;
 }
 
 // A host that holds the window at its own size, inside or outside the limits, is asked once per change of
