@@ -10,9 +10,21 @@
 
 namespace
 {
-using OddFiles = browsertest::BrowserFixture;
 using tesk::test::FolderPicture;
 using tesk::test::Oddity;
+
+struct OddFiles : browsertest::BrowserFixture
+{
+    /** Building the window alone takes about a second in the sanitizer tree on a busy machine, and varies by
+        as much, which says nothing of the files it reads: the window is timed by what an odd file adds to a
+        reopen over none, with room for that noise (a reader that blocked on a pipe or read /dev/zero to its
+        end would never come back), and the reader itself is timed to the second on its own. */
+    double secondsToReopen()
+    {
+        return tesk::test::secondsFor ([&] { reopen(); });
+    }
+    static constexpr double reopenNoiseSeconds = 5.0;
+};
 } // namespace
 
 TEST_F (OddFiles, APatchFileThatIsNoSmallRegularFileIsRefusedAtOnce)
@@ -45,12 +57,15 @@ TEST_F (OddFiles, AUserPresetThatIsNoSmallRegularFileIsNotListedAndTheScanAnswer
     for (const auto& c : tesk::test::everyOddity)
     {
         const auto id = storetest::idFor (0x0dd + ++n);
+        const auto clean = secondsToReopen();
         tesk::test::makeOddity (c.oddity, presetFolder.getChildFile (id + ".tesk"), tesk::maxStateBytes);
         const FolderPicture files (space.folder);
 
-        EXPECT_LT (tesk::test::secondsFor ([&] { reopen(); }), 1.0) << c.what;
+        EXPECT_LT (secondsToReopen() - clean, reopenNoiseSeconds) << c.what;
         EXPECT_NE (rowNamed ("Kept"), -1) << c.what << ": an odd neighbour hides no preset";
-        UserPresetStore store (presetFolder);
+        std::unique_ptr<UserPresetStore> scanned;
+        EXPECT_LT (tesk::test::secondsFor ([&] { scanned = std::make_unique<UserPresetStore> (presetFolder); }), 1.0) << c.what;
+        auto& store = *scanned;
         EXPECT_EQ (store.getEntries().size(), 1u) << c.what;
         juce::MemoryBlock data;
         EXPECT_FALSE (store.read (id, data)) << c.what;
@@ -63,11 +78,14 @@ TEST_F (OddFiles, AFavouritesFileThatIsNoSmallRegularFileGivesNoStarsAndIsNeverR
 {
     for (const auto& c : tesk::test::everyOddity)
     {
+        const auto clean = secondsToReopen();
         tesk::test::makeOddity (c.oddity, favouritesFile, (juce::int64) FavoritesStore::largestFile);
         const FolderPicture files (space.folder);
 
-        EXPECT_LT (tesk::test::secondsFor ([&] { reopen(); }), 1.0) << c.what;
-        EXPECT_TRUE (FavoritesStore (favouritesFile).getKeys().isEmpty()) << c.what;
+        EXPECT_LT (secondsToReopen() - clean, reopenNoiseSeconds) << c.what;
+        std::unique_ptr<FavoritesStore> read;
+        EXPECT_LT (tesk::test::secondsFor ([&] { read = std::make_unique<FavoritesStore> (favouritesFile); }), 1.0) << c.what;
+        EXPECT_TRUE (read->getKeys().isEmpty()) << c.what;
         const FolderPicture unread (space.folder);
         EXPECT_TRUE (unread == files) << c.what << ": " << unread.differenceFrom (files);
 
