@@ -271,7 +271,10 @@ public:
 
     /** The parameter route slot 0-11 modulates. */
     int resolvedTarget (int slot) const;
-    bool wireGeometry (int slot, WireGeometry& g) const;
+    /** A route slot's wire and badge; false when the slot shows none. The badge keeps clear of `texts`
+        (shownTextAreas(), asked once for all the wires a caller lays out). */
+    bool wireGeometry (int slot, WireGeometry& g, const std::vector<juce::Rectangle<float>>& texts) const;
+    bool wireGeometry (int slot, WireGeometry& g) const { return wireGeometry (slot, g, shownTextAreas()); }
     /** The route slot whose badge or wire is at a canvas point, or -1. */
     int wireAt (juce::Point<float> p) const;
     /** The shown modulation target whose control is at a canvas point, or -1. */
@@ -401,7 +404,8 @@ private:
     void pressWire (const juce::MouseEvent&);
     void dragWire (const juce::MouseEvent&);
     void releaseCable();
-    juce::Rectangle<float> badgeOn (const juce::Path& wire, float preferred, float width) const;
+    juce::Rectangle<float> badgeOn (const juce::Path& wire, float preferred, float width,
+                                    const std::vector<juce::Rectangle<float>>& texts) const;
     std::vector<juce::Rectangle<float>> shownTextAreas() const;
     void paintWire (juce::Graphics&, int slot, const WireGeometry&);
     void paintCableFeedback (juce::Graphics&);

@@ -11,6 +11,8 @@
 #include "ui/Fonts.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace
 {
@@ -111,7 +113,7 @@ int TeskEditor::jackSource (int jack) const
     }
 }
 
-bool TeskEditor::wireGeometry (int slot, WireGeometry& g) const
+bool TeskEditor::wireGeometry (int slot, WireGeometry& g, const std::vector<juce::Rectangle<float>>& texts) const
 {
     g.source = juce::jlimit (0, 14, tesk::slotSource (teskProcessor, slot));
     g.target = resolvedTarget (slot);
@@ -141,13 +143,14 @@ bool TeskEditor::wireGeometry (int slot, WireGeometry& g) const
     g.path = cable (g.start, g.end, 9.0f * (float) lane);
 
     const float w = slot == wireGesture.route || tesk::slotMuted (teskProcessor, slot) ? badgeWide : badgeNarrow;
-    g.badge = badgeOn (g.path, 0.42f + 0.045f * (float) lane, w);
+    g.badge = badgeOn (g.path, 0.42f + 0.045f * (float) lane, w, texts);
     return true;
 }
 
 // The badge at its place along the wire, unless it would cover a text there: then at the nearest place
 // along the wire that covers none, if the wire has one.
-juce::Rectangle<float> TeskEditor::badgeOn (const juce::Path& path, float preferred, float width) const
+juce::Rectangle<float> TeskEditor::badgeOn (const juce::Path& path, float preferred, float width,
+                                            const std::vector<juce::Rectangle<float>>& texts) const
 {
     const float length = path.getLength();
     const auto at = [&] (float fraction)
@@ -156,7 +159,6 @@ juce::Rectangle<float> TeskEditor::badgeOn (const juce::Path& path, float prefer
         return juce::Rectangle<float> (q.x - width / 2.0f, q.y - 9.0f, width, 18.0f);
     };
     const auto badge = at (preferred);
-    const auto texts = shownTextAreas();
     if (! coversAny (badge, texts))
         return badge;
     for (float step = badgeSearchStep; step < 1.0f; step += badgeSearchStep)
@@ -220,20 +222,26 @@ int TeskEditor::wireAt (juce::Point<float> p) const
 {
     if (! showWiring.getToggleState() || cableDrag.source != 0)
         return -1;
-    WireGeometry g;
+    // Laid out once: a badge's place depends on every text the canvas shows.
+    const auto texts = shownTextAreas();
+    std::array<std::optional<WireGeometry>, tesk::numRouteSlots> wires;
+    for (int s = 0; s < tesk::numRouteSlots; ++s)
+        if (WireGeometry g; wireGeometry (s, g, texts))
+            wires[(size_t) s] = std::move (g);
+
     for (int s = tesk::numRouteSlots - 1; s >= 0; --s)
-        if (wireGeometry (s, g = {}) && g.badge.contains (p))
+        if (wires[(size_t) s] && wires[(size_t) s]->badge.contains (p))
             return s;
     for (auto* child : canvas.getChildren())
         if (child != &wireOverlay && child->isVisible() && child->getBounds().toFloat().contains (p))
             return -1;
     for (int s = tesk::numRouteSlots - 1; s >= 0; --s)
     {
-        if (! wireGeometry (s, g = {}))
+        if (! wires[(size_t) s])
             continue;
         juce::Path outline;
-        stroke (10.0f).createStrokedPath (outline, g.path, {}, 1.0f);
-        if (g.badge.contains (p) || outline.contains (p, 1.0f))
+        stroke (10.0f).createStrokedPath (outline, wires[(size_t) s]->path, {}, 1.0f);
+        if (outline.contains (p, 1.0f))
             return s;
     }
     return -1;
@@ -257,9 +265,10 @@ void TeskEditor::paintCables (juce::Graphics& g)
 {
     if (showWiring.getToggleState())
     {
+        const auto texts = shownTextAreas();
         WireGeometry geometry;
         for (int s = 0; s < tesk::numRouteSlots; ++s)
-            if (wireGeometry (s, geometry = {}))
+            if (wireGeometry (s, geometry = {}, texts))
                 paintWire (g, s, geometry);
     }
     if (cableDrag.source != 0)

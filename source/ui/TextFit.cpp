@@ -113,20 +113,24 @@ int labelLines (const juce::Label& label)
     return juce::jmax (1, (int) ((float) area.getHeight() / label.getFont().getHeight()));
 }
 
-juce::GlyphArrangement layOutLabel (const juce::Label& label)
+namespace
+{
+juce::GlyphArrangement layOutLabel (const juce::Label& label, float minimumHorizontalScale)
 {
     const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
     return layOutText (label.getText(), label.getFont(), area.toFloat(), label.getJustificationType(),
-                       labelLines (label), label.getMinimumHorizontalScale());
+                       labelLines (label), minimumHorizontalScale);
+}
+} // namespace
+
+juce::GlyphArrangement layOutLabel (const juce::Label& label)
+{
+    return layOutLabel (label, label.getMinimumHorizontalScale());
 }
 
 bool labelShowsWholeText (const juce::Label& label)
 {
-    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-    const auto text = label.getText();
-    return showsWhole (layOutText (text, label.getFont(), area.toFloat(), label.getJustificationType(),
-                                   labelLines (label), 1.0f),
-                       text);
+    return showsWhole (layOutLabel (label, 1.0f), label.getText());
 }
 
 juce::String tooltipWhenCut (const juce::Label& label, const juce::String& otherwise)

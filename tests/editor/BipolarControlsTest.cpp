@@ -120,8 +120,8 @@ TEST_F (BipolarControls, AmountsInTheWindowFillFromZero)
         editor = std::make_unique<TeskEditor> (*processor, juce::File(), juce::File());
         editor->setSize (1380, 940);
         auto& slider = c.control (*editor);
-        for (auto* c = static_cast<juce::Component*> (&slider); c != editor.get(); c = c->getParentComponent())
-            ASSERT_TRUE (c != nullptr && c->isVisible()) << "shown in the window";
+        for (auto* shown = static_cast<juce::Component*> (&slider); shown != editor.get(); shown = shown->getParentComponent())
+            ASSERT_TRUE (shown != nullptr && shown->isVisible()) << "shown in the window";
         ASSERT_LT (slider.getMinimum(), 0.0);
         ASSERT_GT (std::abs (slider.getValue()), 0.7 * slider.getMaximum()) << "the control shows the value set";
 

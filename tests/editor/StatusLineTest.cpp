@@ -99,7 +99,9 @@ TEST_F (StatusLine, FixedSentencesShowWholeAndWrapBeforeTheyAreNarrowed)
         EXPECT_EQ (line.getTooltip(), s.text);
         const bool oneLine = line.getFont().getStringWidthFloat (s.text) <= (float) line.getWidth();
         if (! s.narrowed)
+        {
             EXPECT_EQ (linesUsed(), oneLine ? 1 : 2);
+        }
     }
 }
 
