@@ -1,10 +1,9 @@
 #include "UpdateFixtures.h"
 
 #include "support/HelperProcess.h"
+#include "support/OutsideFiles.h"
 
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace update_fixtures;
 using tesk::updates::CacheContent;
@@ -299,11 +298,11 @@ TEST_F (UpdateManager, ADamagedCacheFileCountsAsEmpty)
     }
 
     // Files a worker must not open or read on: it would wait for a writer, or read without end.
-    for (const auto& make : { std::function<int (const char*)> ([] (const char* path) { return ::mkfifo (path, 0600); }),
-                              std::function<int (const char*)> ([] (const char* path) { return ::symlink ("/dev/zero", path); }) })
+    for (const auto oddity : { tesk::test::Oddity::namedPipe, tesk::test::Oddity::linkToDevZero })
     {
         cacheFile().deleteFile();
-        ASSERT_EQ (make (cacheFile().getFullPathName().toRawUTF8()), 0);
+        tesk::test::makeOddity (oddity, cacheFile(), 0);
+        ASSERT_FALSE (HasFatalFailure());
         const auto s = settled (*makeManager());
         EXPECT_EQ (server->requestCount(), ++expectedRequests);
         EXPECT_EQ (s.state, Snapshot::updateAvailable);

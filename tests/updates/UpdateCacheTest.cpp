@@ -1,5 +1,7 @@
 #include "UpdateFixtures.h"
 
+#include "support/OutsideFiles.h"
+
 #include "updates/StrictJson.h"
 
 #include <chrono>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace update_fixtures;
 
@@ -41,25 +41,6 @@ TEST (UpdateCache, WritesThreeMembersInOrderAsCrlfTextAndReadsThemBack)
 
 namespace
 {
-// What is at a path, as far as reading could change it: the kind of file, a link's target, a file's bytes.
-std::string cacheFingerprint (const juce::File& file)
-{
-    const auto path = file.getFullPathName().toStdString();
-    struct stat info {};
-    if (::lstat (path.c_str(), &info) != 0)
-        return "missing";
-    if (S_ISLNK (info.st_mode))
-    {
-        char target[512] {};
-        return "link to " + std::string (target, (size_t) std::max<ssize_t> (0, ::readlink (path.c_str(), target, sizeof (target))));
-    }
-    if (! S_ISREG (info.st_mode))
-        return "kind " + std::to_string (info.st_mode & S_IFMT);
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return "file " + std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
-}
-
 void writeCacheBytes (const juce::File& file, const std::string& bytes)
 {
     std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
@@ -113,9 +94,9 @@ TEST (UpdateCache, WhatIsNotAWrittenCacheReadsAsNoCacheAtOnceAndStaysAsItWas)
         // Nothing to read, or what must not be read.
         { "empty file", [&] { writeCacheBytes (file, {}); }, {} },
         { "too large", [&] { writeCacheBytes (file, spliced ("{}", std::string (tesk::updates::largestCacheBytes, ' '))); }, {} },
-        { "named pipe", [&] { ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0); }, {} },
-        { "link to /dev/zero", [&] { ASSERT_EQ (::symlink ("/dev/zero", file.getFullPathName().toRawUTF8()), 0); }, {} },
-        { "folder", [&] { ASSERT_TRUE (file.createDirectory()); }, {} },
+        { "named pipe", [&] { tesk::test::makeOddity (tesk::test::Oddity::namedPipe, file, 0); }, {} },
+        { "link to /dev/zero", [&] { tesk::test::makeOddity (tesk::test::Oddity::linkToDevZero, file, 0); }, {} },
+        { "folder", [&] { tesk::test::makeOddity (tesk::test::Oddity::folder, file, 0); }, {} },
         // JSON, but values the writer never writes: only those are left out.
         { "time as text", [&] { writeCacheBytes (file, spliced ("1765800000000", "\"-9223372036854775808\"")); }, { 0, 1765790000000, "{}" } },
         { "times far out of range", [&] { writeCacheBytes (file, spliced ("1765800000000, \"lastSuccess\": 1765790000000", "1e300, \"lastSuccess\": -18446744073709551616")); },
@@ -127,13 +108,14 @@ TEST (UpdateCache, WhatIsNotAWrittenCacheReadsAsNoCacheAtOnceAndStaysAsItWas)
         SCOPED_TRACE (c.what);
         file.deleteRecursively();
         c.make();
-        const auto before = cacheFingerprint (file);
+        const tesk::test::FolderPicture before (temporary.folder);
 
         const auto started = std::chrono::steady_clock::now();
         const auto content = tesk::updates::readCache (file);
         EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
         EXPECT_TRUE (sameCache (content, c.expected)) << content.lastAttempt << " " << content.lastSuccess << " " << content.manifest;
-        EXPECT_EQ (cacheFingerprint (file), before);
+        const tesk::test::FolderPicture after (temporary.folder);
+        EXPECT_TRUE (after == before) << after.differenceFrom (before);
     }
 }
 
@@ -190,7 +172,9 @@ TEST (UpdateCache, FilesWrittenBeforeStillReadTheSame)
         auto rewritten = c.bytes;
         if (const auto bell = rewritten.find ("a\\ab"); bell != std::string::npos)
             rewritten.replace (bell + 1, 2, "\\u0007");
-        EXPECT_EQ (cacheFingerprint (file), "file " + rewritten);
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file.loadFileAsData (written));
+        EXPECT_EQ (std::string (static_cast<const char*> (written.getData()), written.getSize()), rewritten);
     }
 }
 
